@@ -1,0 +1,42 @@
+#include "engine/core/type_info.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+std::vector<const TypeInfo*>& Types() {
+  static std::vector<const TypeInfo*> types;
+  return types;
+}
+
+const FieldInfo* FindIn(const std::vector<FieldInfo>& list, std::string_view name) {
+  for (const FieldInfo& f : list)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const { return FindIn(fields, field); }
+const FieldInfo* TypeInfo::FindStatic(std::string_view field) const { return FindIn(statics, field); }
+
+void TypeRegistry::Add(const TypeInfo* type) {
+  for (const TypeInfo*& existing : Types())
+    if (existing->name == type->name) {
+      Log::Line(Concat("type registered twice: ", type->name));
+      existing = type;
+      return;
+    }
+  Types().push_back(type);
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+  for (const TypeInfo* t : Types())
+    if (t->name == name) return t;
+  return nullptr;
+}
+
+const std::vector<const TypeInfo*>& TypeRegistry::All() { return Types(); }
+
+}  // namespace engine

@@ -1,0 +1,351 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+World* currentWorld = nullptr;
+
+std::map<std::string, SceneBuilder, std::less<>>& Scenes() {
+  static std::map<std::string, SceneBuilder, std::less<>> scenes;
+  return scenes;
+}
+
+}  // namespace
+
+World::World() : routines_(*this) {
+  previousCurrent_ = currentWorld;
+  currentWorld = this;
+}
+
+World::~World() {
+  World* saved = currentWorld;
+  currentWorld = this;
+  for (Node* root : std::vector<Node*>(roots_)) Destroy(root);
+  CollectDestroyed();
+  routines_.StopEverything();
+  nodes_.clear();
+  systems_.clear();
+  currentWorld = saved == this ? previousCurrent_ : saved;
+}
+
+World* World::Current() { return currentWorld; }
+
+// ---- nodes -------------------------------------------------------------------------------------
+
+Node* World::CreateNode(std::string_view name, Node* parent) {
+  nodes_.push_back(std::unique_ptr<Node>(new Node(*this, name)));
+  Node* node = nodes_.back().get();
+  if (parent) {
+    node->parent_ = parent;
+    parent->children_.push_back(node);
+    node->activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    roots_.push_back(node);
+  }
+  return node;
+}
+
+void World::Destroy(Node* node) {
+  if (!node || node->destroyPending_) return;
+  // The whole subtree is pending from now on, so nothing finds it any more.
+  std::vector<Node*> stack{node};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    n->destroyPending_ = true;
+    for (Node* child : n->children_) stack.push_back(child);
+  }
+  destroyQueue_.push_back(node);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyPending_) return;
+  component->destroyPending_ = true;
+  destroyComponentQueue_.push_back(component);
+}
+
+void World::KeepOnLoad(Node* node) {
+  if (!node) return;
+  if (node->parent_) node->SetParent(nullptr, true);
+  node->survivesLoad_ = true;
+}
+
+// ---- lifecycle ---------------------------------------------------------------------------------
+
+void World::OnComponentAttached(Component& c) {
+  components_.push_back(&c);
+  if (c.node_->activeInHierarchy_) Awaken(c);
+}
+
+void World::Awaken(Component& c) {
+  if (c.awakened_) return;
+  if (creationDepth_ > 0) {
+    awakeQueue_.push_back(&c);
+    return;
+  }
+  c.awakened_ = true;
+  World* saved = currentWorld;
+  currentWorld = this;
+  c.Awake();
+  if (c.enabled_ && c.node_->activeInHierarchy_ && !c.destroyPending_) Enable(c);
+  if (!c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+  }
+  currentWorld = saved;
+}
+
+void World::EndCreation() {
+  if (creationDepth_ == 0 || --creationDepth_ > 0) return;
+  std::vector<Component*> queue;
+  queue.swap(awakeQueue_);
+  for (Component* c : queue)
+    if (!c->destroyPending_ && !c->node_->destroyPending_ && c->node_->activeInHierarchy_) Awaken(*c);
+}
+
+void World::Enable(Component& c) {
+  if (c.enableCalled_) return;
+  c.enableCalled_ = true;
+  c.OnEnable();
+}
+
+void World::Disable(Component& c) {
+  if (!c.enableCalled_) return;
+  c.enableCalled_ = false;
+  c.OnDisable();
+}
+
+void World::OnActivated(Node& node) {
+  for (size_t i = 0; i < node.components_.size(); ++i) {
+    Component& c = *node.components_[i];
+    if (!c.awakened_)
+      Awaken(c);
+    else if (c.enabled_)
+      Enable(c);
+  }
+}
+
+void World::OnDeactivated(Node& node) {
+  for (size_t i = 0; i < node.components_.size(); ++i) {
+    Component& c = *node.components_[i];
+    Disable(c);
+    routines_.StopAll(c);
+  }
+}
+
+void World::OnComponentEnabledChanged(Component& c) {
+  if (!c.awakened_ || !c.node_->activeInHierarchy_) return;
+  if (c.enabled_)
+    Enable(c);
+  else
+    Disable(c);
+}
+
+void World::RunStarts() {
+  if (startQueue_.empty()) return;
+  // The two lists swap roles every frame, so a warm frame allocates nothing.
+  startScratch_.clear();
+  startScratch_.swap(startQueue_);
+  for (Component* c : startScratch_) {
+    if (c->destroyPending_ || c->node_->destroyPending_ || c->started_) continue;
+    if (!c->enabled_ || !c->node_->activeInHierarchy_) {
+      startQueue_.push_back(c);  // starts once it is enabled and active
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+// ---- destruction -------------------------------------------------------------------------------
+
+void World::CollectDestroyed() {
+  for (int round = 0; round < 64 && (!destroyQueue_.empty() || !destroyComponentQueue_.empty());
+       ++round) {
+    std::vector<Node*> nodes;
+    std::vector<Component*> comps;
+    nodes.swap(destroyQueue_);
+    comps.swap(destroyComponentQueue_);
+
+    auto finish = [this](Component& c) {
+      Disable(c);
+      routines_.StopAll(c);
+      if (c.awakened_) c.OnDestroy();
+    };
+    for (Component* c : comps)
+      if (!c->node_->destroyPending_) finish(*c);
+    for (Node* root : nodes) {
+      std::vector<Node*> stack{root};
+      while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < n->components_.size(); ++i) finish(*n->components_[i]);
+        for (Node* child : n->children_) stack.push_back(child);
+      }
+    }
+
+    // Unlink, then free: nothing freed is still reachable from a list.
+    for (Node* root : nodes) {
+      if (root->parent_ && !root->parent_->destroyPending_)
+        std::erase(root->parent_->children_, root);
+      else if (!root->parent_)
+        std::erase(roots_, root);
+    }
+    auto gone = [](Component* c) { return c->destroyPending_ || c->node_->destroyPending_; };
+    std::erase_if(components_, gone);
+    std::erase_if(startQueue_, gone);
+    std::erase_if(awakeQueue_, gone);
+    for (Component* c : comps)
+      if (!c->node_->destroyPending_)
+        std::erase_if(c->node_->components_, [c](const auto& p) { return p.get() == c; });
+    if (!nodes.empty())
+      std::erase_if(nodes_, [](const auto& n) { return n->destroyPending_; });
+  }
+}
+
+// ---- finding -----------------------------------------------------------------------------------
+
+Node* World::FindWithTag(std::string_view tag) const {
+  for (const auto& n : nodes_)
+    if (n->activeInHierarchy_ && !n->destroyPending_ && n->tag_ == tag) return n.get();
+  return nullptr;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const {
+  for (const auto& n : nodes_)
+    if (n->activeInHierarchy_ && !n->destroyPending_ && n->tag_ == tag) out.push_back(n.get());
+}
+
+Node* World::FindPath(std::string_view path) const {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (Node* root : roots_) {
+    if (root->name_ != first || root->destroyPending_) continue;
+    if (slash == std::string_view::npos) return root;
+    if (Node* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+Node* World::FindUniqueName(std::string_view name, int* count) const {
+  Node* found = nullptr;
+  int n = 0;
+  for (const auto& node : nodes_)
+    if (!node->destroyPending_ && node->name_ == name) {
+      found = node.get();
+      ++n;
+    }
+  if (count) *count = n;
+  return n == 1 ? found : nullptr;
+}
+
+Node* World::FindPathOrName(std::string_view pathOrName) const {
+  if (pathOrName.find('/') != std::string_view::npos) return FindPath(pathOrName);
+  if (Node* unique = FindUniqueName(pathOrName)) return unique;
+  return FindPath(pathOrName);
+}
+
+// ---- scenes ------------------------------------------------------------------------------------
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
+  Scenes()[name] = std::move(builder);
+}
+
+bool World::HasScene(std::string_view name) { return Scenes().find(name) != Scenes().end(); }
+
+void World::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    Log::Line(Concat("unknown scene \"", name, "\""));
+    return;
+  }
+  pendingScene_ = name;
+}
+
+void World::UnloadScene() {
+  for (Node* root : std::vector<Node*>(roots_))
+    if (!root->survivesLoad_) Destroy(root);
+  CollectDestroyed();
+  for (auto& s : systems_) s->OnSceneUnloaded(*this);
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+  auto it = Scenes().find(name);
+  if (it == Scenes().end()) {
+    Log::Line(Concat("unknown scene \"", name, "\""));
+    return false;
+  }
+  World* saved = currentWorld;
+  currentWorld = this;
+  UnloadScene();
+  sceneName_ = it->first;
+  ++sceneLoads_;
+  BeginCreation();
+  it->second(*this);
+  EndCreation();
+  currentWorld = saved;
+  return true;
+}
+
+// ---- the frame ---------------------------------------------------------------------------------
+
+void World::Step(float unscaledDt, double realTime) {
+  World* saved = currentWorld;
+  currentWorld = this;
+  inFrame_ = true;
+  clock_.BeginFrame(unscaledDt, realTime);
+
+  for (auto& s : systems_) s->OnInput(*this);
+
+  const double fixed = Clock::kFixedDeltaTime;
+  while (clock_.fixedAccumulator_ >= fixed - 1e-9) {
+    clock_.fixedAccumulator_ -= fixed;
+    clock_.fixedTime_ += fixed;
+    clock_.inFixedStep_ = true;
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = components_[i];
+      if (c->started_ && c->enabled_ && c->node_->activeInHierarchy_) c->FixedUpdate();
+    }
+    for (auto& s : systems_) s->OnFixedStep(*this, Clock::kFixedDeltaTime);
+    clock_.inFixedStep_ = false;
+  }
+
+  RunStarts();
+
+  {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = components_[i];
+      if (c->started_ && c->enabled_ && c->node_->activeInHierarchy_) c->Update();
+    }
+  }
+  routines_.ResumeFrame();
+  for (auto& s : systems_) s->OnAfterUpdate(*this);
+  {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = components_[i];
+      if (c->started_ && c->enabled_ && c->node_->activeInHierarchy_) c->LateUpdate();
+    }
+  }
+  for (auto& s : systems_) s->OnRender(*this);
+  routines_.ResumeEndOfFrame();
+
+  CollectDestroyed();
+  for (auto& s : systems_) s->OnFrameEnd(*this);
+  inFrame_ = false;
+  if (!pendingScene_.empty()) {
+    std::string name;
+    name.swap(pendingScene_);
+    LoadSceneNow(name);
+  }
+  currentWorld = saved;
+}
+
+}  // namespace engine

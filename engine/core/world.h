@@ -1,0 +1,161 @@
+#pragma once
+// The world: every node, the frame loop, time, routines, scenes and the engine's systems.
+//
+// One frame (World::Step), in this order:
+//   1. the host has filled the input snapshot; systems' OnInput (UI events, world taps)
+//   2. fixed steps of 0.02 s of game time, as many as the accumulated scaled time holds:
+//      every component's FixedUpdate, then systems' OnFixedStep (physics and contacts)
+//   3. Start of components that have not had one
+//   4. Update of every enabled component on an active node
+//   5. routines waiting for the next frame, game or unscaled seconds, or a condition resume;
+//      then systems' OnAfterUpdate (animation, particles, audio playback)
+//   6. LateUpdate
+//   7. systems' OnRender
+//   8. routines waiting for the end of the frame resume
+//   9. deferred destroys; then a pending scene load
+// Components added during a frame get their Start in the next frame's step 3.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/node.h"
+#include "engine/core/routine.h"
+#include "engine/core/system.h"
+
+namespace engine {
+
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world being stepped or built, for class-wide lookups; null when there is none.
+  static World* Current();
+
+  Clock& Time() { return clock_; }
+  const Clock& Time() const { return clock_; }
+  RoutineScheduler& Routines() { return routines_; }
+
+  // nodes
+  Node* CreateNode(std::string_view name, Node* parent = nullptr);
+  void Destroy(Node* node);
+  void Destroy(Component* component);
+  // Keeps a node (made a root if it is not one) alive across scene loads.
+  void KeepOnLoad(Node* node);
+  const std::vector<Node*>& Roots() const { return roots_; }
+  size_t NodeCount() const { return nodes_.size(); }
+
+  // finding
+  Node* FindWithTag(std::string_view tag) const;  // active nodes only
+  void FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const;
+  // From the scene root: "Canvas/panelMenu/btJogar"; the first segment names a root node.
+  Node* FindPath(std::string_view path) const;
+  // The one node with this name anywhere, active or not; null when there is none or several.
+  Node* FindUniqueName(std::string_view name, int* count = nullptr) const;
+  // A path when it has a slash or names a root, else a unique name.
+  Node* FindPathOrName(std::string_view pathOrName) const;
+  template <class T>
+  T* FindComponent() const;  // on an active node
+  template <class T>
+  void FindComponents(std::vector<T*>& out) const;  // on active nodes
+  const std::vector<Component*>& AllComponents() const { return components_; }
+
+  // Creation batches hold back Awake and OnEnable until the outermost batch closes, so that a
+  // template's components all exist, with their fields set, before any of them wakes.
+  void BeginCreation() { ++creationDepth_; }
+  void EndCreation();
+
+  // scenes
+  static void RegisterScene(const std::string& name, SceneBuilder builder);
+  static bool HasScene(std::string_view name);
+  void LoadScene(std::string_view name);  // at the end of this frame
+  bool LoadSceneNow(std::string_view name);
+  const std::string& SceneName() const { return sceneName_; }
+  bool SceneLoadPending() const { return !pendingScene_.empty(); }
+  int SceneLoads() const { return sceneLoads_; }
+
+  // The frame. `realTime` is the host's clock since start; headless hosts pass the sum of steps.
+  void Step(float unscaledDt, double realTime = -1);
+  bool InFrame() const { return inFrame_; }
+
+  // systems
+  template <class T, class... A>
+  T& AddSystem(A&&... args);
+  template <class T>
+  T* GetSystem() const;
+
+  // Called by nodes and components; not for game code.
+  void OnActivated(Node& node);
+  void OnDeactivated(Node& node);
+  void OnComponentAttached(Component& component);
+  void OnComponentEnabledChanged(Component& component);
+
+ private:
+  friend class Node;
+  void Awaken(Component& c);
+  void Enable(Component& c);
+  void Disable(Component& c);
+  void DestroyNow(Node* node);
+  void CollectDestroyed();
+  void UnloadScene();
+  void RunStarts();
+
+  Clock clock_;
+  RoutineScheduler routines_;
+  std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<Node*> roots_;
+  std::vector<Component*> components_;  // creation order; null once destroyed, compacted per frame
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> startScratch_;
+  std::vector<Component*> awakeQueue_;  // held back by creation batches
+  std::vector<Node*> destroyQueue_;
+  std::vector<Component*> destroyComponentQueue_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  int sceneLoads_ = 0;
+  int creationDepth_ = 0;
+  bool inFrame_ = false;
+  bool componentsDirty_ = false;
+  World* previousCurrent_ = nullptr;
+};
+
+template <class T>
+T* World::FindComponent() const {
+  for (Component* c : components_)
+    if (c && c->GetNode().ActiveInHierarchy())
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+
+template <class T>
+void World::FindComponents(std::vector<T*>& out) const {
+  for (Component* c : components_)
+    if (c && c->GetNode().ActiveInHierarchy())
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+}
+
+template <class T, class... A>
+T& World::AddSystem(A&&... args) {
+  auto system = std::make_unique<T>(std::forward<A>(args)...);
+  T& ref = *system;
+  systems_.push_back(std::move(system));
+  return ref;
+}
+
+template <class T>
+T* World::GetSystem() const {
+  for (const auto& s : systems_)
+    if (auto* t = dynamic_cast<T*>(s.get())) return t;
+  return nullptr;
+}
+
+}  // namespace engine
