@@ -158,6 +158,18 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   }
 };
 
+// Raw JSON, for structured data a component interprets itself (animation clips, for one).
+template <>
+struct FieldTraits<Json> {
+  static constexpr FieldKind kind = FieldKind::JSON;
+  static std::string Name() { return "json"; }
+  static Json Get(const Json& v, const RefContext&) { return v; }
+  static bool Set(Json& v, const Json& j, const RefContext&, std::string&) {
+    v = j;
+    return true;
+  }
+};
+
 template <>
 struct FieldTraits<Vec2> {
   static constexpr FieldKind kind = FieldKind::VEC2;
