@@ -1,0 +1,48 @@
+#pragma once
+// The few file system calls that saving needs, behind an interface so tests can make any one of them
+// fail (tests run as root, where permission bits deny nothing). The methods follow POSIX: -1 with
+// errno set on failure.
+//
+// The free functions below are the durable-save recipe built on them, shared by everything that
+// writes player data: the old file is only ever replaced by a complete, synced new one, and a file we
+// could not read is kept under a fresh name rather than overwritten.
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+
+  virtual int Open(const std::string& path, int flags, int mode) = 0;
+  virtual ssize_t Write(int fd, const void* data, size_t size) = 0;
+  virtual int Fsync(int fd) = 0;
+  virtual int Close(int fd) = 0;
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Like Rename, but fails with EEXIST instead of replacing an existing `to`.
+  virtual int RenameNoReplace(const std::string& from, const std::string& to) = 0;
+  virtual int Unlink(const std::string& path) = 0;
+
+  // The real calls.
+  static FileOps& System();
+};
+
+// Writes `bytes` to a temporary file next to `path`, syncs it, renames it over `path` and syncs the
+// folder. Any failure before the rename leaves `path` untouched and removes the temporary file.
+// `error` is one sentence naming the step, the file and the cause.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
+                         FileOps& ops = FileOps::System());
+
+// Renames `path` to the first free "<path>.broken-<N>" (N from 1), never replacing an existing file.
+bool MoveAsideUnique(const std::string& path, std::string& keptPath, std::string& error,
+                     FileOps& ops = FileOps::System());
+
+// Writes `bytes` to the first free "<path>.broken-<N>", leaving `path` itself alone.
+bool SaveCopyAsideUnique(const std::string& path, std::string_view bytes, std::string& keptPath,
+                         std::string& error, FileOps& ops = FileOps::System());
+
+}  // namespace engine

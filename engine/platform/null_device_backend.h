@@ -1,0 +1,16 @@
+#pragma once
+// The device of a headless run: every request becomes a log line the tests can look for.
+
+#include "engine/platform/device_backend.h"
+
+namespace engine {
+
+class NullDeviceBackend final : public DeviceBackend {
+ public:
+  void SetScreenSleepTimeout(int seconds) override;
+  void Vibrate() override;
+  bool OpenUrl(const std::string& url) override;
+  bool CaptureScreenshot(const std::string& path) override;
+};
+
+}  // namespace engine
