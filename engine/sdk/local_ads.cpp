@@ -1,0 +1,186 @@
+#include "engine/sdk/local_ads.h"
+
+#include "engine/core/log.h"
+#include "engine/sdk/log_quote.h"
+
+namespace engine {
+namespace {
+
+// splitmix64: one well-mixed value per (seed, draw number), so the sequence restarts with the seed.
+uint64_t Mix(uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+bool IsDeviceId(std::string_view id) {
+  if (id.size() != 32) return false;
+  for (char c : id)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
+}
+
+}  // namespace
+
+LocalAds::LocalAds(CallbackQueue& queue, Settings initial) : settings(std::move(initial)), queue_(queue) {}
+
+void LocalAds::Initialize() {
+  if (initCalled_) {
+    Log::Line("ads: initialise called again; ignored");
+    return;
+  }
+  initCalled_ = true;
+  Log::Line(Concat("ads: initialise (", settings.testDeviceIds.size(), " test devices)"));
+  for (size_t i = 0; i < settings.testDeviceIds.size(); ++i)
+    if (!IsDeviceId(settings.testDeviceIds[i]))
+      Log::Line(Concat("ads: test device id ", i + 1, " is not 32 hexadecimal digits"));
+  queue_.Post(settings.initLatency, [this] {
+    initialised_ = true;
+    Log::Line("ads: initialised");
+    onInitialized.Raise();
+  });
+}
+
+LocalAds::Unit* LocalAds::Find(std::string_view unitId) {
+  auto it = units_.find(unitId);
+  return it == units_.end() ? nullptr : &it->second;
+}
+
+const LocalAds::Unit* LocalAds::Find(std::string_view unitId) const {
+  auto it = units_.find(unitId);
+  return it == units_.end() ? nullptr : &it->second;
+}
+
+AdState LocalAds::State(std::string_view unitId) const {
+  const Unit* unit = Find(unitId);
+  return unit ? unit->state : AdState::NOT_LOADED;
+}
+
+LocalAds::UnitStats LocalAds::Stats(std::string_view unitId) const {
+  const Unit* unit = Find(unitId);
+  return unit ? unit->stats : UnitStats{};
+}
+
+bool LocalAds::DrawFill() {
+  if (settings.fillRate >= 1.0f) return true;
+  if (settings.fillRate <= 0.0f) return false;
+  const double value = static_cast<double>(Mix(settings.seed + draws_++) >> 11) * 0x1.0p-53;
+  return value < settings.fillRate;
+}
+
+void LocalAds::RefuseLoad(std::string_view unitId, AdErrorCode code, std::string message) {
+  Log::Line(Concat("ads: load refused ", LogQuote(unitId), ": ", AdErrorCodeName(code), " ", message));
+  queue_.Post(0, [this, id = std::string(unitId), error = AdError{code, std::move(message)}] {
+    onLoadFailed.Raise(id, error);
+  });
+}
+
+void LocalAds::Load(std::string_view unitId, AdFormat format) {
+  if (unitId.empty()) return RefuseLoad(unitId, AdErrorCode::INVALID_REQUEST, "empty unit id");
+  if (!initCalled_) return RefuseLoad(unitId, AdErrorCode::NOT_INITIALISED, "Initialize was not called");
+  auto [it, added] = units_.try_emplace(std::string(unitId));
+  Unit& unit = it->second;
+  if (added) unit.format = format;
+  if (unit.format != format)
+    return RefuseLoad(unitId, AdErrorCode::INVALID_REQUEST,
+                      Concat("the unit is a ", AdFormatName(unit.format), " unit"));
+  if (unit.state == AdState::SHOWING)
+    return RefuseLoad(unitId, AdErrorCode::INVALID_REQUEST, "the unit is on screen");
+  if (unit.state == AdState::LOADING) {
+    Log::Line(Concat("ads: load ", LogQuote(unitId), " already loading; ignored"));
+    return;
+  }
+
+  AdError error;
+  if (settings.offline) {
+    error = {AdErrorCode::NETWORK, "no connection (simulated offline)"};
+  } else if (settings.failNextLoads > 0) {
+    --settings.failNextLoads;
+    error = {AdErrorCode::NO_FILL, "no fill (simulated)"};
+  } else if (!DrawFill()) {
+    error = {AdErrorCode::NO_FILL, "no fill"};
+  }
+  unit.state = AdState::LOADING;
+  ++unit.stats.loads;
+  Log::Line(Concat("ads: load ", AdFormatName(format), " ", LogQuote(unitId),
+                   settings.testDeviceIds.empty() ? "" : " (test request)"));
+  queue_.Post(settings.loadLatency,
+              [this, id = std::string(unitId), error] { FinishLoad(id, error); });
+}
+
+void LocalAds::FinishLoad(const std::string& unitId, AdError error) {
+  Unit* unit = Find(unitId);
+  if (!unit || unit->state != AdState::LOADING) return;
+  if (error.code == AdErrorCode::NONE) {
+    unit->state = AdState::LOADED;
+    ++unit->stats.filled;
+    Log::Line(Concat("ads: loaded ", AdFormatName(unit->format), " ", LogQuote(unitId)));
+    onLoaded.Raise(unitId);
+    return;
+  }
+  unit->state = AdState::NOT_LOADED;
+  ++unit->stats.loadFailures;
+  Log::Line(Concat("ads: load failed ", LogQuote(unitId), ": ", AdErrorCodeName(error.code), " ",
+                   error.message));
+  onLoadFailed.Raise(unitId, error);
+}
+
+void LocalAds::RefuseShow(std::string_view unitId, AdErrorCode code, std::string message) {
+  if (Unit* unit = Find(unitId)) ++unit->stats.showFailures;
+  Log::Line(Concat("ads: show failed ", LogQuote(unitId), ": ", AdErrorCodeName(code), " ", message));
+  queue_.Post(0, [this, id = std::string(unitId), error = AdError{code, std::move(message)}] {
+    onShowFailed.Raise(id, error);
+  });
+}
+
+void LocalAds::Show(std::string_view unitId) {
+  Log::Line(Concat("ads: show ", LogQuote(unitId)));
+  Unit* unit = Find(unitId);
+  if (!unit || unit->state != AdState::LOADED)
+    return RefuseShow(unitId, AdErrorCode::NOT_LOADED,
+                      Concat("the unit is ", AdStateName(unit ? unit->state : AdState::NOT_LOADED)));
+  if (!showing_.empty())
+    return RefuseShow(unitId, AdErrorCode::ALREADY_SHOWING,
+                      Concat("another advertisement is on screen: ", LogQuote(showing_)));
+  if (settings.failNextShows > 0) {
+    --settings.failNextShows;
+    unit->state = AdState::NOT_LOADED;  // a failed show uses the advertisement up, as on a phone
+    return RefuseShow(unitId, AdErrorCode::INTERNAL, "the advertisement could not be shown (simulated)");
+  }
+
+  unit->state = AdState::SHOWING;
+  ++unit->stats.shows;
+  showing_ = unitId;
+  const bool rewarded = unit->format == AdFormat::REWARDED && !settings.userSkipsRewarded;
+  queue_.Post(0, [this, id = std::string(unitId)] {
+    Log::Line(Concat("ads: opened ", LogQuote(id)));
+    onOpened.Raise(id);
+  });
+  queue_.Post(settings.showDuration,
+              [this, id = std::string(unitId), rewarded,
+               reward = AdReward{settings.rewardType, settings.rewardAmount}] {
+                FinishShow(id, rewarded, reward);
+              });
+}
+
+void LocalAds::FinishShow(const std::string& unitId, bool rewarded, AdReward reward) {
+  Unit* unit = Find(unitId);
+  if (!unit || unit->state != AdState::SHOWING) return;
+  if (rewarded) {
+    ++unit->stats.rewards;
+    Log::Line(Concat("ads: rewarded ", LogQuote(unitId), " (", reward.amount, " ",
+                     LogQuote(reward.type), ")"));
+    onRewarded.Raise(unitId, reward);
+  }
+  // Off the screen before anyone hears of the close.
+  unit->state = AdState::NOT_LOADED;
+  ++unit->stats.closes;
+  showing_.clear();
+  const bool isRewardedUnit = unit->format == AdFormat::REWARDED;
+  Log::Line(Concat("ads: closed ", LogQuote(unitId),
+                   isRewardedUnit ? (rewarded ? " (reward earned)" : " (skipped, no reward)") : ""));
+  onClosed.Raise(unitId);
+}
+
+}  // namespace engine
