@@ -5,8 +5,9 @@
 namespace engine {
 namespace {
 
+// Never destroyed: registrations live as long as the process, and leak checkers see them as reachable.
 std::vector<const TypeInfo*>& Types() {
-  static std::vector<const TypeInfo*> types;
+  static auto& types = *new std::vector<const TypeInfo*>();
   return types;
 }
 

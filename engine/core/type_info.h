@@ -22,7 +22,8 @@ enum class FieldKind { BOOL, INT, FLOAT, STRING, ENUM, VEC2, VEC3, COLOR, NODE_R
 class RefContext {
  public:
   virtual ~RefContext() = default;
-  // Null with an empty error means "no reference"; null with an error is a broken reference.
+  // Null means the path leads nowhere; `error` then says why (a null reference is written as JSON
+  // null and never reaches Resolve).
   virtual Node* Resolve(const std::string& path, std::string& error) const = 0;
   virtual Json Describe(const Node* node) const = 0;
 };

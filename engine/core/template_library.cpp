@@ -1,0 +1,199 @@
+// Template loading: the shorthand table, the default file loader and the cache. Building instances
+// is in template_library_build.cpp.
+
+#include "engine/core/template_library.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Shorthand key -> component type, in the order they are applied to a node. The layout component
+// goes first so that a UI node's widgets find it already there, as they would a transform.
+constexpr struct {
+  const char* key;
+  const char* type;
+} kShorthands[] = {
+    {"rect", "RectTransform"},   {"mesh", "MeshRenderer"},   {"collider", "BoxCollider"},
+    {"rigidbody", "Rigidbody"},  {"animator", "Animator"},   {"clips", "ClipPlayer"},
+    {"particles", "ParticleEmitter"}, {"camera", "Camera"},  {"canvas", "Canvas"},
+    {"group", "CanvasGroup"},    {"label", "Label"},         {"image", "Image"},
+    {"button", "Button"},        {"toggle", "Toggle"},       {"input", "TextInput"},
+    {"audio", "AudioSource"},
+};
+
+// Keys a node object has besides the shorthands; a shorthand may not take one of these.
+constexpr const char* kReservedKeys[] = {"name",  "tag",      "active",     "position", "rotation",
+                                         "scale", "template", "components", "children"};
+
+bool CheckName(const std::string& name, std::string& error) {
+  auto refuse = [&](const char* why) {
+    error = Concat("template name \"", name, "\" refused: ", why);
+    return false;
+  };
+  if (name.empty()) return refuse("empty");
+  if (name.find('\0') != std::string::npos) return refuse("it holds a NUL byte");
+  if (name.find('\\') != std::string::npos) return refuse("backslashes are not separators here");
+  if (name.front() == '/') return refuse("absolute paths are not template names");
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    const std::string_view part = std::string_view(name).substr(start, end - start);
+    if (part.empty()) return refuse("empty part between slashes");
+    if (part == "." || part == "..") return refuse("\".\" and \"..\" are not allowed");
+    start = end + 1;
+  }
+  return true;
+}
+
+// Only asked for a parse error's message once the real parse has failed, so that no exception is
+// ever thrown at us.
+class ErrorRecorder final : public nlohmann::json_sax<Json> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." without the tag.
+    message = ex.what();
+    const size_t tag = message.find("] ");
+    if (message.starts_with("[json.exception") && tag != std::string::npos) message.erase(0, tag + 2);
+    return false;
+  }
+  std::string message = "invalid JSON";
+};
+
+bool ParseLimited(const std::string& text, int maxDepth, Json& out, std::string& error) {
+  bool tooDeep = false;
+  Json::parser_callback_t limit = [&](int depth, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= maxDepth) {
+      tooDeep = true;
+      return false;  // dropped: nothing below the cap is ever built
+    }
+    return true;
+  };
+  out = Json::parse(text, limit, /*allow_exceptions=*/false);
+  if (tooDeep) {
+    out = Json();
+    error = Concat("nesting deeper than ", maxDepth, " levels");
+    return false;
+  }
+  if (out.is_discarded()) {
+    ErrorRecorder recorder;
+    Json::sax_parse(text, &recorder);
+    out = Json();
+    error = recorder.message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TemplateLibrary::TemplateLibrary() : loader_(FileLoader("assets")) {
+  for (const auto& s : kShorthands) shorthands_.push_back({s.key, s.type});
+}
+
+void TemplateLibrary::SetLoader(Loader loader) {
+  loader_ = std::move(loader);
+  cache_.clear();
+}
+
+TemplateLibrary::Loader TemplateLibrary::FileLoader(std::string root, size_t maxBytes, int maxDepth) {
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return [root, maxBytes, maxDepth](const std::string& name, Json& out, std::string& file,
+                                    std::string& error) {
+    if (!CheckName(name, error)) return false;
+    file = root.empty() ? name + ".json" : root + "/" + name + ".json";
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
+      error = file + ": no such file";
+      return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+      error = file + ": not a regular file";
+      return false;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+      error = file + ": " + ec.message();
+      return false;
+    }
+    if (size > maxBytes) {
+      error = Concat(file, ": larger than ", maxBytes, " bytes");
+      return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+      error = file + ": cannot be read";
+      return false;
+    }
+    if (!ParseLimited(text.str(), maxDepth, out, error)) {
+      error = file + ": " + error;
+      return false;
+    }
+    return true;
+  };
+}
+
+const TemplateLibrary::Loaded* TemplateLibrary::Load(std::string_view name, std::string& error) {
+  auto it = cache_.find(name);
+  if (it != cache_.end()) return &it->second;
+  Loaded loaded;
+  const std::string key(name);
+  if (!loader_) {
+    error = Concat("template \"", name, "\": no loader set");
+    return nullptr;
+  }
+  if (!loader_(key, loaded.tree, loaded.file, error)) {
+    if (error.empty()) error = Concat("template \"", name, "\" could not be loaded");
+    return nullptr;
+  }
+  if (loaded.file.empty()) loaded.file = key;
+  return &cache_.emplace(key, std::move(loaded)).first->second;
+}
+
+const std::string* TemplateLibrary::ShorthandType(std::string_view key) const {
+  for (const Shorthand& s : shorthands_)
+    if (s.key == key) return &s.type;
+  return nullptr;
+}
+
+bool TemplateLibrary::IsNodeKey(std::string_view key) {
+  for (const char* reserved : kReservedKeys)
+    if (key == reserved) return true;
+  return false;
+}
+
+void TemplateLibrary::SetShorthand(std::string_view key, std::string_view typeName) {
+  if (IsNodeKey(key)) {
+    Log::Line(Concat("template shorthand \"", key, "\" refused: it is a node key"));
+    return;
+  }
+  for (Shorthand& s : shorthands_)
+    if (s.key == key) {
+      s.type = typeName;
+      return;
+    }
+  shorthands_.push_back({std::string(key), std::string(typeName)});
+}
+
+}  // namespace engine
