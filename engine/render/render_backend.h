@@ -1,0 +1,20 @@
+#pragma once
+// What draws a frame. The GL host implements it; NullRenderBackend stands in for headless runs and
+// tests. The render system owns the backend and calls it once per frame, from OnRender.
+
+#include <string>
+
+namespace engine {
+
+struct RenderFrame;
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void DrawFrame(const RenderFrame& frame) = 0;
+  // Writes the last drawn frame as an image; false with a reason when it cannot.
+  virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+  virtual bool IsHeadless() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/frustum.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/render_settings.h"
+
+namespace engine {
+// Swap-remove keeps removal O(1) for the long renderer lists of a street full of props.
+template <class T>
+void RenderSystem::AddIndexed(std::vector<T*>& list, T& item) {
+  if (item.systemIndex_ >= 0) return;
+  item.systemIndex_ = static_cast<int>(list.size());
+  list.push_back(&item);
+}
+
+template <class T>
+void RenderSystem::RemoveIndexed(std::vector<T*>& list, T& item) {
+  const int i = item.systemIndex_;
+  if (i < 0 || static_cast<size_t>(i) >= list.size() || list[static_cast<size_t>(i)] != &item) return;
+  T* last = list.back();
+  list[static_cast<size_t>(i)] = last;
+  last->systemIndex_ = i;
+  list.pop_back();
+  item.systemIndex_ = -1;
+}
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+
+bool RenderSystem::Screenshot(const std::string& path, std::string& error) {
+  if (backend_) return backend_->Screenshot(path, error);
+  error = NullRenderBackend::kScreenshotError;
+  return false;
+}
+
+void RenderSystem::Add(Camera& camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+}
+
+void RenderSystem::Remove(Camera& camera) { std::erase(cameras_, &camera); }
+void RenderSystem::Add(MeshRenderer& renderer) { AddIndexed(renderers_, renderer); }
+void RenderSystem::Remove(MeshRenderer& renderer) { RemoveIndexed(renderers_, renderer); }
+void RenderSystem::Add(ParticleEmitter& emitter) { AddIndexed(emitters_, emitter); }
+void RenderSystem::Remove(ParticleEmitter& emitter) { RemoveIndexed(emitters_, emitter); }
+
+void RenderSystem::OnAfterUpdate(World& world) {
+  const float dt = world.Time().DeltaTime();
+  for (ParticleEmitter* e : emitters_) e->Simulate(dt);
+}
+
+void RenderSystem::OnRender(World& world) {
+  if (!backend_) return;
+  BuildFrame(world);
+  backend_->DrawFrame(frame_);
+}
+
+void RenderSystem::BuildFrame(World& world) {
+  RenderFrame& f = frame_;
+  f.cameras.clear();
+  f.instances.clear();
+  f.particles.clear();
+  f.stats = {};
+
+  if (const auto* screen = world.GetSystem<Screen>()) f.screenSize = screen->Size();
+  static const RenderSettings defaults;
+  const RenderSettings* settings = world.GetSystem<RenderSettings>();
+  if (!settings) settings = &defaults;
+  f.sky = settings->Sky();
+  f.fog = settings->Fog();
+  f.ambient = settings->ambientColor;
+  f.light = settings->Light();
+  const std::vector<GlobalFloat>& globals = settings->GlobalFloats();
+  f.globals.resize(globals.size());
+  for (size_t i = 0; i < globals.size(); ++i) {
+    if (f.globals[i].name != globals[i].name) f.globals[i].name = globals[i].name;
+    f.globals[i].value = globals[i].value;
+  }
+
+  for (const ParticleEmitter* e : emitters_) {
+    if (e->ParticleCount() == 0) continue;
+    f.particles.push_back({e->Particles(), e->worldSpace ? Mat4(1) : e->GetNode().LocalToWorld(), e});
+    f.stats.particles += e->ParticleCount();
+  }
+
+  prepared_.clear();
+  for (const MeshRenderer* r : renderers_) {
+    const Primitive primitive = r->Shape();
+    if (primitive == Primitive::NONE) continue;
+    const Mat4 m = r->GetNode().LocalToWorld();
+    prepared_.push_back({m, r->WorldBounds(m), primitive, r});
+  }
+
+  // Few cameras: an insertion sort keeps equal depths in enable order and allocates nothing.
+  sortedCameras_.assign(cameras_.begin(), cameras_.end());
+  for (size_t i = 1; i < sortedCameras_.size(); ++i)
+    for (size_t j = i; j > 0 && sortedCameras_[j]->depth < sortedCameras_[j - 1]->depth; --j)
+      std::swap(sortedCameras_[j], sortedCameras_[j - 1]);
+  for (size_t i = 0; i < sortedCameras_.size(); ++i) AddCamera(*sortedCameras_[i], i == 0);
+}
+
+void RenderSystem::AddCamera(const Camera& camera, bool first) {
+  RenderFrame& f = frame_;
+  const float aspect = f.screenSize.y > 0 ? f.screenSize.x / f.screenSize.y : 1;
+  CameraView v;
+  v.view = camera.ViewMatrix();
+  v.projection = camera.ProjectionMatrix(aspect);
+  v.viewProjection = v.projection * v.view;
+  v.position = camera.GetNode().Position();
+  v.forward = camera.GetNode().Forward();
+  v.clearColor = camera.clearColor;
+  v.depth = camera.depth;
+  v.nearClip = camera.nearClip;
+  v.farClip = camera.farClip;
+  v.orthographic = camera.orthographic;
+  v.drawSky = first;
+  v.camera = &camera;
+  v.firstInstance = f.instances.size();
+
+  const Frustum frustum = Frustum::FromMatrix(v.viewProjection);
+  for (const Prepared& p : prepared_) {
+    if (!frustum.Intersects(p.bounds)) {
+      ++f.stats.meshesCulled;
+      continue;
+    }
+    MeshInstance& m = f.instances.emplace_back();
+    m.world = p.world;
+    m.primitive = p.primitive;
+    m.mesh = p.primitive == Primitive::MESH ? p.renderer->Mesh().get() : nullptr;
+    m.material = p.renderer->MaterialValues();
+    m.bounds = p.bounds;
+    m.viewDepth = glm::dot(p.bounds.Center() - v.position, v.forward);
+    m.renderer = p.renderer;
+  }
+  v.instanceCount = f.instances.size() - v.firstInstance;
+  auto begin = f.instances.begin() + static_cast<std::ptrdiff_t>(v.firstInstance);
+  std::sort(begin, f.instances.end(), [](const MeshInstance& a, const MeshInstance& b) {
+    if (a.material.transparent != b.material.transparent) return !a.material.transparent;
+    return a.material.transparent ? a.viewDepth > b.viewDepth : a.viewDepth < b.viewDepth;
+  });
+
+  f.stats.meshesVisible += static_cast<int>(v.instanceCount);
+  f.stats.drawCalls += static_cast<int>(v.instanceCount + f.particles.size()) + (first ? 1 : 0);
+  ++f.stats.cameras;
+  f.cameras.push_back(v);
+}
+
+}  // namespace engine

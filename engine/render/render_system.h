@@ -1,0 +1,84 @@
+#pragma once
+// The render system keeps the lists of enabled cameras, mesh renderers and particle emitters on
+// active nodes (they register themselves in OnEnable and leave in OnDisable), simulates the
+// particles after the per-frame step, and in OnRender builds the frame for the backend:
+//
+//   for each camera, lowest depth first: its matrices, then every mesh renderer whose world bounds
+//   (grown by boundsScale) touch its view volume; the rest count as culled.
+//   once: the particles, the sky, fog, light, ambient and global floats from RenderSettings.
+//
+// Without a backend (the default) no frame is built and the stats stay at zero. Add the system
+// before the scene is built, so that components find it when they are enabled.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/system.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_frame.h"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+class ParticleEmitter;
+
+class RenderSystem : public System {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+
+  void OnAfterUpdate(World& world) override;  // particles, in game time
+  void OnRender(World& world) override;       // builds the frame, hands it to the backend
+
+  // backend
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
+  RenderBackend* Backend() const { return backend_.get(); }
+  // Fails with the null backend's reason when there is no backend able to capture.
+  bool Screenshot(const std::string& path, std::string& error);
+
+  // the last frame built
+  const RenderStats& LastStats() const { return frame_.stats; }
+  const RenderFrame& LastFrame() const { return frame_; }
+
+  // what is registered
+  const std::vector<Camera*>& Cameras() const { return cameras_; }  // in the order they were enabled
+  size_t RendererCount() const { return renderers_.size(); }
+  size_t EmitterCount() const { return emitters_.size(); }
+
+  // Registration, called by the components themselves.
+  void Add(Camera& camera);
+  void Remove(Camera& camera);
+  void Add(MeshRenderer& renderer);
+  void Remove(MeshRenderer& renderer);
+  void Add(ParticleEmitter& emitter);
+  void Remove(ParticleEmitter& emitter);
+
+ private:
+  // One renderer's values for this frame, shared by every camera.
+  struct Prepared {
+    Mat4 world;
+    RenderBounds bounds;
+    Primitive primitive;
+    const MeshRenderer* renderer;
+  };
+
+  template <class T>
+  static void AddIndexed(std::vector<T*>& list, T& item);
+  template <class T>
+  static void RemoveIndexed(std::vector<T*>& list, T& item);
+  void BuildFrame(World& world);
+  void AddCamera(const Camera& camera, bool first);
+
+  std::unique_ptr<RenderBackend> backend_;
+  std::vector<Camera*> cameras_;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<ParticleEmitter*> emitters_;
+  // Reused every frame.
+  std::vector<Camera*> sortedCameras_;
+  std::vector<Prepared> prepared_;
+  RenderFrame frame_;
+};
+
+}  // namespace engine

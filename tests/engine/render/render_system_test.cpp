@@ -1,0 +1,240 @@
+// The render system's frame: culling by world bounds (with boundsScale), camera order, draw order,
+// the null backend's counts and the shared look (sky, fog, light, global floats).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+
+namespace {
+
+using engine::Vec3;
+
+// A world with rendering and a null backend, and one camera at the origin looking along +z.
+struct Scene {
+  engine::World world;
+  engine::RenderSystem& render = world.AddSystem<engine::RenderSystem>();
+  engine::RenderSettings& settings = world.AddSystem<engine::RenderSettings>();
+  engine::NullRenderBackend* backend = nullptr;
+  engine::Camera* camera = nullptr;
+
+  Scene() {
+    world.AddSystem<engine::Screen>().SetSize(1280, 720);
+    auto b = std::make_unique<engine::NullRenderBackend>();
+    backend = b.get();
+    render.SetBackend(std::move(b));
+    camera = world.CreateNode("cam")->AddComponent<engine::Camera>();
+    camera->farClip = 100;
+  }
+  engine::MeshRenderer* Mesh(const char* name, Vec3 position, const char* primitive = "box") {
+    engine::Node* n = world.CreateNode(name);
+    n->SetPosition(position);
+    auto* r = n->AddComponent<engine::MeshRenderer>();
+    r->primitive = primitive;
+    return r;
+  }
+};
+
+struct CullCase {
+  const char* name;
+  Vec3 position;
+  const char* primitive;
+  float boundsScale;
+  float nodeScale;
+  bool visible;
+};
+
+TEST(RenderSystem, CullsByWorldBoundsGrownByBoundsScale) {
+  // View: 60 degrees high at 16:9, so the side edge runs at |x| = 1.03 z; far clip 100.
+  const CullCase cases[] = {
+      {"ahead", {0, 0, 10}, "box", 1, 1, true},
+      {"behind", {0, 0, -10}, "box", 1, 1, false},
+      {"past the far clip", {0, 0, 150}, "box", 1, 1, false},
+      {"straddling the near plane", {0, 0, 0.2f}, "box", 1, 1, true},
+      {"off to the left", {-30, 0, 10}, "box", 1, 1, false},
+      {"off to the left, bounds grown into view", {-30, 0, 10}, "box", 25, 1, true},
+      {"off to the left, bounds grown but not enough", {-30, 0, 10}, "box", 15, 1, false},
+      {"off to the left, node scaled into view", {-30, 0, 10}, "box", 1, 40, true},
+      {"above the view, sphere", {0, 40, 10}, "sphere", 1, 1, false},
+      {"flat plane below the eye", {0, -1, 20}, "plane", 1, 1, true},
+      {"plane far to the side still reaches in", {-50, -1, 20}, "plane", 1, 7, true},
+  };
+  for (const CullCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    engine::MeshRenderer* r = s.Mesh("m", c.position, c.primitive);
+    r->boundsScale = c.boundsScale;
+    r->GetNode().SetLocalScale(Vec3(c.nodeScale));
+    s.world.Step(1 / 60.0f);
+    const engine::RenderStats& st = s.render.LastStats();
+    EXPECT_EQ(st.meshesVisible, c.visible ? 1 : 0);
+    EXPECT_EQ(st.meshesCulled, c.visible ? 0 : 1);
+    EXPECT_EQ(st.drawCalls, (c.visible ? 1 : 0) + 1) << "plus the sky";
+  }
+}
+
+TEST(RenderSystem, StatsCountEveryCameraAndOnlyWhatIsShown) {
+  Scene s;
+  s.Mesh("ahead", {0, 0, 10});
+  s.Mesh("ahead2", {1, 0, 20});
+  s.Mesh("behind", {0, 0, -10});
+  s.Mesh("nothing", {0, 0, 10}, "");                            // draws nothing, counts nowhere
+  s.Mesh("off", {0, 0, 10})->SetEnabled(false);                 // disabled
+  s.Mesh("hidden", {0, 0, 10})->GetNode().SetActive(false);     // inactive
+  engine::Node* behindCam = s.world.CreateNode("back");
+  behindCam->SetEuler({0, 180, 0});
+  behindCam->AddComponent<engine::Camera>()->depth = 1;
+  auto* fx = s.world.CreateNode("fx")->AddComponent<engine::ParticleEmitter>();
+  fx->burstCount = 7;
+  fx->rate = 0;
+
+  s.world.Step(1 / 60.0f);
+  const engine::RenderStats& st = s.render.LastStats();
+  EXPECT_EQ(st.cameras, 2);
+  EXPECT_EQ(st.meshesVisible, 3) << "two ahead of the first camera, one ahead of the second";
+  EXPECT_EQ(st.meshesCulled, 3);
+  EXPECT_EQ(st.particles, 7);
+  EXPECT_EQ(st.drawCalls, 3 + 2 * 1 + 1) << "meshes, the emitter once per camera, the sky once";
+  EXPECT_EQ(s.backend->LastStats(), st) << "the backend got the same frame";
+  EXPECT_EQ(s.backend->FramesDrawn(), 1u);
+  EXPECT_TRUE(s.backend->IsHeadless());
+
+  s.Mesh("late", {0, 0, 30});
+  s.world.Step(1 / 60.0f);
+  EXPECT_EQ(s.render.LastStats().meshesVisible, 4) << "a renderer added later joins the next frame";
+}
+
+TEST(RenderSystem, FrameOrdersCamerasByDepthAndTransparentFarToNear) {
+  Scene s;
+  s.camera->depth = 5;
+  auto* first = s.world.CreateNode("first")->AddComponent<engine::Camera>();
+  first->depth = -1;
+  s.Mesh("opaqueFar", {0, 0, 30});
+  s.Mesh("glassNear", {0, 0, 5})->transparent = true;
+  s.Mesh("opaqueNear", {0, 0, 8});
+  s.Mesh("glassFar", {0, 0, 40})->transparent = true;
+
+  s.world.Step(1 / 60.0f);
+  const engine::RenderFrame& f = s.render.LastFrame();
+  ASSERT_EQ(f.cameras.size(), 2u);
+  EXPECT_EQ(f.cameras[0].camera, first);
+  EXPECT_TRUE(f.cameras[0].drawSky);
+  EXPECT_FALSE(f.cameras[1].drawSky) << "later cameras draw over the first";
+
+  const engine::CameraView& v = f.cameras[1];
+  ASSERT_EQ(v.instanceCount, 4u);
+  const char* expected[] = {"opaqueNear", "opaqueFar", "glassFar", "glassNear"};
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(f.instances[v.firstInstance + i].renderer->GetNode().Name(), expected[i]) << i;
+}
+
+TEST(RenderSystem, WarmFramesReuseTheirLists) {
+  Scene s;
+  for (int i = 0; i < 20; ++i) s.Mesh("m", {static_cast<float>(i % 5), 0, 5.0f + i});
+  s.world.CreateNode("fx")->AddComponent<engine::ParticleEmitter>()->burstCount = 20;
+  s.world.Step(1 / 60.0f);
+  s.world.Step(1 / 60.0f);
+  ASSERT_EQ(s.render.LastStats().particles, 20);
+  const engine::RenderFrame& f = s.render.LastFrame();
+  const void* instances = f.instances.data();
+  const void* cameras = f.cameras.data();
+  const void* particles = f.particles.data();
+  for (int i = 0; i < 30; ++i) s.world.Step(1 / 60.0f);
+  EXPECT_EQ(f.instances.data(), instances);
+  EXPECT_EQ(f.cameras.data(), cameras);
+  EXPECT_EQ(f.particles.data(), particles);
+}
+
+TEST(RenderSystem, NoBackendNoFrameAndScreenshotsNeedAHost) {
+  {
+    engine::World world;
+    auto& render = world.AddSystem<engine::RenderSystem>();
+    world.CreateNode("cam")->AddComponent<engine::Camera>();
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(render.LastStats(), engine::RenderStats{});
+    std::string error;
+    EXPECT_FALSE(render.Screenshot("/tmp/never.png", error));
+    EXPECT_EQ(error, "screenshots need a rendering host (run with a window or --headless-gl)");
+  }
+  Scene s;
+  std::string error;
+  EXPECT_FALSE(s.render.Screenshot("/tmp/never.png", error));
+  EXPECT_EQ(error, engine::NullRenderBackend::kScreenshotError);
+}
+
+TEST(RenderSystem, FrameCarriesTheLookAndGlobalFloats) {
+  Scene s;
+  EXPECT_EQ(s.settings.GetGlobalFloat("_CurveStrength"), 0) << "unset reads 0";
+  s.settings.SetGlobalFloat("_CurveStrength", 0.002f);
+  s.settings.SetGlobalFloat("_CurveStrengthHorizontal", -0.001f);
+  const engine::GlobalFloat* storage = s.settings.GlobalFloats().data();
+  for (int i = 0; i < 100; ++i) s.settings.SetGlobalFloat("_CurveStrength", 0.001f * i);
+  EXPECT_EQ(s.settings.GlobalFloats().size(), 2u) << "an existing name is updated in place";
+  EXPECT_EQ(s.settings.GlobalFloats().data(), storage);
+  EXPECT_FLOAT_EQ(s.settings.GetGlobalFloat("_CurveStrength"), 0.099f);
+  EXPECT_FLOAT_EQ(s.settings.GetGlobalFloat("_CurveStrengthHorizontal"), -0.001f);
+
+  s.settings.SetSky({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}});
+  s.settings.fogEnabled = true;
+  s.settings.fogStart = 10;
+  s.settings.fogEnd = 50;
+  s.settings.lightDirection = {0, -2, 0};
+  s.world.Step(1 / 60.0f);
+
+  const engine::RenderFrame& f = s.render.LastFrame();
+  ASSERT_EQ(f.globals.size(), 2u);
+  EXPECT_EQ(f.globals[0].name, "_CurveStrength");
+  EXPECT_FLOAT_EQ(f.globals[0].value, 0.099f);
+  EXPECT_EQ(f.sky.horizon, (engine::Color{0, 1, 0, 1}));
+  EXPECT_TRUE(f.fog.enabled);
+  EXPECT_FLOAT_EQ(f.fog.Amount(30), 0.5f);
+  EXPECT_FLOAT_EQ(f.light.direction.y, -1) << "normalised";
+}
+
+TEST(MeshRenderer, BoundsAndBadShapes) {
+  engine::World world;
+  engine::Node* n = world.CreateNode("m");
+  n->SetPosition({10, 0, 0});
+  n->SetEuler({0, 90, 0});
+  n->SetLocalScale({2, 1, 4});
+  auto* r = n->AddComponent<engine::MeshRenderer>();
+  r->primitive = "capsule";
+  EXPECT_EQ(r->LocalBounds().Size(), Vec3(0.5f, 1, 0.5f));
+  r->boundsScale = 2;
+  engine::RenderBounds w = r->WorldBounds();
+  EXPECT_NEAR(w.Size().x, 4, 1e-4f) << "z scale 4 turned onto x, doubled by boundsScale";
+  EXPECT_NEAR(w.Size().z, 2, 1e-4f);
+  EXPECT_NEAR(w.Center().x, 10, 1e-4f);
+
+  engine::Log::TakeLines();
+  r->primitive = "blob";
+  EXPECT_EQ(r->Shape(), engine::Primitive::BOX);
+  r->Shape();
+  auto lines = engine::Log::TakeLines();
+  ASSERT_EQ(lines.size(), 1u) << "logged once";
+  EXPECT_NE(lines[0].find("unknown primitive \"blob\""), std::string::npos) << lines[0];
+
+  auto mesh = std::make_shared<engine::MeshData>();
+  mesh->name = "broken";
+  mesh->positions = {{0, 0, 0}, {1, 0, 0}, {0, 3, 0}};
+  mesh->indices = {0, 1, 5};
+  r->SetMesh(mesh);
+  EXPECT_EQ(r->Mesh(), nullptr) << "an index past the positions is refused";
+  EXPECT_EQ(engine::Log::TakeLines().size(), 1u);
+  mesh->indices = {0, 1, 2};
+  mesh->RecalculateBounds();
+  r->SetMesh(mesh);
+  EXPECT_EQ(r->Shape(), engine::Primitive::MESH);
+  EXPECT_EQ(r->LocalBounds().max, Vec3(1, 3, 0));
+}
+
+}  // namespace
