@@ -39,8 +39,8 @@ constexpr float kGravity = 9.81f;
 
 Vec3 RandomUnitVector() {
   // Uniform on the sphere: z uniform in [-1, 1], the angle around it uniform.
-  const float z = Random::Range(-1.0f, 1.0f);
-  const float a = Random::Range(0.0f, 2.0f * std::numbers::pi_v<float>);
+  const float z = Random::Effects().Range(-1.0f, 1.0f);
+  const float a = Random::Effects().Range(0.0f, 2.0f * std::numbers::pi_v<float>);
   const float r = std::sqrt(std::max(0.0f, 1 - z * z));
   return {r * std::cos(a), r * std::sin(a), z};
 }
@@ -111,23 +111,23 @@ void ParticleEmitter::Emit(int count) {
 void ParticleEmitter::ShapePoint(Vec3& position, Vec3& direction) const {
   switch (shape) {
     case ParticleShape::BOX:
-      position = Vec3(Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f)) *
+      position = Vec3(Random::Effects().Range(-0.5f, 0.5f), Random::Effects().Range(-0.5f, 0.5f), Random::Effects().Range(-0.5f, 0.5f)) *
                  boxSize;
       direction = Vec3(0, 0, 1);
       return;
     case ParticleShape::CONE: {
       // Uniform over the cap of directions within the angle.
       const float maxAngle = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));
-      const float cosTheta = Random::Range(std::cos(maxAngle), 1.0f);
+      const float cosTheta = Random::Effects().Range(std::cos(maxAngle), 1.0f);
       const float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
-      const float a = Random::Range(0.0f, 2.0f * std::numbers::pi_v<float>);
+      const float a = Random::Effects().Range(0.0f, 2.0f * std::numbers::pi_v<float>);
       position = Vec3(0);
       direction = Vec3(sinTheta * std::cos(a), sinTheta * std::sin(a), cosTheta);
       return;
     }
     case ParticleShape::SPHERE: {
       direction = RandomUnitVector();
-      position = direction * (radius * std::cbrt(Random::Value()));
+      position = direction * (radius * std::cbrt(Random::Effects().Value()));
       return;
     }
     case ParticleShape::POINT:

@@ -75,3 +75,15 @@ TEST(Random, RangesKeepTheirEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Random, EffectsDrawsLeaveGameplayAlone) {
+  engine::Random::Seed(99);
+  const int a = engine::Random::Range(0, 1 << 30);
+  engine::Random::Seed(99);
+  for (int i = 0; i < 1000; ++i) engine::Random::Effects().Value();  // a burst of particles
+  EXPECT_EQ(engine::Random::Range(0, 1 << 30), a);
+}
+
+}  // namespace
