@@ -1,0 +1,166 @@
+#pragma once
+// The input snapshot: touches with phases, the pointer (mouse), keys, gamepad axes, the
+// accelerometer and typed text.
+//
+// The host (or the automation driver) feeds events with the Queue* calls whenever they arrive.
+// Nothing changes until the start of the next frame: Input::OnInput, the first system of the frame,
+// applies the queue, and the snapshot then stays the same for the whole frame, so every component
+// sees the same presses in Update, LateUpdate and routines.
+//
+// Each key, each finger and the pointer show at most one edge (press or release) per frame. When
+// several are queued for the same one in one frame, the first edge is applied and the rest of that
+// key's (finger's, pointer's) events wait, in order, for the following frames. So a tap queued as
+// down and up together is seen as GetKeyDown (and GetKey) in the next frame and GetKeyUp in the
+// frame after; a press is never lost and never merged away. Moves without an edge in between merge:
+// the last position wins and the deltas add up.
+//
+// Touches: a touch not updated in a frame becomes STATIONARY; an ENDED or CANCELED touch is gone
+// the frame after. With mouseAsTouch (the default, for desktops) the left mouse button is also
+// touch 0: down -> BEGAN, moving while down -> MOVED, still -> STATIONARY, up -> ENDED.
+//
+// Escape is the back key. The host maps the Android back key to Escape; BackPressed() is true for
+// Escape and GamepadBack.
+//
+// A warm frame allocates nothing: the queues and text buffers keep their capacity.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/system.h"
+
+namespace engine {
+
+enum class TouchPhase { BEGAN, MOVED, STATIONARY, ENDED, CANCELED };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0, 0};
+  Vec2 deltaPosition{0, 0};
+  TouchPhase phase = TouchPhase::BEGAN;
+};
+
+enum class PointerAction { DOWN, UP, MOVE };
+
+// Names (KeyName) in the order of the enumerators: "A".."Z", "0".."9", "Space", "Enter", "Escape",
+// "Backspace", "Tab", "Left", "Right", "Up", "Down", "LeftShift", "F1".."F12", "GamepadA",
+// "GamepadB", "GamepadX", "GamepadY", "GamepadStart", "GamepadBack".
+enum class Key : uint8_t {
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  DIGIT_0, DIGIT_1, DIGIT_2, DIGIT_3, DIGIT_4, DIGIT_5, DIGIT_6, DIGIT_7, DIGIT_8, DIGIT_9,
+  SPACE, ENTER, ESCAPE, BACKSPACE, TAB, LEFT, RIGHT, UP, DOWN, LEFT_SHIFT,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  GAMEPAD_A, GAMEPAD_B, GAMEPAD_X, GAMEPAD_Y, GAMEPAD_START, GAMEPAD_BACK,
+  COUNT
+};
+
+// Case-insensitive: "space", "Space" and "SPACE" all name Key::SPACE. False for an unknown name.
+bool KeyFromName(std::string_view name, Key& out);
+// The canonical name; "" for Key::COUNT or a value out of range.
+const char* KeyName(Key key);
+
+class Input : public System {
+ public:
+  static constexpr int kMaxTouches = 10;
+  static constexpr int kPointerButtons = 3;  // left, right, middle
+
+  Input();
+
+  // On a desktop the left mouse button doubles as touch 0.
+  bool mouseAsTouch = true;
+
+  // ---- queries, stable for the whole frame ----
+  int TouchCount() const { return touchCount_; }
+  // Touches in the order they began; a default Touch for an index out of range.
+  Touch GetTouch(int index) const;
+  // The touch with this finger id, if there is one this frame.
+  const Touch* FindTouch(int fingerId) const;
+
+  bool GetKey(Key key) const { return Index(key) >= 0 && keys_[Index(key)].held; }
+  bool GetKeyDown(Key key) const { return Index(key) >= 0 && keys_[Index(key)].down; }
+  bool GetKeyUp(Key key) const { return Index(key) >= 0 && keys_[Index(key)].up; }
+  // Any key, pointer button or touch pressed this frame.
+  bool AnyKeyDown() const;
+  bool BackPressed() const { return GetKeyDown(Key::ESCAPE) || GetKeyDown(Key::GAMEPAD_BACK); }
+
+  Vec2 PointerPosition() const { return pointerPosition_; }
+  bool GetPointer(int button) const { return ValidButton(button) && buttons_[button].held; }
+  bool GetPointerDown(int button) const { return ValidButton(button) && buttons_[button].down; }
+  bool GetPointerUp(int button) const { return ValidButton(button) && buttons_[button].up; }
+
+  Vec3 Acceleration() const { return acceleration_; }
+  // UTF-8 text typed since the previous frame.
+  const std::string& TypedText() const { return typedText_; }
+  // "Horizontal" or "Vertical", -1..1; 0 for any other name.
+  float GetAxis(std::string_view name) const;
+
+  // ---- feeding, applied at the start of the next frame ----
+  void QueueKey(Key key, bool down);
+  void QueueTouch(int fingerId, Vec2 position, TouchPhase phase);
+  void QueuePointer(Vec2 position, PointerAction action, int button = 0);
+  void QueueAcceleration(Vec3 acceleration);
+  void QueueText(std::string_view utf8);
+  // "Horizontal" or "Vertical"; the value is clamped to -1..1. Other names are logged and ignored.
+  void SetAxis(std::string_view name, float value);
+  // Events still waiting (queued, or held back because an edge already happened this frame).
+  size_t PendingEvents() const { return pending_.size(); }
+
+  void OnInput(World& world) override;
+
+ private:
+  enum class EventKind : uint8_t { KEY, TOUCH, POINTER };
+  struct QueuedEvent {
+    EventKind kind;
+    uint8_t code;  // key, touch phase or pointer action
+    int8_t button;
+    bool down;
+    int fingerId;
+    Vec2 position;
+  };
+  struct KeyState {
+    bool held = false, down = false, up = false, edge = false;
+  };
+  struct TouchSlot {
+    Touch touch;
+    bool edge = false;  // began or ended this frame: later events for the finger wait
+  };
+
+  static int Index(Key key) {
+    const int i = static_cast<int>(key);
+    return i >= 0 && i < static_cast<int>(Key::COUNT) ? i : -1;
+  }
+  static bool ValidButton(int button) { return button >= 0 && button < kPointerButtons; }
+
+  void BeginFrame();
+  // Each returns false when the event has to wait for a later frame.
+  bool ApplyKey(const QueuedEvent& e);
+  bool ApplyTouch(int fingerId, Vec2 position, TouchPhase phase);
+  bool ApplyPointer(const QueuedEvent& e);
+  TouchSlot* FindSlot(int fingerId);
+
+  std::array<KeyState, static_cast<size_t>(Key::COUNT)> keys_{};
+  std::array<KeyState, kPointerButtons> buttons_{};
+  bool pointerEdge_ = false;
+  Vec2 pointerPosition_{0, 0};
+
+  std::array<TouchSlot, kMaxTouches> touches_{};
+  int touchCount_ = 0;
+
+  Vec3 acceleration_{0, 0, -1};
+  Vec3 pendingAcceleration_{0, 0, -1};
+  bool accelerationQueued_ = false;
+
+  std::array<float, 2> axes_{};
+  std::array<float, 2> pendingAxes_{};
+
+  std::string typedText_;
+  std::string pendingText_;
+
+  std::vector<QueuedEvent> pending_;
+  std::vector<QueuedEvent> processing_;
+};
+
+}  // namespace engine
