@@ -1,0 +1,42 @@
+#pragma once
+// The executable's command line, shared by its hosts:
+//
+//   pawbolt --headless [--seed N] [--dt S] [--data-dir DIR] [--script FILE|-] [--scene NAME] [--assets DIR]
+//   pawbolt --help | --version
+//
+// A value may follow its flag as the next argument or after '=' (--seed=7). The game supplies the
+// defaults it knows (its scene, its assets folder); parsing never touches the file system.
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct HostOptions {
+  // The fastest frame the clock accepts unclamped, and the slowest a script may ask for.
+  static constexpr float kMinFrameTime = 0.0001f;
+  static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+
+  bool headless = false;
+  uint64_t seed = 1;
+  float frameTime = 1.0f / 60.0f;
+  std::string dataDir;  // empty: the platform's default folder
+  std::string script;   // empty: none; "-" for standard input
+  std::string scene;
+  std::string assetsDir;
+};
+
+enum class HostAction { RUN, HELP, VERSION, USAGE_ERROR };
+
+struct ParsedCommandLine {
+  HostAction action = HostAction::RUN;
+  HostOptions options;
+  std::string error;  // for USAGE_ERROR: one line saying what was wrong
+};
+
+// argv[0] is the program and is skipped. --help and --version win over anything else on the line.
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const HostOptions& defaults);
+// The text --help prints, with the defaults filled in.
+std::string UsageText(const HostOptions& defaults);
+
+}  // namespace engine
