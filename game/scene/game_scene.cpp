@@ -1,10 +1,18 @@
+#include "engine/core/log.h"
+#include "engine/core/template_library.h"
 #include "engine/core/world.h"
 
 namespace game {
 namespace {
 
-// The game's one scene. The run, the menu and their screens are assembled here as they land.
-void BuildGameScene(engine::World& world) { world.CreateNode("Jogo"); }
+// The game's one scene, holding both the menu and the run. Its layout is data ("Cena/Jogo");
+// the run, the menu and their screens join it as they land.
+void BuildGameScene(engine::World& world) {
+  auto* templates = world.GetSystem<engine::TemplateLibrary>();
+  std::string error;
+  if (!templates || !templates->Instantiate(world, "Cena/Jogo", nullptr, error))
+    engine::Log::Line("the game scene could not be built: " + (templates ? error : "no template library"));
+}
 
 [[maybe_unused]] const bool registered = (engine::World::RegisterScene("Jogo", BuildGameScene), true);
 
