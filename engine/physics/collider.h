@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
-#include "engine/physics/bounds.h"
+#include "engine/core/bounds.h"
 
 namespace engine {
 

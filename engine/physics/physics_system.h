@@ -38,7 +38,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/system.h"
-#include "engine/physics/bounds.h"
+#include "engine/core/bounds.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/raycast_hit.h"
 

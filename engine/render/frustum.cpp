@@ -22,7 +22,7 @@ Frustum Frustum::FromMatrix(const Mat4& m) {
   return f;
 }
 
-bool Frustum::Intersects(const RenderBounds& box) const {
+bool Frustum::Intersects(const Bounds& box) const {
   for (const Vec4& p : planes_) {
     // The corner furthest along the plane's normal; if even it is outside, the box is.
     const Vec3 far(p.x >= 0 ? box.max.x : box.min.x, p.y >= 0 ? box.max.y : box.min.y,

@@ -3,7 +3,7 @@
 // -w <= x, y, z <= w), for culling boxes.
 
 #include "engine/core/math.h"
-#include "engine/render/render_bounds.h"
+#include "engine/core/bounds.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ class Frustum {
   static Frustum FromMatrix(const Mat4& viewProjection);
   // False only when the box lies wholly outside one plane: boxes near a corner may pass, which is
   // the safe side for culling.
-  bool Intersects(const RenderBounds& box) const;
+  bool Intersects(const Bounds& box) const;
   bool Contains(const Vec3& point) const;
 
  private:

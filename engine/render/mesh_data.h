@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/render/render_bounds.h"
+#include "engine/core/bounds.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ struct MeshData {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;       // one per position, or empty for flat shading
   std::vector<uint32_t> indices;   // three per triangle, counter-clockwise seen from outside
-  RenderBounds bounds;             // from RecalculateBounds
+  Bounds bounds;             // from RecalculateBounds
 
   void RecalculateBounds();
   // Index count a multiple of three, every index in range, normals matching positions.

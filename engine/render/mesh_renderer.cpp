@@ -49,14 +49,14 @@ Primitive MeshRenderer::Shape() const {
   return Primitive::BOX;
 }
 
-RenderBounds MeshRenderer::LocalBounds() const {
+Bounds MeshRenderer::LocalBounds() const {
   if (mesh_) return mesh_->bounds;
   return PrimitiveBounds(Shape());
 }
 
-RenderBounds MeshRenderer::WorldBounds() const { return WorldBounds(GetNode().LocalToWorld()); }
+Bounds MeshRenderer::WorldBounds() const { return WorldBounds(GetNode().LocalToWorld()); }
 
-RenderBounds MeshRenderer::WorldBounds(const Mat4& localToWorld) const {
+Bounds MeshRenderer::WorldBounds(const Mat4& localToWorld) const {
   return LocalBounds().Scaled(boundsScale).Transformed(localToWorld);
 }
 

@@ -12,7 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/primitive.h"
-#include "engine/render/render_bounds.h"
+#include "engine/core/bounds.h"
 
 namespace engine {
 
@@ -40,10 +40,10 @@ class MeshRenderer final : public Component {
   Primitive Shape() const;
   Material MaterialValues() const { return {color, emission, unlit, transparent, castShadow}; }
   // The shape's own bounds, in the node's space, without boundsScale.
-  RenderBounds LocalBounds() const;
+  Bounds LocalBounds() const;
   // The culling bounds, in world space: LocalBounds grown by boundsScale, then transformed.
-  RenderBounds WorldBounds() const;
-  RenderBounds WorldBounds(const Mat4& localToWorld) const;
+  Bounds WorldBounds() const;
+  Bounds WorldBounds(const Mat4& localToWorld) const;
 
  private:
   friend class RenderSystem;

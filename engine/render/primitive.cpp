@@ -34,17 +34,17 @@ const char* PrimitiveName(Primitive primitive) {
   return primitive == Primitive::MESH ? "mesh" : "";
 }
 
-RenderBounds PrimitiveBounds(Primitive primitive) {
+Bounds PrimitiveBounds(Primitive primitive) {
   switch (primitive) {
     case Primitive::BOX:
     case Primitive::SPHERE:
     case Primitive::CYLINDER:
     case Primitive::CONE:
-      return RenderBounds::FromCenterSize(Vec3(0), Vec3(1));
+      return Bounds::FromCenterSize(Vec3(0), Vec3(1));
     case Primitive::CAPSULE:
-      return RenderBounds::FromCenterSize(Vec3(0), Vec3(0.5f, 1, 0.5f));
+      return Bounds::FromCenterSize(Vec3(0), Vec3(0.5f, 1, 0.5f));
     case Primitive::PLANE:
-      return RenderBounds::FromCenterSize(Vec3(0), Vec3(10, 0, 10));
+      return Bounds::FromCenterSize(Vec3(0), Vec3(10, 0, 10));
     case Primitive::NONE:
     case Primitive::MESH:
       break;

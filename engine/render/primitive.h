@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include "engine/render/render_bounds.h"
+#include "engine/core/bounds.h"
 
 namespace engine {
 
@@ -22,6 +22,6 @@ enum class Primitive { NONE, BOX, SPHERE, CYLINDER, CONE, PLANE, CAPSULE, MESH }
 bool ParsePrimitive(std::string_view name, Primitive& out);
 const char* PrimitiveName(Primitive primitive);
 // Empty at the origin for NONE and MESH (mesh data carries its own bounds).
-RenderBounds PrimitiveBounds(Primitive primitive);
+Bounds PrimitiveBounds(Primitive primitive);
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/render/material.h"
 #include "engine/render/primitive.h"
-#include "engine/render/render_bounds.h"
+#include "engine/core/bounds.h"
 #include "engine/render/render_settings.h"
 
 namespace engine {
@@ -28,7 +28,7 @@ struct MeshInstance {
   Primitive primitive = Primitive::BOX;
   const MeshData* mesh = nullptr;  // set when primitive is MESH
   Material material;
-  RenderBounds bounds;    // world space, with boundsScale
+  Bounds bounds;    // world space, with boundsScale
   float viewDepth = 0;    // of the bounds' centre along the camera's forward
   const MeshRenderer* renderer = nullptr;
 };

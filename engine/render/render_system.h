@@ -59,7 +59,7 @@ class RenderSystem : public System {
   // One renderer's values for this frame, shared by every camera.
   struct Prepared {
     Mat4 world;
-    RenderBounds bounds;
+    Bounds bounds;
     Primitive primitive;
     const MeshRenderer* renderer;
   };

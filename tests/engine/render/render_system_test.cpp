@@ -210,7 +210,7 @@ TEST(MeshRenderer, BoundsAndBadShapes) {
   r->primitive = "capsule";
   EXPECT_EQ(r->LocalBounds().Size(), Vec3(0.5f, 1, 0.5f));
   r->boundsScale = 2;
-  engine::RenderBounds w = r->WorldBounds();
+  engine::Bounds w = r->WorldBounds();
   EXPECT_NEAR(w.Size().x, 4, 1e-4f) << "z scale 4 turned onto x, doubled by boundsScale";
   EXPECT_NEAR(w.Size().z, 2, 1e-4f);
   EXPECT_NEAR(w.Center().x, 10, 1e-4f);

@@ -1,4 +1,4 @@
-#include "engine/physics/bounds.h"
+#include "engine/core/bounds.h"
 
 #include <cmath>
 #include <limits>
@@ -36,6 +36,27 @@ bool Bounds::Raycast(const Vec3& origin, const Vec3& direction, float maxDistanc
   normal = Vec3(0);
   normal[nearAxis] = nearSign;
   return true;
+}
+
+void Bounds::Encapsulate(const Vec3& p) {
+  min = glm::min(min, p);
+  max = glm::max(max, p);
+}
+
+Bounds Bounds::Scaled(float factor) const {
+  const Vec3 c = Center();
+  const Vec3 e = Extents() * std::fabs(factor);
+  return {c - e, c + e};
+}
+
+Bounds Bounds::Transformed(const Mat4& m) const {
+  // Centre moves with the matrix; each new half-extent is the sum of |column| contributions.
+  const Vec3 c = Vec3(m * Vec4(Center(), 1));
+  const Vec3 e = Extents();
+  Vec3 out(0);
+  for (int row = 0; row < 3; ++row)
+    out[row] = std::fabs(m[0][row]) * e.x + std::fabs(m[1][row]) * e.y + std::fabs(m[2][row]) * e.z;
+  return {c - out, c + out};
 }
 
 }  // namespace engine

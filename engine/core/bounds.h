@@ -1,6 +1,6 @@
 #pragma once
-// An axis-aligned box in world space: what a collider covers, what OverlapBox asks about, and what
-// a ray is tested against. Touching boxes intersect, and a point on a face is contained.
+// An axis-aligned box: what a collider covers, what a renderer is culled by, what a ray is tested
+// against. Touching boxes intersect, and a point on a face is contained.
 
 #include "engine/core/math.h"
 
@@ -31,6 +31,13 @@ struct Bounds {
   // On a hit, `distance` is along the ray and `normal` is the outward normal of the face entered.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
                Vec3& normal) const;
+
+  void Encapsulate(const Vec3& p);
+  // Grown (or shrunk) about its centre; a negative factor counts as its size.
+  Bounds Scaled(float factor) const;
+  // The axis-aligned box around this one once carried by `m`: exact for translation and scale,
+  // conservative for rotations.
+  Bounds Transformed(const Mat4& m) const;
 };
 
 }  // namespace engine
