@@ -1,51 +1,28 @@
 #include "engine/platform/prefs_store.h"
 
-#include <sys/stat.h>
-
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
-#include "engine/platform/json_io.h"
 
 namespace engine {
-namespace {
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-}  // namespace
-
-PrefsStore::PrefsStore(FileOps& ops) : ops_(ops) {}
+PrefsStore::PrefsStore(FileOps& ops) : file_("prefs", "empty preferences", ops) {}
 
 bool PrefsStore::Open(const std::string& dataDir) {
   values_.clear();
-  mustMoveAside_ = false;
   if (dataDir.empty())
-    path_ = kFileName;
+    file_.Reset(kFileName);
   else
-    path_ = Concat(dataDir, dataDir.back() == '/' ? "" : "/", kFileName);
+    file_.Reset(Concat(dataDir, dataDir.back() == '/' ? "" : "/", kFileName));
 
   std::string text;
-  std::string error;
-  switch (ReadFileLimited(path_, kMaxFileBytes, text, error)) {
-    case FileReadStatus::OK: break;
-    case FileReadStatus::MISSING: return true;
-    case FileReadStatus::TOO_LARGE:
-    case FileReadStatus::FAILED: KeepBrokenFile(error); return false;
-  }
-
-  JsonLimits limits;
-  limits.maxBytes = kMaxFileBytes;
   nlohmann::json doc;
-  if (!ParseJsonLimited(text, doc, error, limits)) {
-    KeepBrokenFile(error);
-    return false;
-  }
-  if (!doc.is_object()) {
-    KeepBrokenFile(Concat("the file holds a JSON ", doc.type_name(), ", not an object"));
-    return false;
+  switch (file_.Read(kMaxFileBytes, text, doc)) {
+    case RecordFile::ReadStatus::OK: break;
+    case RecordFile::ReadStatus::MISSING: return true;
+    case RecordFile::ReadStatus::KEPT_ASIDE: return false;
   }
 
   int skipped = 0;
@@ -60,53 +37,20 @@ bool PrefsStore::Open(const std::string& dataDir) {
       values_.emplace(key, value.get<int64_t>());
     } else {
       ++skipped;
-      Log::Line(Concat("prefs: ", path_, ": key \"", key, "\" holds a ", value.type_name(),
+      Log::Line(Concat("prefs: ", file_.Path(), ": key \"", key, "\" holds a ", value.type_name(),
                        ", not text or an integer; ignored"));
     }
   }
-  if (skipped > 0) {
-    // The next flush will drop those values, so the original goes somewhere safe first.
-    std::string kept;
-    if (SaveCopyAsideUnique(path_, text, kept, error, ops_)) {
-      Log::Line(Concat("prefs: kept a copy of the original ", path_, " as ", kept));
-    } else {
-      mustMoveAside_ = true;
-      Log::Line(Concat("prefs: ", error, "; ", path_, " will be moved aside before it is next saved"));
-    }
-  }
+  // The next flush will drop those values, so the original goes somewhere safe first.
+  if (skipped > 0) file_.KeepOriginalCopy(text);
   return true;
 }
 
-void PrefsStore::KeepBrokenFile(const std::string& reason) {
-  std::string kept;
-  std::string error;
-  if (MoveAsideUnique(path_, kept, error, ops_)) {
-    Log::Line(Concat("prefs: ", path_, " could not be used (", reason, "); kept it as ", kept,
-                     " and started with empty preferences"));
-    return;
-  }
-  mustMoveAside_ = true;
-  Log::Line(Concat("prefs: ", path_, " could not be used (", reason, ") nor moved aside (", error,
-                   "); started with empty preferences and will not save over it"));
-}
-
 bool PrefsStore::Flush() {
-  if (path_.empty()) {
+  if (file_.Path().empty()) {
     Log::Line("prefs: flush before the store was opened; nothing saved");
     return false;
   }
-  if (mustMoveAside_) {
-    std::string kept;
-    std::string error;
-    if (MoveAsideUnique(path_, kept, error, ops_)) {
-      Log::Line(Concat("prefs: kept the earlier unusable ", path_, " as ", kept));
-    } else if (Exists(path_)) {
-      Log::Line(Concat("prefs: not saved: ", error, ", and it must not be overwritten"));
-      return false;
-    }
-    mustMoveAside_ = false;
-  }
-
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : values_) {
     if (const auto* text = std::get_if<std::string>(&value))
@@ -114,12 +58,7 @@ bool PrefsStore::Flush() {
     else
       doc[key] = std::get<int64_t>(value);
   }
-  std::string error;
-  if (!WriteFileAtomically(path_, DumpJsonSafe(doc) + "\n", error, ops_)) {
-    Log::Line(Concat("prefs: not saved: ", error));
-    return false;
-  }
-  return true;
+  return file_.Save(doc);
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/platform/file_ops.h"
+#include "engine/platform/record_file.h"
 
 namespace engine {
 
@@ -47,19 +48,13 @@ class PrefsStore {
   void DeleteAll();
   std::vector<std::string> Keys() const;  // sorted
 
-  const std::string& FilePath() const { return path_; }
+  const std::string& FilePath() const { return file_.Path(); }
 
  private:
   using Value = std::variant<std::string, int64_t>;
 
-  void KeepBrokenFile(const std::string& reason);
-
-  FileOps& ops_;
   std::map<std::string, Value, std::less<>> values_;
-  std::string path_;
-  // A file we could not use is still at path_ because moving it aside failed: the next Flush must
-  // move it first, or refuse, rather than write over it.
-  bool mustMoveAside_ = false;
+  RecordFile file_;
 };
 
 }  // namespace engine

@@ -1,22 +1,16 @@
 #include "engine/sdk/game_services_record.h"
 
-#include <sys/stat.h>
-
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
-#include "engine/platform/json_io.h"
 #include "engine/sdk/log_quote.h"
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::json;
-
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
 
 bool ReadInt64(const Json& j, int64_t& out) {
   if (j.is_number_unsigned()) {
@@ -81,39 +75,28 @@ bool ReadLeaderboard(const Json& j, GameServicesRecord::Leaderboard& out, std::s
 
 }  // namespace
 
-GameServicesRecord::GameServicesRecord(FileOps& ops) : ops_(ops) {}
+GameServicesRecord::GameServicesRecord(FileOps& ops) : file_("game services", "an empty account", ops) {}
 
 bool GameServicesRecord::Open(const std::string& folder) {
   achievements.clear();
   leaderboards.clear();
-  mustMoveAside_ = false;
-  path_.clear();
-  if (folder.empty()) return true;
-  path_ = Concat(folder, folder.back() == '/' ? "" : "/", kFileName);
+  if (folder.empty()) {
+    file_.Reset({});  // memory only
+    return true;
+  }
+  file_.Reset(Concat(folder, folder.back() == '/' ? "" : "/", kFileName));
 
   std::string text;
-  std::string error;
-  switch (ReadFileLimited(path_, kMaxFileBytes, text, error)) {
-    case FileReadStatus::OK: break;
-    case FileReadStatus::MISSING: return true;
-    case FileReadStatus::TOO_LARGE:
-    case FileReadStatus::FAILED: KeepBrokenFile(error); return false;
-  }
-  JsonLimits limits;
-  limits.maxBytes = kMaxFileBytes;
   Json doc;
-  if (!ParseJsonLimited(text, doc, error, limits)) {
-    KeepBrokenFile(error);
-    return false;
-  }
-  if (!doc.is_object()) {
-    KeepBrokenFile(Concat("the file holds a JSON ", doc.type_name(), ", not an object"));
-    return false;
+  switch (file_.Read(kMaxFileBytes, text, doc)) {
+    case RecordFile::ReadStatus::OK: break;
+    case RecordFile::ReadStatus::MISSING: return true;
+    case RecordFile::ReadStatus::KEPT_ASIDE: return false;
   }
   if (auto version = doc.find("version"); version != doc.end()) {
     int64_t v = 0;
     if (!ReadInt64(*version, v) || v > kVersion) {
-      KeepBrokenFile("it was written by a newer version of the game or is damaged");
+      file_.KeepBroken("it was written by a newer version of the game or is damaged");
       return false;
     }
   }
@@ -121,7 +104,7 @@ bool GameServicesRecord::Open(const std::string& folder) {
   int skipped = 0;
   auto skip = [&](const char* what, const std::string& id, const std::string& why) {
     ++skipped;
-    Log::Line(Concat("game services: ", path_, ": ", what, " ", LogQuote(id), " ", why, "; ignored"));
+    Log::Line(Concat("game services: ", file_.Path(), ": ", what, " ", LogQuote(id), " ", why, "; ignored"));
   };
   for (const char* section : {"achievements", "leaderboards"}) {
     auto it = doc.find(section);
@@ -148,46 +131,13 @@ bool GameServicesRecord::Open(const std::string& folder) {
       }
     }
   }
-  if (skipped > 0) {
-    // The next save drops those entries, so the original goes somewhere safe first.
-    std::string kept;
-    if (SaveCopyAsideUnique(path_, text, kept, error, ops_)) {
-      Log::Line(Concat("game services: kept a copy of the original ", path_, " as ", kept));
-    } else {
-      mustMoveAside_ = true;
-      Log::Line(Concat("game services: ", error, "; ", path_, " will be moved aside before it is next saved"));
-    }
-  }
+  // The next save drops those entries, so the original goes somewhere safe first.
+  if (skipped > 0) file_.KeepOriginalCopy(text);
   return true;
 }
 
-void GameServicesRecord::KeepBrokenFile(const std::string& reason) {
-  std::string kept;
-  std::string error;
-  if (MoveAsideUnique(path_, kept, error, ops_)) {
-    Log::Line(Concat("game services: ", path_, " could not be used (", reason, "); kept it as ", kept,
-                     " and started with an empty account"));
-    return;
-  }
-  mustMoveAside_ = true;
-  Log::Line(Concat("game services: ", path_, " could not be used (", reason, ") nor moved aside (",
-                   error, "); started with an empty account and will not save over it"));
-}
-
 bool GameServicesRecord::Save() {
-  if (path_.empty()) return true;  // memory only
-  if (mustMoveAside_) {
-    std::string kept;
-    std::string error;
-    if (MoveAsideUnique(path_, kept, error, ops_)) {
-      Log::Line(Concat("game services: kept the earlier unusable ", path_, " as ", kept));
-    } else if (Exists(path_)) {
-      Log::Line(Concat("game services: not saved: ", error, ", and it must not be overwritten"));
-      return false;
-    }
-    mustMoveAside_ = false;
-  }
-
+  if (file_.Path().empty()) return true;  // memory only
   Json doc = Json::object();
   doc["version"] = kVersion;
   Json& achievementsJson = doc["achievements"] = Json::object();
@@ -195,13 +145,7 @@ bool GameServicesRecord::Save() {
   Json& boardsJson = doc["leaderboards"] = Json::object();
   for (const auto& [id, b] : leaderboards)
     boardsJson[id] = {{"best", b.best}, {"postCount", b.postCount}, {"posts", b.posts}};
-
-  std::string error;
-  if (!WriteFileAtomically(path_, DumpJsonSafe(doc) + "\n", error, ops_)) {
-    Log::Line(Concat("game services: not saved: ", error));
-    return false;
-  }
-  return true;
+  return file_.Save(doc);
 }
 
 bool GameServicesRecord::AddPost(std::string_view leaderboardId, int64_t score) {

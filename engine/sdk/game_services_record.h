@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/platform/file_ops.h"
+#include "engine/platform/record_file.h"
 
 namespace engine {
 
@@ -49,7 +50,7 @@ class GameServicesRecord {
   bool Open(const std::string& folder);
   // Writes the whole record durably. False, with one log line, when it could not; memory keeps it.
   bool Save();
-  const std::string& FilePath() const { return path_; }
+  const std::string& FilePath() const { return file_.Path(); }
 
   // Adds a post; the best is kept. True when it is the best so far (strictly above the old best).
   bool AddPost(std::string_view leaderboardId, int64_t score);
@@ -58,11 +59,7 @@ class GameServicesRecord {
   std::map<std::string, Leaderboard, std::less<>> leaderboards;
 
  private:
-  void KeepBrokenFile(const std::string& reason);
-
-  FileOps& ops_;
-  std::string path_;
-  bool mustMoveAside_ = false;  // an unusable file is still at path_
+  RecordFile file_;
 };
 
 }  // namespace engine
