@@ -6,7 +6,8 @@ BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            nlohmann-json3-dev libglm-dev libstb-dev
+            nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev \
+            libgl1-mesa-dri fonts-dejavu-core fonts-wqy-microhei
 
 .PHONY: all deps build play test test-plain test-asan bench clean
 
