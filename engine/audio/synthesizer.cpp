@@ -1,0 +1,133 @@
+#include "engine/audio/synthesizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+
+namespace engine {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// One cycle of each periodic wave, phase in [0, 1); all start at 0 going up but the square.
+double Wave(SynthWave wave, double phase) {
+  switch (wave) {
+    case SynthWave::SINE: return std::sin(kTwoPi * phase);
+    case SynthWave::SQUARE: return phase < 0.5 ? 1.0 : -1.0;
+    case SynthWave::TRIANGLE:
+      return phase < 0.25 ? 4 * phase : phase < 0.75 ? 2 - 4 * phase : 4 * phase - 4;
+    case SynthWave::SAW: return phase < 0.5 ? 2 * phase : 2 * phase - 2;
+    case SynthWave::NOISE: break;
+  }
+  return 0;
+}
+
+double Envelope(const SynthVoice& v, double t) {
+  auto held = [&v](double at) {
+    if (at < v.attack) return at / v.attack;
+    if (at < v.attack + v.decay) return 1 - (1 - v.sustain) * (at - v.attack) / v.decay;
+    return v.sustain;
+  };
+  if (t < v.duration) return held(t);
+  if (v.release <= 0) return 0;
+  return std::max(0.0, held(v.duration) * (1 - (t - v.duration) / v.release));
+}
+
+void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector<float>& out) {
+  const size_t total = out.size();
+  if (total == 0) return;
+  const size_t first = static_cast<size_t>(std::llround(v.start * rate));
+  const size_t count = static_cast<size_t>(std::llround((v.duration + v.release) * rate));
+  if (!loop && first >= total) return;
+
+  RandomStream noise(seed);
+  double noiseValue = noise.Range(-1.0f, 1.0f);
+  double phase = 0, filtered = 0, filtered2 = 0;
+  const bool sweeps = v.freqEnd != v.freq;
+  const bool filters = v.lowpass > 0;
+  const double nyquist = rate * 0.5;
+  for (size_t i = 0; i < count; ++i) {
+    size_t at = first + i;
+    if (at >= total) {
+      if (!loop) break;
+      at %= total;
+    }
+    const double t = static_cast<double>(i) / rate;
+    const double progress = v.duration > 0 ? std::min(t / v.duration, 1.0) : 1.0;
+    double freq = v.freq;
+    if (sweeps) {
+      freq = v.exponentialSweep ? v.freq * std::pow(v.freqEnd / v.freq, progress)
+                                : v.freq + (v.freqEnd - v.freq) * progress;
+    }
+    if (v.vibratoRate > 0 && t >= v.vibratoDelay)
+      freq *= std::exp2(v.vibratoDepth / 12 * std::sin(kTwoPi * v.vibratoRate * (t - v.vibratoDelay)));
+
+    double x = 0;
+    if (v.wave == SynthWave::NOISE) {
+      // sample and hold: a new value `freq` times a second, or every sample when unset or too fast
+      phase += freq > 0 ? freq / rate : 1.0;
+      if (phase >= 1 || freq <= 0 || freq >= rate) {
+        phase -= std::floor(phase);
+        noiseValue = noise.Range(-1.0f, 1.0f);
+      }
+      x = noiseValue;
+    } else {
+      phase += freq / rate;
+      phase -= std::floor(phase);
+      if (v.partials.empty()) {
+        x = Wave(v.wave, phase);
+      } else {
+        for (const SynthPartial& p : v.partials) {
+          if (freq * p.ratio >= nyquist) continue;  // would only alias
+          double partialPhase = phase * p.ratio;
+          x += p.volume * Wave(v.wave, partialPhase - std::floor(partialPhase));
+        }
+      }
+    }
+    if (filters) {
+      double cutoff = v.lowpassEnd != v.lowpass ? v.lowpass * std::pow(v.lowpassEnd / v.lowpass, progress)
+                                                : v.lowpass;
+      double a = 1 - std::exp(-kTwoPi * std::min(cutoff, nyquist) / rate);
+      filtered += a * (x - filtered);
+      filtered2 += a * (filtered - filtered2);
+      x = filtered2;
+    }
+    out[at] += static_cast<float>(x * v.volume * Envelope(v, t));
+  }
+}
+
+}  // namespace
+
+AudioClip Synthesize(const SynthRecipe& recipe, int sampleRate) {
+  if (sampleRate < kSynthMinRate || sampleRate > kSynthMaxRate) {
+    Log::Line(Concat("sound recipe '", recipe.name, "': sample rate ", sampleRate,
+                     " is unusable, using 44100"));
+    sampleRate = 44100;
+  }
+  double length = recipe.length;
+  if (length <= 0) {
+    for (const SynthVoice& v : recipe.voices) length = std::max(length, v.start + v.duration + v.release);
+  }
+  length = std::clamp(length, 0.0, kSynthMaxLength);
+  std::vector<float> samples(static_cast<size_t>(std::llround(length * sampleRate)), 0.0f);
+
+  for (size_t i = 0; i < recipe.voices.size(); ++i) {
+    // each voice its own noise, so adding a voice never changes the others
+    Render(recipe.voices[i], recipe.seed * 0x100000001B3ull + i, sampleRate, recipe.loop, samples);
+  }
+
+  float loudest = 0;
+  for (float s : samples) loudest = std::max(loudest, std::abs(s));
+  if (loudest > 0) {
+    const float peak = static_cast<float>(std::clamp(recipe.peak, 0.0, 1.0));
+    const float scale = peak / loudest;
+    for (float& s : samples) s = std::clamp(s * scale, -peak, peak);
+  }
+  return AudioClip(recipe.name, std::move(samples), sampleRate, 1);
+}
+
+}  // namespace engine
