@@ -1,0 +1,35 @@
+#pragma once
+// The player's options: sound, vibration, push notifications, the interface language and whether
+// to sign in to the game service at start. A plain record owned by the profile and stored in the
+// save record in this field order. The switches are booleans kept as integers (1 or 0 written, any
+// value above 0 read as on); a fresh record is all zeros until Defaults() or Setup() fills it.
+
+#include <string_view>
+
+#include "game/localization/idiomas.h"
+
+namespace game {
+
+struct Opcoes {
+  // fields
+  int audio = 0;
+  int vibrar = 0;
+  int notificacoes = 0;
+  int idioma = 0;  // an Idiomas value
+  int social = 0;
+
+  // operations
+  // Everything on; the language Portuguese on a Portuguese device and English on any other. The
+  // system language comes from the current world's Platform device (the environment without one).
+  void Defaults();
+  // The same for a given system language, a lower-case code such as "pt" or "de".
+  void Defaults(std::string_view idiomaSistema);
+  // Replaces every field and switches the interface to `idm` (also when it is already active).
+  void Setup(bool a, bool v, bool n, Idiomas idm, bool s);
+  void SetSocial(bool vl) { social = vl ? 1 : 0; }
+
+  // queries
+  bool SocialOn() const { return social > 0; }
+};
+
+}  // namespace game
