@@ -2,22 +2,12 @@
 
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/template_library.h"
 #include "engine/core/world.h"
-#include "engine/engine.h"
-#include "engine/platform/data_dir.h"
-#include "engine/platform/device.h"
-#include "engine/platform/platform.h"
-#include "engine/platform/screen.h"
-#include "engine/render/null_render_backend.h"
-#include "engine/render/render_system.h"
-#include "engine/sdk/sdk.h"
+#include "engine/host/headless/host_world.h"
 
 namespace engine {
 
@@ -30,65 +20,17 @@ HeadlessHost::~HeadlessHost() {
 }
 
 bool HeadlessHost::Start(std::string& error) {
-  dataDir_ = DataDir::ResolveFromEnvironment(options_.dataDir, error);
-  if (dataDir_.empty() || !DataDir::Ensure(dataDir_, error)) {
-    error = Concat("headless: no data dir: ", error);
-    Log::Line(error);
-    return false;
-  }
-  const std::string logPath = dataDir_ + "/pawbolt.log";
-  logFileOpen_ = Log::OpenFile(logPath);
-  if (!logFileOpen_)
-    Log::Line(Concat("headless: cannot open the log file ", logPath, "; logging to stderr only"));
-  Log::Line(Concat("pawbolt ", Device::Version(), " headless: seed ", options_.seed, ", frame time ",
-                   options_.frameTime, " s, data dir ", dataDir_, ", assets ", options_.assetsDir));
-
-  std::error_code ec;
-  if (options_.assetsDir.empty() || !std::filesystem::is_directory(options_.assetsDir, ec)) {
-    error = Concat("headless: the assets folder \"", options_.assetsDir, "\" does not exist (see --assets)");
-    Log::Line(error);
-    return false;
-  }
-  if (!World::HasScene(options_.scene)) {
-    error = Concat("headless: unknown scene \"", options_.scene, "\" (see --scene)");
-    Log::Line(error);
-    return false;
-  }
-
-  world_ = std::make_unique<World>();
-  InstallStandardSystems(*world_);
-  Platform* platform = world_->GetSystem<Platform>();
-  if (!platform) platform = &world_->AddSystem<Platform>();
-  platform->dataDir = dataDir_;
-  platform->resources.SetRoot(options_.assetsDir);
-  platform->prefs.Open(dataDir_);  // a broken file is kept aside and logged; the run goes on
-  int64_t now = 0;
-  if (LocalClock::TicksFromDate(kFixedNow, now)) platform->clock.SetFixedNow(now);
-
-  if (TemplateLibrary* templates = world_->GetSystem<TemplateLibrary>())
-    templates->SetLoader(TemplateLibrary::FileLoader(options_.assetsDir));
-  // The outside services keep their simulated account and reports with the player's files.
-  if (!world_->GetSystem<Sdk>()) {
-    Sdk::Settings sdk;
-    sdk.dataDir = dataDir_;
-    world_->AddSystem<Sdk>(sdk);
-  }
-
-  Screen* screen = world_->GetSystem<Screen>();
-  if (!screen) screen = &world_->AddSystem<Screen>();
-  screen->SetSize(kScreenWidth, kScreenHeight);
-
-  // The null backend makes the render system build its frames, so headless runs exercise culling
-  // and the draw lists like a window would.
-  if (RenderSystem* render = world_->GetSystem<RenderSystem>(); render && !render->Backend())
-    render->SetBackend(std::make_unique<NullRenderBackend>());
-
-  Random::Seed(options_.seed);
-  if (!world_->LoadSceneNow(options_.scene)) {
-    error = Concat("headless: the scene \"", options_.scene, "\" could not be loaded");
-    Log::Line(error);
-    return false;
-  }
+  HostWorldSettings settings;
+  settings.hostName = "headless";
+  settings.screenWidth = kScreenWidth;
+  settings.screenHeight = kScreenHeight;
+  settings.backend = std::move(backend_);
+  HostWorld started;
+  const bool ok = StartHostWorld(options_, std::move(settings), started, error);
+  dataDir_ = std::move(started.dataDir);
+  logFileOpen_ = started.logFileOpen;
+  world_ = std::move(started.world);
+  if (!ok) return false;
   driver_ = std::make_unique<AutomationDriver>(*world_, options_.frameTime);
   return true;
 }
@@ -104,7 +46,7 @@ void HeadlessHost::RunScript(std::istream& in, std::FILE* out) {
   }
 }
 
-int HeadlessHost::Main(const HostOptions& options) {
+int HeadlessHost::Main(const HostOptions& options, std::unique_ptr<RenderBackend> backend) {
   std::ifstream file;
   std::istream* script = nullptr;
   if (options.script == "-") {
@@ -136,6 +78,7 @@ int HeadlessHost::Main(const HostOptions& options) {
   int code = 0;
   {
     HeadlessHost host(options);
+    host.SetRenderBackend(std::move(backend));
     std::string error;
     if (!host.Start(error)) {
       code = 1;

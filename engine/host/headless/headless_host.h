@@ -17,6 +17,7 @@
 #include "engine/host/headless/automation_driver.h"
 #include "engine/host/headless/host_options.h"
 #include "engine/platform/local_clock.h"
+#include "engine/render/render_backend.h"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ class HeadlessHost {
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
+  // What draws instead of the null backend (the GL backend of --headless-gl); before Start.
+  void SetRenderBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
   // Builds the world and loads the scene. False with a message (also logged) when the run
   // cannot start: no usable data dir, no assets folder, an unknown scene.
   bool Start(std::string& error);
@@ -46,11 +49,13 @@ class HeadlessHost {
   const std::string& DataDirectory() const { return dataDir_; }
 
   // The whole headless run of the executable; returns its exit code (see docs/automation.md).
-  static int Main(const HostOptions& options);
+  // `backend`, when given, draws instead of the null backend.
+  static int Main(const HostOptions& options, std::unique_ptr<RenderBackend> backend = nullptr);
 
  private:
   HostOptions options_;
   std::string dataDir_;
+  std::unique_ptr<RenderBackend> backend_;
   std::unique_ptr<World> world_;
   std::unique_ptr<AutomationDriver> driver_;
   bool logFileOpen_ = false;

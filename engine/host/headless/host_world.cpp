@@ -1,0 +1,89 @@
+#include "engine/host/headless/host_world.h"
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/template_library.h"
+#include "engine/core/world.h"
+#include "engine/engine.h"
+#include "engine/host/headless/headless_host.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/device.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/screen.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/sdk/sdk.h"
+
+namespace engine {
+
+bool StartHostWorld(const HostOptions& options, HostWorldSettings settings, HostWorld& out,
+                    std::string& error) {
+  const std::string host = settings.hostName;
+  out.dataDir = DataDir::ResolveFromEnvironment(options.dataDir, error);
+  if (out.dataDir.empty() || !DataDir::Ensure(out.dataDir, error)) {
+    error = Concat(host, ": no data dir: ", error);
+    Log::Line(error);
+    return false;
+  }
+  const std::string logPath = out.dataDir + "/pawbolt.log";
+  out.logFileOpen = Log::OpenFile(logPath);
+  if (!out.logFileOpen)
+    Log::Line(Concat(host, ": cannot open the log file ", logPath, "; logging to stderr only"));
+  Log::Line(Concat("pawbolt ", Device::Version(), " ", host, ": seed ", options.seed, ", frame time ",
+                   options.frameTime, " s, data dir ", out.dataDir, ", assets ", options.assetsDir));
+
+  std::error_code ec;
+  if (options.assetsDir.empty() || !std::filesystem::is_directory(options.assetsDir, ec)) {
+    error = Concat(host, ": the assets folder \"", options.assetsDir, "\" does not exist (see --assets)");
+    Log::Line(error);
+    return false;
+  }
+  if (!World::HasScene(options.scene)) {
+    error = Concat(host, ": unknown scene \"", options.scene, "\" (see --scene)");
+    Log::Line(error);
+    return false;
+  }
+
+  out.world = std::make_unique<World>();
+  World& world = *out.world;
+  InstallStandardSystems(world);
+  Platform* platform = world.GetSystem<Platform>();
+  if (!platform) platform = &world.AddSystem<Platform>();
+  platform->dataDir = out.dataDir;
+  platform->resources.SetRoot(options.assetsDir);
+  platform->prefs.Open(out.dataDir);  // a broken file is kept aside and logged; the run goes on
+  int64_t now = 0;
+  if (settings.fixedClock && LocalClock::TicksFromDate(HeadlessHost::kFixedNow, now))
+    platform->clock.SetFixedNow(now);
+
+  if (TemplateLibrary* templates = world.GetSystem<TemplateLibrary>())
+    templates->SetLoader(TemplateLibrary::FileLoader(options.assetsDir));
+  // The outside services keep their simulated account and reports with the player's files.
+  if (!world.GetSystem<Sdk>()) {
+    Sdk::Settings sdk;
+    sdk.dataDir = out.dataDir;
+    world.AddSystem<Sdk>(sdk);
+  }
+
+  Screen* screen = world.GetSystem<Screen>();
+  if (!screen) screen = &world.AddSystem<Screen>();
+  screen->SetSize(settings.screenWidth, settings.screenHeight);
+
+  // Even the null backend makes the render system build its frames, so headless runs exercise
+  // culling and the draw lists like a window would.
+  if (RenderSystem* render = world.GetSystem<RenderSystem>(); render && !render->Backend())
+    render->SetBackend(settings.backend ? std::move(settings.backend)
+                                        : std::make_unique<NullRenderBackend>());
+
+  Random::Seed(options.seed);
+  if (!world.LoadSceneNow(options.scene)) {
+    error = Concat(host, ": the scene \"", options.scene, "\" could not be loaded");
+    Log::Line(error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

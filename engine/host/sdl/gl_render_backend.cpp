@@ -1,0 +1,490 @@
+#include "engine/host/sdl/gl_render_backend.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/host/sdl/primitive_mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace engine {
+namespace {
+
+// Attribute slots shared by every mesh VAO: 0 position, 1 normal, 2..5 model matrix columns,
+// 6 colour, 7 emission + unlit.
+constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kColor = 6, kEmission = 7;
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmission;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform float _CurveStrength;
+uniform float _CurveStrengthHorizontal;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vEmission;
+out float vDistance;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 offset = world.xyz - uCameraPosition;
+  vDistance = length(offset);
+  float ahead = dot(offset, uCameraForward);
+  float bend = ahead * ahead;
+  world.y -= _CurveStrength * bend;
+  world.x += _CurveStrengthHorizontal * bend;
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vColor = aColor;
+  vEmission = aEmission;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vEmission;
+in float vDistance;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // enabled (0 or 1), start, end
+out vec4 fragColor;
+void main() {
+  vec3 colour = vColor.rgb;
+  if (vEmission.a < 0.5) {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    colour *= uAmbient + uLightColor * diffuse;
+  }
+  colour += vEmission.rgb;
+  if (uFog.x > 0.5) {
+    float amount = clamp((vDistance - uFog.y) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0);
+    colour = mix(colour, uFogColor, amount);
+  }
+  fragColor = vec4(colour, vColor.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+precision mediump float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() {
+  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  float h = dir.y;
+  vec3 colour = h >= 0.0 ? mix(uHorizon, uTop, h) : mix(uHorizon, uBottom, -h);
+  fragColor = vec4(colour, 1.0);
+}
+)";
+
+void Rgb(GLint location, const Color& c, float scale = 1) {
+  glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
+}
+
+const char* ErrorName(GLenum e) {
+  switch (e) {
+    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+    default: return "unknown GL error";
+  }
+}
+
+void SetInstanceAttributes(size_t firstInstance) {
+  const auto stride = static_cast<GLsizei>(sizeof(float) * 24);
+  const size_t base = firstInstance * stride;
+  for (GLuint i = 0; i < 6; ++i) {
+    glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + i * 4 * sizeof(float)));
+  }
+}
+
+}  // namespace
+
+const char* GlRenderBackend::MeshVertexSource() { return kMeshVertex; }
+const char* GlRenderBackend::MeshFragmentSource() { return kMeshFragment; }
+
+GlRenderBackend::GlRenderBackend() = default;
+
+GlRenderBackend::~GlRenderBackend() {
+  if (!ready_) return;
+  for (GpuMesh& m : primitives_) Release(m);
+  Release(quad_);
+  for (auto& [key, m] : meshes_) Release(m);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteFramebuffers(1, &framebuffer_);
+  glDeleteRenderbuffers(1, &colorBuffer_);
+  glDeleteRenderbuffers(1, &depthBuffer_);
+}
+
+bool GlRenderBackend::Init(std::string& error) {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error) ||
+      !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error)) {
+    Log::Line(error);
+    return false;
+  }
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVao_);
+  for (int p = static_cast<int>(Primitive::BOX); p <= static_cast<int>(Primitive::CAPSULE); ++p)
+    Upload(BuildPrimitiveMesh(static_cast<Primitive>(p)), primitives_[p]);
+  MeshData quad;
+  quad.name = "particle quad";
+  quad.positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+  quad.normals.assign(4, Vec3{0, 0, -1});
+  quad.indices = {0, 1, 2, 0, 2, 3};
+  Upload(quad, quad_);
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = Concat("gl: setting up the renderer failed with ", ErrorName(e));
+    Log::Line(error);
+    return false;
+  }
+  ready_ = true;
+  Log::Line(Concat("gl: renderer ready on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                   " (", reinterpret_cast<const char*>(glGetString(GL_VERSION)), ")"));
+  return true;
+}
+
+bool GlRenderBackend::Upload(const MeshData& data, GpuMesh& out) {
+  if (data.indices.empty()) return false;
+  // Interleaved position and normal; flat data without normals gets straight-up ones.
+  std::vector<float> vertices;
+  vertices.reserve(data.positions.size() * 6);
+  for (size_t i = 0; i < data.positions.size(); ++i) {
+    const Vec3& p = data.positions[i];
+    const Vec3 n = i < data.normals.size() ? data.normals[i] : Vec3{0, 1, 0};
+    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  glGenVertexArrays(1, &out.vao);
+  glGenBuffers(1, &out.vertexBuffer);
+  glGenBuffers(1, &out.indexBuffer);
+  glBindVertexArray(out.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, out.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(kNormal);
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  // The instance attributes read the shared instance buffer; their offsets are set per batch.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint i = kModel; i <= kEmission; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
+  }
+  SetInstanceAttributes(0);
+  glBindVertexArray(0);
+  out.indexCount = static_cast<GLsizei>(data.indices.size());
+  return true;
+}
+
+void GlRenderBackend::Release(GpuMesh& mesh) {
+  if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+  if (mesh.vertexBuffer) glDeleteBuffers(1, &mesh.vertexBuffer);
+  if (mesh.indexBuffer) glDeleteBuffers(1, &mesh.indexBuffer);
+  mesh = GpuMesh{};
+}
+
+bool GlRenderBackend::EnsureTarget(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (framebuffer_ && width == targetWidth_ && height == targetHeight_) return true;
+  if (!framebuffer_) {
+    glGenFramebuffers(1, &framebuffer_);
+    glGenRenderbuffers(1, &colorBuffer_);
+    glGenRenderbuffers(1, &depthBuffer_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Line(Concat("gl: the ", width, "x", height, " render target is incomplete"));
+    return false;
+  }
+  targetWidth_ = width;
+  targetHeight_ = height;
+  return true;
+}
+
+const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& instance) {
+  if (instance.primitive != Primitive::MESH) {
+    const GpuMesh& m = primitives_[static_cast<int>(instance.primitive)];
+    return m.vao ? &m : nullptr;
+  }
+  if (!instance.mesh || !instance.renderer) return nullptr;
+  const std::shared_ptr<const MeshData>& owner = instance.renderer->Mesh();
+  if (owner.get() != instance.mesh) return nullptr;
+  GpuMesh& cached = meshes_[instance.mesh];
+  // The same address may hold new data after a scene change: the weak pointer tells.
+  if (cached.vao && cached.source.lock() != owner) Release(cached);
+  if (!cached.vao) {
+    if (!Upload(*instance.mesh, cached)) return nullptr;
+    cached.source = owner;
+  }
+  return &cached;
+}
+
+void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
+  if (!ready_) return;
+  drawCalls_ = 0;
+  if (!EnsureTarget(static_cast<int>(frame.screenSize.x), static_cast<int>(frame.screenSize.y))) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, targetWidth_, targetHeight_);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  const Color clear = frame.cameras.empty() ? Color{0, 0, 0, 1} : frame.cameras.front().clearColor;
+  glClearColor(clear.r, clear.g, clear.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const CameraView& view : frame.cameras) DrawCamera(frame, view);
+  glBindVertexArray(0);
+  hasFrame_ = true;
+  ++framesDrawn_;
+  CheckErrors("drawing a frame");
+}
+
+void GlRenderBackend::SetFrameUniforms(const RenderFrame& frame, const CameraView& view) {
+  const GlProgram& p = meshProgram_;
+  glUseProgram(p.Id());
+  glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
+  glUniform3f(p.Uniform("uCameraPosition"), view.position.x, view.position.y, view.position.z);
+  glUniform3f(p.Uniform("uCameraForward"), view.forward.x, view.forward.y, view.forward.z);
+  float curve = 0, curveHorizontal = 0;
+  for (const GlobalFloat& g : frame.globals) {
+    if (g.name == "_CurveStrength") curve = g.value;
+    if (g.name == "_CurveStrengthHorizontal") curveHorizontal = g.value;
+  }
+  glUniform1f(p.Uniform("_CurveStrength"), curve);
+  glUniform1f(p.Uniform("_CurveStrengthHorizontal"), curveHorizontal);
+  const Vec3 d = frame.light.direction;
+  glUniform3f(p.Uniform("uLightDirection"), d.x, d.y, d.z);
+  Rgb(p.Uniform("uLightColor"), frame.light.color, frame.light.intensity);
+  Rgb(p.Uniform("uAmbient"), frame.ambient);
+  Rgb(p.Uniform("uFogColor"), frame.fog.color);
+  glUniform3f(p.Uniform("uFog"), frame.fog.enabled ? 1.0f : 0.0f, frame.fog.start, frame.fog.end);
+}
+
+void GlRenderBackend::DrawSky(const RenderFrame& frame, const CameraView& view) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glUseProgram(skyProgram_.Id());
+  const Mat4 inverse = glm::inverse(view.viewProjection);
+  glUniformMatrix4fv(skyProgram_.Uniform("uInverseViewProjection"), 1, GL_FALSE, &inverse[0][0]);
+  Rgb(skyProgram_.Uniform("uTop"), frame.sky.top);
+  Rgb(skyProgram_.Uniform("uHorizon"), frame.sky.horizon);
+  Rgb(skyProgram_.Uniform("uBottom"), frame.sky.bottom);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+}
+
+void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& view) {
+  if (view.drawSky) {
+    DrawSky(frame, view);
+  } else {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  // Opaque first, grouped by mesh; then transparent in the order given (far to near).
+  sorted_.clear();
+  for (size_t i = 0; i < view.instanceCount && view.firstInstance + i < frame.instances.size(); ++i)
+    sorted_.push_back(&frame.instances[view.firstInstance + i]);
+  std::stable_partition(sorted_.begin(), sorted_.end(),
+                        [](const MeshInstance* m) { return !m->material.transparent; });
+  const auto opaqueSorted = static_cast<std::ptrdiff_t>(std::count_if(
+      sorted_.begin(), sorted_.end(), [](const MeshInstance* m) { return !m->material.transparent; }));
+  std::sort(sorted_.begin(), sorted_.begin() + opaqueSorted,
+            [](const MeshInstance* a, const MeshInstance* b) {
+              if (a->primitive != b->primitive) return a->primitive < b->primitive;
+              return a->mesh < b->mesh;
+            });
+
+  instances_.clear();
+  order_.clear();
+  size_t opaque = 0;
+  for (const MeshInstance* inst : sorted_) {
+    const GpuMesh* mesh = MeshFor(*inst);
+    if (!mesh) continue;
+    InstanceData d;
+    std::memcpy(d.model, &inst->world[0][0], sizeof d.model);
+    const Material& m = inst->material;
+    d.color[0] = m.color.r, d.color[1] = m.color.g, d.color[2] = m.color.b, d.color[3] = m.color.a;
+    d.emission[0] = m.emission.r, d.emission[1] = m.emission.g, d.emission[2] = m.emission.b;
+    d.emission[3] = m.unlit ? 1.0f : 0.0f;
+    if (!m.transparent) d.color[3] = 1;
+    instances_.push_back(d);
+    order_.push_back(mesh);
+    if (!m.transparent) ++opaque;
+  }
+
+  SetFrameUniforms(frame, view);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // Upload once per camera; batches point into it.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (instances_.size() > instanceCapacity_) {
+    instanceCapacity_ = std::max<size_t>(instances_.size(), instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (!instances_.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
+                    instances_.data());
+  DrawRuns(0, opaque);
+  if (opaque < instances_.size()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawRuns(opaque, instances_.size() - opaque);
+  }
+  DrawParticles(frame, view);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::DrawRuns(size_t first, size_t count) {
+  size_t i = first;
+  const size_t end = first + count;
+  while (i < end) {
+    size_t j = i + 1;
+    while (j < end && order_[j] == order_[i]) ++j;
+    const GpuMesh& mesh = *order_[i];
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    SetInstanceAttributes(i);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(j - i));
+    ++drawCalls_;
+    i = j;
+  }
+}
+
+void GlRenderBackend::DrawParticles(const RenderFrame& frame, const CameraView& view) {
+  if (frame.particles.empty()) return;
+  // Camera-facing quads: the camera's right and up from its view matrix rows.
+  const Vec3 right{view.view[0][0], view.view[1][0], view.view[2][0]};
+  const Vec3 up{view.view[0][1], view.view[1][1], view.view[2][1]};
+  const Vec3 forward = view.forward;
+  instances_.clear();
+  order_.clear();
+  for (const ParticleBatch& batch : frame.particles) {
+    for (const Particle& p : batch.particles) {
+      const Vec3 at = Vec3(batch.transform * Vec4(p.position, 1));
+      Mat4 model(1);
+      model[0] = Vec4(right * p.size, 0);
+      model[1] = Vec4(up * p.size, 0);
+      model[2] = Vec4(forward, 0);
+      model[3] = Vec4(at, 1);
+      InstanceData d;
+      std::memcpy(d.model, &model[0][0], sizeof d.model);
+      d.color[0] = p.color.r, d.color[1] = p.color.g, d.color[2] = p.color.b, d.color[3] = p.color.a;
+      d.emission[0] = d.emission[1] = d.emission[2] = 0;
+      d.emission[3] = 1;
+      instances_.push_back(d);
+      order_.push_back(&quad_);
+    }
+  }
+  if (instances_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (instances_.size() > instanceCapacity_) {
+    instanceCapacity_ = std::max<size_t>(instances_.size(), instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
+                  instances_.data());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawRuns(0, instances_.size());
+}
+
+void GlRenderBackend::Present(int drawableWidth, int drawableHeight) {
+  if (!ready_ || !hasFrame_ || drawableWidth <= 0 || drawableHeight <= 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawableWidth, drawableHeight);
+  glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, drawableWidth, drawableHeight,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  CheckErrors("presenting a frame");
+}
+
+bool GlRenderBackend::Screenshot(const std::string& path, std::string& error) {
+  if (!ready_ || !hasFrame_) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  const size_t stride = static_cast<size_t>(targetWidth_) * 4;
+  std::vector<unsigned char> pixels(stride * static_cast<size_t>(targetHeight_));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = Concat("reading the frame failed with ", ErrorName(e));
+    return false;
+  }
+  // GL rows start at the bottom; PNG rows at the top.
+  stbi_flip_vertically_on_write(1);
+  if (!stbi_write_png(path.c_str(), targetWidth_, targetHeight_, 4, pixels.data(), static_cast<int>(stride))) {
+    error = Concat("cannot write ", path);
+    return false;
+  }
+  return true;
+}
+
+void GlRenderBackend::CheckErrors(const char* where) {
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+    const unsigned bit = 1u << (e & 0xf);
+    if (loggedErrors_ & bit) continue;
+    loggedErrors_ |= bit;
+    Log::Line(Concat("gl: ", ErrorName(e), " while ", where, " (logged once)"));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// The OpenGL 3.3 core backend (through libepoxy). Each frame is drawn into an offscreen target of
+// the frame's screen size, which Present then copies to the window; so a screenshot between frames
+// always reads the last frame, with or without a window.
+//
+// Per camera, lowest depth first: the first one draws the sky (a gradient on the view direction's
+// height, one full-screen triangle), later ones only clear depth. Meshes go in instanced batches:
+// opaque instances sorted by shape (order does not matter with the depth test), transparent ones
+// far to near in runs of one shape, alpha blended without depth writes. Colour, emission and the
+// unlit flag travel per instance, so one shape is one draw call whatever the materials. Then each
+// emitter's particles as camera-facing quads. The vertex shader bends the world by the globals
+// "_CurveStrength" (down, positive values) and "_CurveStrengthHorizontal" (towards +x), times the
+// square of the distance ahead of the camera. One directional light, ambient and linear fog.
+//
+// Init compiles the shaders and uploads the primitives; a failure is a clear message and a failed
+// start. GL errors during a frame are logged once per kind. Faces are not culled yet.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/host/sdl/gl_program.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_frame.h"
+
+namespace engine {
+
+class GlRenderBackend final : public RenderBackend {
+ public:
+  GlRenderBackend();
+  ~GlRenderBackend() override;
+  GlRenderBackend(const GlRenderBackend&) = delete;
+  GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+  // Needs a current GL 3.3 context, which must outlive this backend.
+  bool Init(std::string& error);
+
+  void DrawFrame(const RenderFrame& frame) override;
+  // PNG of the last frame drawn.
+  bool Screenshot(const std::string& path, std::string& error) override;
+  bool IsHeadless() const override { return false; }
+
+  // Copies the last frame to the default framebuffer of this size (the window's drawable).
+  void Present(int drawableWidth, int drawableHeight);
+
+  // stats of the last frame
+  int DrawCalls() const { return drawCalls_; }
+  int FramesDrawn() const { return framesDrawn_; }
+
+  // The two programs' sources, for tests that compile them on their own.
+  static const char* MeshVertexSource();
+  static const char* MeshFragmentSource();
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLsizei indexCount = 0;
+    std::weak_ptr<const MeshData> source;  // for mesh data, to notice a reused address
+  };
+  struct InstanceData {
+    float model[16];
+    float color[4];
+    float emission[4];  // rgb emission, a = 1 when unlit
+  };
+
+  bool Upload(const MeshData& data, GpuMesh& out);
+  void Release(GpuMesh& mesh);
+  bool EnsureTarget(int width, int height);
+  const GpuMesh* MeshFor(const MeshInstance& instance);
+  void DrawCamera(const RenderFrame& frame, const CameraView& view);
+  void DrawSky(const RenderFrame& frame, const CameraView& view);
+  void DrawRuns(size_t first, size_t count);  // runs of one mesh inside order_
+  void DrawParticles(const RenderFrame& frame, const CameraView& view);
+  void SetFrameUniforms(const RenderFrame& frame, const CameraView& view);
+  void CheckErrors(const char* where);
+
+  bool ready_ = false;
+  GlProgram meshProgram_;
+  GlProgram skyProgram_;
+  GpuMesh primitives_[8];  // by Primitive
+  GpuMesh quad_;           // particles
+  std::unordered_map<const MeshData*, GpuMesh> meshes_;
+  GLuint instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;  // in instances
+  GLuint emptyVao_ = 0;          // the sky's triangle has no vertex data
+  GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
+  bool hasFrame_ = false;
+
+  // reused every frame
+  std::vector<InstanceData> instances_;
+  std::vector<const GpuMesh*> order_;  // the mesh of each entry of instances_
+  std::vector<const MeshInstance*> sorted_;
+  int drawCalls_ = 0;
+  int framesDrawn_ = 0;
+  unsigned loggedErrors_ = 0;  // one bit per GL error kind already logged
+};
+
+}  // namespace engine

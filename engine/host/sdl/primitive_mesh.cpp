@@ -1,0 +1,134 @@
+#include "engine/host/sdl/primitive_mesh.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr int kSegments = 24;  // around the y axis
+constexpr int kArcSteps = 8;   // per quarter circle of a sphere's profile
+
+struct ProfilePoint {
+  float radius, y;  // distance from the axis and height
+  float normalRadius, normalY;
+};
+
+void AddQuad(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+}
+
+// Turns a profile around the y axis: one ring of vertices per profile point.
+void Lathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
+  const auto base = static_cast<uint32_t>(m.positions.size());
+  for (const ProfilePoint& p : profile) {
+    for (int s = 0; s <= kSegments; ++s) {
+      const float a = 2 * std::numbers::pi_v<float> * s / kSegments;
+      const float c = std::cos(a), sn = std::sin(a);
+      m.positions.push_back({p.radius * c, p.y, p.radius * sn});
+      m.normals.push_back(glm::normalize(Vec3{p.normalRadius * c, p.normalY, p.normalRadius * sn}));
+    }
+  }
+  const uint32_t ring = kSegments + 1;
+  for (uint32_t r = 0; r + 1 < profile.size(); ++r)
+    for (uint32_t s = 0; s < kSegments; ++s)
+      AddQuad(m, base + r * ring + s, base + (r + 1) * ring + s, base + (r + 1) * ring + s + 1,
+              base + r * ring + s + 1);
+}
+
+// A flat disc of radius 0.5 at height y, facing up or down.
+void Disc(MeshData& m, float y, float radius, float normalY) {
+  const auto centre = static_cast<uint32_t>(m.positions.size());
+  m.positions.push_back({0, y, 0});
+  m.normals.push_back({0, normalY, 0});
+  for (int s = 0; s <= kSegments; ++s) {
+    const float a = 2 * std::numbers::pi_v<float> * s / kSegments;
+    m.positions.push_back({radius * std::cos(a), y, radius * std::sin(a)});
+    m.normals.push_back({0, normalY, 0});
+  }
+  for (uint32_t s = 0; s < kSegments; ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+}
+
+// A half circle of the profile of a sphere of `radius` centred at `centreY`, from `from` to `to`
+// radians of latitude (-pi/2 is the bottom pole).
+void Arc(std::vector<ProfilePoint>& out, float radius, float centreY, float from, float to, int steps) {
+  for (int i = 0; i <= steps; ++i) {
+    const float lat = from + (to - from) * i / steps;
+    const float c = std::cos(lat), s = std::sin(lat);
+    out.push_back({radius * c, centreY + radius * s, c, s});
+  }
+}
+
+void Box(MeshData& m) {
+  const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vec3& n : normals) {
+    // Two axes across the face.
+    const Vec3 u = std::abs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+    const Vec3 v = glm::cross(n, u);
+    const auto base = static_cast<uint32_t>(m.positions.size());
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners) {
+      m.positions.push_back(0.5f * (n + c[0] * u + c[1] * v));
+      m.normals.push_back(n);
+    }
+    AddQuad(m, base, base + 1, base + 2, base + 3);
+  }
+}
+
+void Plane(MeshData& m) {
+  constexpr int kCells = 10;
+  for (int z = 0; z <= kCells; ++z)
+    for (int x = 0; x <= kCells; ++x) {
+      m.positions.push_back({-5.0f + x, 0, -5.0f + z});
+      m.normals.push_back({0, 1, 0});
+    }
+  for (uint32_t z = 0; z < kCells; ++z)
+    for (uint32_t x = 0; x < kCells; ++x) {
+      const uint32_t a = z * (kCells + 1) + x;
+      AddQuad(m, a, a + kCells + 1, a + kCells + 2, a + 1);
+    }
+}
+
+}  // namespace
+
+MeshData BuildPrimitiveMesh(Primitive primitive) {
+  MeshData m;
+  m.name = PrimitiveName(primitive);
+  const float halfPi = std::numbers::pi_v<float> / 2;
+  std::vector<ProfilePoint> profile;
+  switch (primitive) {
+    case Primitive::BOX:
+      Box(m);
+      break;
+    case Primitive::SPHERE:
+      Arc(profile, 0.5f, 0, -halfPi, halfPi, 2 * kArcSteps);
+      Lathe(m, profile);
+      break;
+    case Primitive::CYLINDER:
+      Lathe(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}});
+      Disc(m, 0.5f, 0.5f, 1);
+      Disc(m, -0.5f, 0.5f, -1);
+      break;
+    case Primitive::CONE:
+      // The side's normal leans up by the slope: radius 0.5 over height 1.
+      Lathe(m, {{0.5f, -0.5f, 1, 0.5f}, {0, 0.5f, 1, 0.5f}});
+      Disc(m, -0.5f, 0.5f, -1);
+      break;
+    case Primitive::CAPSULE:
+      Arc(profile, 0.25f, -0.25f, -halfPi, 0, kArcSteps);
+      Arc(profile, 0.25f, 0.25f, 0, halfPi, kArcSteps);
+      Lathe(m, profile);
+      break;
+    case Primitive::PLANE:
+      Plane(m);
+      break;
+    case Primitive::NONE:
+    case Primitive::MESH:
+      break;
+  }
+  m.RecalculateBounds();
+  return m;
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// Triangle meshes of the built-in primitives, with normals, in the sizes engine/render/primitive.h
+// gives them. The GL backend uploads each once. Round shapes are lathed from a profile; the plane is
+// a grid of 10 x 10 cells so that the street bend, which moves vertices, can curve it.
+
+#include "engine/render/mesh_data.h"
+#include "engine/render/primitive.h"
+
+namespace engine {
+
+// Empty mesh data for NONE and MESH.
+MeshData BuildPrimitiveMesh(Primitive primitive);
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "engine/host/sdl/sdl_host.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/host/headless/headless_host.h"
+#include "engine/host/headless/host_world.h"
+#include "engine/host/sdl/gl_render_backend.h"
+#include "engine/platform/screen.h"
+
+namespace engine {
+
+SdlHost::SdlHost(HostOptions options, WindowOptions window)
+    : options_(std::move(options)), window_(window) {}
+
+SdlHost::~SdlHost() {
+  // The world owns the backend, whose GL objects need the context: world first.
+  world_.reset();
+  pendingBackend_.reset();
+  if (logFileOpen_) Log::CloseFile();
+  if (controller_) SDL_GameControllerClose(controller_);
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
+  if (sdlStarted_) SDL_Quit();
+}
+
+bool SdlHost::Open(std::string& error, bool& noDisplay) {
+  noDisplay = false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool driverAsked = asked && *asked;
+  if (window_.headlessGl && !driverAsked) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    error = Concat("window: SDL cannot start its video: ", SDL_GetError());
+    noDisplay = !window_.headlessGl;
+    return false;
+  }
+  sdlStarted_ = true;
+  // SDL falls back to drivers that show nothing when no display server answers; a window there
+  // would run invisibly, so say so instead.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !window_.headlessGl && !driverAsked) {
+    error = Concat("window: no display found (SDL fell back to its \"", driver, "\" driver)");
+    noDisplay = true;
+    return false;
+  }
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (window_.headlessGl) flags |= SDL_WINDOW_HIDDEN;
+  if (window_.fullscreen && !window_.headlessGl) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  sdlWindow_ = SDL_CreateWindow("Paw Bolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_.width,
+                                window_.height, flags);
+  if (!sdlWindow_) {
+    error = Concat("window: cannot open a ", window_.width, "x", window_.height, " window: ", SDL_GetError());
+    return false;
+  }
+  fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  context_ = SDL_GL_CreateContext(sdlWindow_);
+  if (!context_) {
+    error = Concat("window: no OpenGL 3.3 core context (driver \"", driver ? driver : "?", "\"): ", SDL_GetError());
+    return false;
+  }
+  if (epoxy_gl_version() < 33) {
+    error = Concat("window: OpenGL 3.3 is needed, the driver gives ", epoxy_gl_version() / 10, ".",
+                   epoxy_gl_version() % 10);
+    return false;
+  }
+  if (!window_.headlessGl) {
+    if (!window_.vsync) {
+      SDL_GL_SetSwapInterval(0);
+    } else if (SDL_GL_SetSwapInterval(1) != 0) {
+      Log::Line(Concat("window: vsync refused (", SDL_GetError(), "); the frame cap alone paces frames"));
+    }
+  }
+  auto backend = std::make_unique<GlRenderBackend>();
+  if (!backend->Init(error)) return false;
+  pendingBackend_ = std::move(backend);
+  for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) OpenController(i);
+  Log::Line(Concat("window: ", driver ? driver : "?", " video, ", window_.width, "x", window_.height,
+                   window_.vsync ? ", vsync" : ", no vsync"));
+  return true;
+}
+
+std::unique_ptr<GlRenderBackend> SdlHost::TakeBackend() { return std::move(pendingBackend_); }
+
+bool SdlHost::Start(std::string& error) {
+  if (!pendingBackend_) {
+    error = "window: no GL backend to draw with (Open first)";
+    return false;
+  }
+  int width = 0, height = 0;
+  DrawableSize(width, height);
+  HostWorldSettings settings;
+  settings.hostName = "window";
+  settings.screenWidth = width;
+  settings.screenHeight = height;
+  settings.fixedClock = false;
+  backend_ = pendingBackend_.get();
+  settings.backend = std::move(pendingBackend_);
+  HostWorld started;
+  const bool ok = StartHostWorld(options_, std::move(settings), started, error);
+  logFileOpen_ = started.logFileOpen;
+  world_ = std::move(started.world);
+  if (!world_) backend_ = nullptr;  // it went with the settings
+  return ok;
+}
+
+void SdlHost::DrawableSize(int& width, int& height) const {
+  width = window_.width;
+  height = window_.height;
+  if (sdlWindow_) SDL_GL_GetDrawableSize(sdlWindow_, &width, &height);
+}
+
+void SdlHost::UpdateScreen() {
+  if (!world_) return;
+  int width = 0, height = 0;
+  DrawableSize(width, height);
+  if (Screen* screen = world_->GetSystem<Screen>(); screen && width > 0 && height > 0 &&
+                                                   (screen->Width() != width || screen->Height() != height))
+    screen->SetSize(width, height);
+}
+
+void SdlHost::ToggleFullscreen() {
+  if (!sdlWindow_ || window_.headlessGl) return;
+  const bool want = !fullscreen_;
+  if (SDL_SetWindowFullscreen(sdlWindow_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Line(Concat("window: cannot switch full screen: ", SDL_GetError()));
+    return;
+  }
+  fullscreen_ = want;
+  UpdateScreen();
+}
+
+void SdlHost::Frame(float dt) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event))
+    if (!HandleEvent(event)) quit_ = true;
+  UpdateScreen();
+  realTime_ += dt;
+  world_->Step(dt, realTime_);
+  if (backend_ && sdlWindow_) {
+    int width = 0, height = 0;
+    DrawableSize(width, height);
+    backend_->Present(width, height);
+    SDL_GL_SwapWindow(sdlWindow_);
+  }
+}
+
+void SdlHost::Run(int maxFrames) {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  float dt = 1.0f / 60.0f;  // the first frame has nothing to measure
+  for (int frame = 0; !quit_ && (maxFrames <= 0 || frame < maxFrames); ++frame) {
+    const Uint64 begin = SDL_GetPerformanceCounter();
+    Frame(dt);
+    // Cap at the game's target; -1 leaves the pace to vsync.
+    const int target = world_->Time().TargetFrameRate();
+    if (target > 0) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / frequency;
+      const double wait = 1.0 / target - spent;
+      if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double measured = static_cast<double>(now - last) / frequency;
+    last = now;
+    dt = static_cast<float>(measured < HostOptions::kMinFrameTime  ? HostOptions::kMinFrameTime
+                            : measured > HostOptions::kMaxFrameTime ? HostOptions::kMaxFrameTime
+                                                                     : measured);
+  }
+  if (quit_) Log::Line("window: closed");
+}
+
+int SdlHost::Main(const HostOptions& options, const WindowOptions& window) {
+  if (window.headlessGl) {
+    // The context must outlive the headless host, which owns the backend: open it out here.
+    WindowOptions offscreen = window;
+    offscreen.width = HeadlessHost::kScreenWidth;
+    offscreen.height = HeadlessHost::kScreenHeight;
+    SdlHost gl(options, offscreen);
+    std::string error;
+    bool noDisplay = false;
+    if (!gl.Open(error, noDisplay)) {
+      Log::Line(Concat("headless-gl: ", error,
+                       " (Mesa's software renderer needs libgl1-mesa-dri; try LIBGL_ALWAYS_SOFTWARE=1)"));
+      return 1;
+    }
+    HostOptions headless = options;
+    headless.headless = true;
+    return HeadlessHost::Main(headless, gl.TakeBackend());
+  }
+
+  SdlHost host(options, window);
+  std::string error;
+  bool noDisplay = false;
+  if (!host.Open(error, noDisplay)) {
+    if (noDisplay) {
+      std::fprintf(stderr,
+                   "pawbolt: %s.\n"
+                   "There is no display to open the game's window on. To run without one:\n"
+                   "  build/pawbolt --headless --script FILE     (automation, see docs/automation.md)\n"
+                   "  build/pawbolt --headless-gl --script FILE  (the same, drawn offscreen, with screenshots)\n",
+                   error.c_str());
+      return 0;
+    }
+    Log::Line(error);
+    return 1;
+  }
+  if (!host.Start(error)) return 1;
+  host.Run();
+  return 0;
+}
+
+}  // namespace engine

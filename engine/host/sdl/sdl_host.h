@@ -1,0 +1,88 @@
+#pragma once
+// The windowed host: SDL2 for the window, events and game controllers, an OpenGL 3.3 core context
+// (libepoxy) drawn by GlRenderBackend. The world is set up exactly as the headless host does it
+// (StartHostWorld), with the real local clock and the window's drawable size as the screen.
+//
+// Each frame: SDL events go into engine::Input (the mouse as the pointer, fingers as touches, keys,
+// Escape and the Android back key as Escape, typed text, the first game controller's left stick as
+// the axes and its buttons and pad as keys), the world steps by the real frame time, the frame is
+// copied to the window and swapped. Vsync is asked for unless told not to (a refusal is logged, not
+// fatal); Clock::TargetFrameRate above 0 also caps the loop. F11 toggles full screen. Closing the
+// window ends the run; focus changes are logged and readable through HasFocus.
+//
+// With --headless-gl there is no window to show: SDL's offscreen driver (EGL with Mesa's software
+// renderer, no display server) gives the context, and the headless host runs its script on it.
+//
+// Screen coordinates follow the engine: pixels of the drawable, origin at the bottom left.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/host/headless/host_options.h"
+#include "engine/host/sdl/window_options.h"
+
+namespace engine {
+
+class World;
+class GlRenderBackend;
+
+class SdlHost {
+ public:
+  SdlHost(HostOptions options, WindowOptions window);
+  ~SdlHost();
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // SDL, the window and the GL context, and a ready GL backend. False with a reason; `noDisplay`
+  // is set when there is simply no display to open a window on.
+  bool Open(std::string& error, bool& noDisplay);
+  // The world, drawn by the GL backend (which it then owns). After Open.
+  bool Start(std::string& error);
+  // Runs frames until the window closes or `maxFrames` (> 0) have run.
+  void Run(int maxFrames = 0);
+  // One frame: events, a step of `dt` seconds, present.
+  void Frame(float dt);
+  // Feeds one SDL event to the engine; false when it asks the run to end.
+  bool HandleEvent(const SDL_Event& event);
+
+  World& GetWorld() { return *world_; }
+  GlRenderBackend* Backend() { return backend_; }
+  // The GL backend from Open, before Start hands it to a world; for --headless-gl.
+  std::unique_ptr<GlRenderBackend> TakeBackend();
+  bool HasFocus() const { return focused_; }
+  bool Fullscreen() const { return fullscreen_; }
+  void DrawableSize(int& width, int& height) const;
+
+  // The whole windowed (or --headless-gl) run of the executable; returns its exit code.
+  static int Main(const HostOptions& options, const WindowOptions& window);
+
+ private:
+  void UpdateScreen();
+  void ToggleFullscreen();
+  // Window points (origin top left) to screen pixels (origin bottom left).
+  Vec2 WindowToScreen(float x, float y) const;
+  void OpenController(int index);
+  int FingerSlot(int64_t fingerId, bool begin, bool end);
+
+  HostOptions options_;
+  WindowOptions window_;
+  bool sdlStarted_ = false;
+  SDL_Window* sdlWindow_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  SDL_GameController* controller_ = nullptr;
+  std::unique_ptr<GlRenderBackend> pendingBackend_;
+  GlRenderBackend* backend_ = nullptr;
+  std::unique_ptr<World> world_;
+  bool logFileOpen_ = false;
+  bool quit_ = false;
+  bool focused_ = true;
+  bool fullscreen_ = false;
+  int64_t fingers_[10] = {};  // SDL finger id per touch slot, 0 = free
+  bool fingerUsed_[10] = {};
+  double realTime_ = 0;
+};
+
+}  // namespace engine

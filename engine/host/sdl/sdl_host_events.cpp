@@ -1,0 +1,204 @@
+// SdlHost: SDL events into engine::Input.
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/host/sdl/sdl_host.h"
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+
+constexpr float kStickDeadZone = 0.15f;
+
+bool KeyFromSdl(SDL_Keycode code, Key& out) {
+  if (code >= SDLK_a && code <= SDLK_z) {
+    out = static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    return true;
+  }
+  if (code >= SDLK_0 && code <= SDLK_9) {
+    out = static_cast<Key>(static_cast<int>(Key::DIGIT_0) + (code - SDLK_0));
+    return true;
+  }
+  if (code >= SDLK_F1 && code <= SDLK_F12) {
+    out = static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    return true;
+  }
+  switch (code) {
+    case SDLK_SPACE: out = Key::SPACE; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: out = Key::ENTER; return true;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: out = Key::ESCAPE; return true;  // the phone's back key is Escape
+    case SDLK_BACKSPACE: out = Key::BACKSPACE; return true;
+    case SDLK_TAB: out = Key::TAB; return true;
+    case SDLK_LEFT: out = Key::LEFT; return true;
+    case SDLK_RIGHT: out = Key::RIGHT; return true;
+    case SDLK_UP: out = Key::UP; return true;
+    case SDLK_DOWN: out = Key::DOWN; return true;
+    case SDLK_LSHIFT: out = Key::LEFT_SHIFT; return true;
+    default: return false;
+  }
+}
+
+bool KeyFromButton(Uint8 button, Key& out) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: out = Key::GAMEPAD_A; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = Key::GAMEPAD_B; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = Key::GAMEPAD_X; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = Key::GAMEPAD_Y; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = Key::GAMEPAD_START; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = Key::GAMEPAD_BACK; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Key::LEFT; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Key::RIGHT; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Key::UP; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Key::DOWN; return true;
+    default: return false;
+  }
+}
+
+float Stick(Sint16 raw) {
+  const float v = raw < 0 ? raw / 32768.0f : raw / 32767.0f;
+  return std::abs(v) < kStickDeadZone ? 0.0f : v;
+}
+
+int PointerButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+Vec2 SdlHost::WindowToScreen(float x, float y) const {
+  int pointsW = window_.width, pointsH = window_.height;
+  if (sdlWindow_) SDL_GetWindowSize(sdlWindow_, &pointsW, &pointsH);
+  int pixelsW = 0, pixelsH = 0;
+  DrawableSize(pixelsW, pixelsH);
+  const float sx = pointsW > 0 ? static_cast<float>(pixelsW) / pointsW : 1;
+  const float sy = pointsH > 0 ? static_cast<float>(pixelsH) / pointsH : 1;
+  return {x * sx, (static_cast<float>(pointsH) - y) * sy};
+}
+
+void SdlHost::OpenController(int index) {
+  if (!SDL_IsGameController(index)) return;
+  controller_ = SDL_GameControllerOpen(index);
+  if (controller_) Log::Line(Concat("window: game controller \"", SDL_GameControllerName(controller_), "\""));
+}
+
+// Touch slots 1..10 for SDL's 64-bit finger ids; 0 stays the mouse's (Input::mouseAsTouch).
+int SdlHost::FingerSlot(int64_t fingerId, bool begin, bool end) {
+  for (int i = 0; i < 10; ++i)
+    if (fingerUsed_[i] && fingers_[i] == fingerId) {
+      if (end) fingerUsed_[i] = false;
+      return i + 1;
+    }
+  if (!begin) return -1;
+  for (int i = 0; i < 10; ++i)
+    if (!fingerUsed_[i]) {
+      fingerUsed_[i] = true;
+      fingers_[i] = fingerId;
+      return i + 1;
+    }
+  return -1;  // more fingers than slots: the extra ones are ignored
+}
+
+bool SdlHost::HandleEvent(const SDL_Event& e) {
+  Input* input = world_ ? world_->GetSystem<Input>() : nullptr;
+  switch (e.type) {
+    case SDL_QUIT:
+      return false;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          return false;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateScreen();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (focused_) Log::Line("window: focus lost");
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (!focused_) Log::Line("window: focus back");
+          focused_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      const bool down = e.type == SDL_KEYDOWN;
+      if (down && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+      Key key;
+      if (input && KeyFromSdl(e.key.keysym.sym, key)) input->QueueKey(key, down);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (input) input->QueueText(e.text.text);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry these
+      const int button = PointerButton(e.button.button);
+      if (input && button >= 0)
+        input->QueuePointer(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                            e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::DOWN : PointerAction::UP, button);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (input && e.motion.which != SDL_TOUCH_MOUSEID)
+        input->QueuePointer(WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                            PointerAction::MOVE);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const bool begin = e.type == SDL_FINGERDOWN, end = e.type == SDL_FINGERUP;
+      const int slot = FingerSlot(e.tfinger.fingerId, begin, end);
+      if (!input || slot < 0) break;
+      int pointsW = window_.width, pointsH = window_.height;
+      if (sdlWindow_) SDL_GetWindowSize(sdlWindow_, &pointsW, &pointsH);
+      const Vec2 at = WindowToScreen(e.tfinger.x * pointsW, e.tfinger.y * pointsH);
+      input->QueueTouch(slot, at, begin ? TouchPhase::BEGAN : end ? TouchPhase::ENDED : TouchPhase::MOVED);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!controller_) OpenController(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (controller_ &&
+          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
+        Log::Line("window: game controller removed");
+        if (input) {
+          input->SetAxis("Horizontal", 0);
+          input->SetAxis("Vertical", 0);
+        }
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (!input) break;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input->SetAxis("Horizontal", Stick(e.caxis.value));
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input->SetAxis("Vertical", -Stick(e.caxis.value));  // up is +
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      Key key;
+      if (input && KeyFromButton(e.cbutton.button, key)) input->QueueKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/host/sdl/window_options.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  const auto whole = [](std::string_view part, int& out) {
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return ec == std::errc() && end == part.data() + part.size() && out >= 64 && out <= 16384;
+  };
+  return whole(text.substr(0, x), width) && whole(text.substr(x + 1), height);
+}
+
+}  // namespace
+
+bool ExtractWindowOptions(int argc, const char* const* argv, WindowOptions& options,
+                          std::vector<const char*>& rest, std::string& error) {
+  rest.clear();
+  if (argc > 0) rest.push_back(argv[0]);
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i] ? argv[i] : "";
+    if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--no-vsync") {
+      options.vsync = false;
+    } else if (arg == "--headless-gl") {
+      options.headlessGl = true;
+    } else if (arg == "--window" || arg.starts_with("--window=")) {
+      std::string_view value;
+      if (arg.size() > 8) {
+        value = arg.substr(9);
+      } else if (i + 1 < argc && argv[i + 1]) {
+        value = argv[++i];
+      }
+      if (!ParseSize(value, options.width, options.height)) {
+        error = Concat("--window needs WIDTHxHEIGHT, each 64 to 16384, got \"", value, "\"");
+        return false;
+      }
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  return true;
+}
+
+const char* WindowUsageText() {
+  return "\n"
+         "Window (without --headless):\n"
+         "  --window WxH       window size in points (default 1280x720)\n"
+         "  --fullscreen       start full screen; F11 toggles\n"
+         "  --no-vsync         do not wait for the display's refresh\n"
+         "  --headless-gl      headless run drawn by GL offscreen (no display needed), so that\n"
+         "                     the script command `screenshot` works\n";
+}
+
+}  // namespace engine

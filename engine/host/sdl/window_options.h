@@ -1,0 +1,31 @@
+#pragma once
+// The windowed host's own flags, taken out of the command line before the shared parser sees the
+// rest:
+//
+//   --window WxH   window size in points (default 1280x720)
+//   --fullscreen   start full screen (F11 toggles)
+//   --no-vsync     do not wait for the display's refresh
+//   --headless-gl  no window: an offscreen GL context (SDL_VIDEODRIVER=offscreen) drawing the
+//                  headless run, so that `screenshot` works; implies --headless
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  bool headlessGl = false;
+};
+
+// Fills `options` from the flags above and leaves every other argument, in order and with argv[0],
+// in `rest`. False with a reason for a bad --window value.
+bool ExtractWindowOptions(int argc, const char* const* argv, WindowOptions& options,
+                          std::vector<const char*>& rest, std::string& error);
+// The lines --help adds for these flags.
+const char* WindowUsageText();
+
+}  // namespace engine

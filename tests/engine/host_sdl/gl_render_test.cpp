@@ -1,0 +1,252 @@
+// The windowed host's renderer, drawn offscreen (SDL_VIDEODRIVER=offscreen, Mesa's software GL):
+// the real host starts on a small scene, and its screenshot is checked by counting pixels.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/host/sdl/gl_program.h"
+#include "engine/host/sdl/gl_render_backend.h"
+#include "engine/host/sdl/sdl_host.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "support/test_support.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's software driver keeps a few allocations to process exit behind frames the leak checker
+// cannot unwind; address and undefined-behaviour checks stay on.
+extern "C" int __lsan_is_turned_off() { return 1; }
+#endif
+
+namespace {
+
+// No display and no sound device, even when run by hand; the test's environment may say more.
+[[maybe_unused]] const bool offscreen = (setenv("SDL_VIDEODRIVER", "offscreen", 0) == 0 &&
+                                          setenv("SDL_AUDIODRIVER", "dummy", 0) == 0);
+
+const engine::Color kSkyTop{0.0f, 0.1f, 1.0f, 1};
+const engine::Color kSkyHorizon{1.0f, 0.9f, 0.1f, 1};
+const engine::Color kFog{0.9f, 0.2f, 0.9f, 1};
+const engine::Color kBox{0.9f, 0.1f, 0.1f, 1};
+
+void AddCamera(engine::World& world) {
+  engine::Node* cam = world.CreateNode("Camera");
+  cam->SetTag("MainCamera");
+  cam->SetPosition({0, 2, -6});
+  cam->LookAt({0, 1.5f, 0});
+  cam->AddComponent<engine::Camera>();
+}
+
+// A lit box in front of the camera on a long plane that fades into fog, under a two-colour sky.
+void BuildLitScene(engine::World& world) {
+  if (auto* look = world.GetSystem<engine::RenderSettings>()) {
+    look->skyTop = kSkyTop;
+    look->skyHorizon = kSkyHorizon;
+    look->fogEnabled = true;
+    look->fogColor = kFog;
+    look->fogStart = 8;
+    look->fogEnd = 40;
+    look->lightDirection = {0, -0.5f, 1};  // from behind the camera, onto the box's front
+  }
+  AddCamera(world);
+  engine::Node* box = world.CreateNode("Box");
+  box->SetPosition({0, 1, 0});
+  box->SetLocalScale({2, 2, 2});
+  box->AddComponent<engine::MeshRenderer>()->color = kBox;
+  engine::Node* ground = world.CreateNode("Ground");
+  ground->SetLocalScale({4, 1, 30});
+  ground->SetPosition({0, 0, 140});
+  auto* plane = ground->AddComponent<engine::MeshRenderer>();
+  plane->primitive = "plane";
+  plane->color = {0.1f, 0.7f, 0.1f, 1};
+}
+
+// Three hundred boxes in three colours, and ten transparent spheres.
+void BuildCrowdScene(engine::World& world) {
+  AddCamera(world);
+  const engine::Color colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  for (int i = 0; i < 300; ++i) {
+    engine::Node* n = world.CreateNode("Crate");
+    n->SetPosition({static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) * 0.5f, 10});
+    n->SetLocalScale({0.4f, 0.4f, 0.4f});
+    n->AddComponent<engine::MeshRenderer>()->color = colours[i % 3];
+  }
+  for (int i = 0; i < 10; ++i) {
+    engine::Node* n = world.CreateNode("Bubble");
+    n->SetPosition({static_cast<float>(i) - 5, 1, 5});
+    auto* r = n->AddComponent<engine::MeshRenderer>();
+    r->primitive = "sphere";
+    r->transparent = true;
+    r->color = {1, 1, 1, 0.5f};
+  }
+}
+
+[[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlLitScene", BuildLitScene),
+                                          engine::World::RegisterScene("SdlCrowdScene", BuildCrowdScene), true);
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  // Row 0 is the top of the picture.
+  engine::Color At(int x, int y) const {
+    const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  }
+  int Count(int x0, int y0, int x1, int y1, const std::function<bool(const engine::Color&)>& test) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+bool Near(const engine::Color& a, const engine::Color& b, float margin) {
+  return std::abs(a.r - b.r) < margin && std::abs(a.g - b.g) < margin && std::abs(a.b - b.b) < margin;
+}
+
+class SdlHostTest : public ::testing::Test {
+ protected:
+  bool StartHost(const char* scene, std::string& error) {
+    engine::HostOptions options;
+    options.dataDir = dir_.Path();
+    options.assetsDir = dir_.Path();
+    options.scene = scene;
+    engine::WindowOptions window;
+    window.width = 320;
+    window.height = 240;
+    window.headlessGl = true;
+    host_ = std::make_unique<engine::SdlHost>(options, window);
+    bool noDisplay = false;
+    return host_->Open(error, noDisplay) && host_->Start(error);
+  }
+  Image Shoot() {
+    const std::string path = dir_.File("shot.png");
+    std::string error;
+    EXPECT_TRUE(host_->GetWorld().GetSystem<engine::RenderSystem>()->Screenshot(path, error)) << error;
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
+    if (data) {
+      image.rgba.assign(data, data + static_cast<size_t>(image.width) * image.height * 4);
+      stbi_image_free(data);
+    }
+    return image;
+  }
+
+  testsupport::TempDir dir_;
+  std::unique_ptr<engine::SdlHost> host_;
+};
+
+TEST_F(SdlHostTest, DrawsSkyLitBoxAndFogOffscreen) {
+  std::string error;
+  ASSERT_TRUE(StartHost("SdlLitScene", error)) << error;
+  for (int i = 0; i < 3; ++i) host_->Frame(1.0f / 60);
+  const Image image = Shoot();
+  ASSERT_EQ(image.width, 320);
+  ASSERT_EQ(image.height, 240);
+  const int w = image.width, h = image.height;
+
+  // The top rows look some 30 degrees up: the gradient is well on its way from the horizon's
+  // yellow to the top's blue. Just above the ground it is still the horizon's.
+  const int upper = image.Count(0, 0, w, 10, [](const engine::Color& c) {
+    return c.b > 0.3f && c.b < 0.8f && c.r > 0.3f && c.r < 0.75f;
+  });
+  EXPECT_GT(upper, w * 10 * 9 / 10);
+  const int horizon = image.Count(0, 0, w, h / 2, [](const engine::Color& c) {
+    return Near(c, kSkyHorizon, 0.15f);
+  });
+  EXPECT_GT(horizon, w * 5);
+  // The middle holds the box, red and lit (brighter than the ambient light alone would make it).
+  const int box = image.Count(w / 3, h / 3, 2 * w / 3, 2 * h / 3, [](const engine::Color& c) {
+    return c.r > 0.6f && c.g < 0.25f && c.b < 0.25f;
+  });
+  EXPECT_GT(box, (w / 3) * (h / 3) / 4);
+  // Far down the plane, just below the horizon, the ground is lost in the fog.
+  const int fogged = image.Count(0, 0, w, h, [](const engine::Color& c) { return Near(c, kFog, 0.08f); });
+  EXPECT_GT(fogged, 50);
+  // Near the camera the ground keeps its own green.
+  const int green = image.Count(0, h - 10, w, h, [](const engine::Color& c) { return c.g > c.r + 0.3f; });
+  EXPECT_GT(green, 0);
+  // The sky, the box and the plane.
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 3);
+}
+
+// The first row from the top where the centre column turns red.
+int BoxTop(const Image& image) {
+  for (int y = 0; y < image.height; ++y) {
+    const engine::Color c = image.At(image.width / 2, y);
+    if (c.r > 0.6f && c.g < 0.25f && c.b < 0.25f) return y;
+  }
+  return -1;
+}
+
+TEST_F(SdlHostTest, StreetBendGlobalsMoveGeometryDownAndSideways) {
+  std::string error;
+  ASSERT_TRUE(StartHost("SdlLitScene", error)) << error;
+  host_->Frame(1.0f / 60);
+  const int straight = BoxTop(Shoot());
+  ASSERT_GT(straight, 0);
+  auto* look = host_->GetWorld().GetSystem<engine::RenderSettings>();
+  look->SetGlobalFloat("_CurveStrength", 0.01f);
+  host_->Frame(1.0f / 60);
+  EXPECT_GT(BoxTop(Shoot()), straight + 3);  // bent down, by the square of the distance ahead
+  look->SetGlobalFloat("_CurveStrength", 0);
+  look->SetGlobalFloat("_CurveStrengthHorizontal", 0.05f);
+  host_->Frame(1.0f / 60);
+  const Image sideways = Shoot();
+  // The box slid towards +x, the right of the picture: its left half column is no longer red.
+  const int leftRed = sideways.Count(0, 0, sideways.width / 2, sideways.height, [](const engine::Color& c) {
+    return c.r > 0.6f && c.g < 0.25f && c.b < 0.25f;
+  });
+  const int rightRed = sideways.Count(sideways.width / 2, 0, sideways.width, sideways.height,
+                                      [](const engine::Color& c) { return c.r > 0.6f && c.g < 0.25f && c.b < 0.25f; });
+  EXPECT_GT(rightRed, 2 * leftRed);
+}
+
+TEST_F(SdlHostTest, BatchesInstancesByShape) {
+  std::string error;
+  ASSERT_TRUE(StartHost("SdlCrowdScene", error)) << error;
+  host_->Frame(1.0f / 60);
+  // The sky, one call for every opaque box whatever its colour, one for the bubbles.
+  EXPECT_LE(host_->Backend()->DrawCalls(), 3);
+  EXPECT_GE(host_->Backend()->DrawCalls(), 2);
+  const Image image = Shoot();
+  const int red = image.Count(0, 0, image.width, image.height,
+                              [](const engine::Color& c) { return c.r > 0.3f && c.g < 0.1f && c.b < 0.1f; });
+  const int blue = image.Count(0, 0, image.width, image.height,
+                               [](const engine::Color& c) { return c.b > 0.3f && c.r < 0.1f && c.g < 0.1f; });
+  EXPECT_GT(red, 20);
+  EXPECT_GT(blue, 20);
+}
+
+TEST_F(SdlHostTest, ShaderCompileFailureCarriesTheDriversMessage) {
+  std::string error;
+  ASSERT_TRUE(StartHost("SdlLitScene", error)) << error;
+  engine::GlProgram program;
+  EXPECT_FALSE(program.Build("broken", engine::GlRenderBackend::MeshVertexSource(),
+                             "out vec4 fragColor;\nvoid main() { fragColor = undeclaredThing; }\n", error));
+  EXPECT_NE(error.find("broken fragment shader does not compile"), std::string::npos) << error;
+  EXPECT_NE(error.find("undeclaredThing"), std::string::npos) << error;  // the driver's own words
+  // The real shaders build.
+  EXPECT_TRUE(program.Build("mesh", engine::GlRenderBackend::MeshVertexSource(),
+                            engine::GlRenderBackend::MeshFragmentSource(), error))
+      << error;
+}
+
+TEST_F(SdlHostTest, ScreenshotBeforeAnyFrameIsRefused) {
+  std::string error;
+  ASSERT_TRUE(StartHost("SdlLitScene", error)) << error;
+  EXPECT_FALSE(host_->Backend()->Screenshot(dir_.File("none.png"), error));
+  EXPECT_EQ(error, "no frame has been drawn yet");
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The windowed host's parts that need no GL: its flags and the primitives' meshes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/host/sdl/primitive_mesh.h"
+#include "engine/host/sdl/window_options.h"
+
+namespace {
+
+TEST(WindowOptionsTest, TakesItsFlagsAndLeavesTheRest) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> argv;
+    bool ok;
+    int width, height;
+    bool fullscreen, vsync, headlessGl;
+    size_t rest;  // arguments left, argv[0] included
+  };
+  const Case cases[] = {
+      {"defaults", {"pawbolt"}, true, 1280, 720, false, true, false, 1},
+      {"size as next word", {"pawbolt", "--window", "800x600", "--seed", "3"}, true, 800, 600, false, true, false, 3},
+      {"size after =", {"pawbolt", "--window=640X480"}, true, 640, 480, false, true, false, 1},
+      {"switches", {"pawbolt", "--fullscreen", "--no-vsync", "--headless-gl"}, true, 1280, 720, true, false, true, 1},
+      {"size without x", {"pawbolt", "--window", "800"}, false, 0, 0, false, true, false, 0},
+      {"size too small", {"pawbolt", "--window", "10x10"}, false, 0, 0, false, true, false, 0},
+      {"size missing", {"pawbolt", "--window"}, false, 0, 0, false, true, false, 0},
+      {"trailing junk", {"pawbolt", "--window", "800x600px"}, false, 0, 0, false, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::WindowOptions o;
+    std::vector<const char*> rest;
+    std::string error;
+    const bool ok = engine::ExtractWindowOptions(static_cast<int>(c.argv.size()), c.argv.data(), o, rest, error);
+    ASSERT_EQ(ok, c.ok) << error;
+    if (!ok) {
+      EXPECT_NE(error.find("--window"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(o.width, c.width);
+    EXPECT_EQ(o.height, c.height);
+    EXPECT_EQ(o.fullscreen, c.fullscreen);
+    EXPECT_EQ(o.vsync, c.vsync);
+    EXPECT_EQ(o.headlessGl, c.headlessGl);
+    EXPECT_EQ(rest.size(), c.rest);
+  }
+}
+
+TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
+  const engine::Primitive shapes[] = {engine::Primitive::BOX,  engine::Primitive::SPHERE,
+                                      engine::Primitive::CYLINDER, engine::Primitive::CONE,
+                                      engine::Primitive::PLANE, engine::Primitive::CAPSULE};
+  for (engine::Primitive p : shapes) {
+    SCOPED_TRACE(engine::PrimitiveName(p));
+    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p);
+    std::string error;
+    ASSERT_TRUE(mesh.Validate(error)) << error;
+    ASSERT_FALSE(mesh.indices.empty());
+    const engine::Bounds expected = engine::PrimitiveBounds(p);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(mesh.bounds.min[axis], expected.min[axis], 1e-4f);
+      EXPECT_NEAR(mesh.bounds.max[axis], expected.max[axis], 1e-4f);
+    }
+    for (const engine::Vec3& n : mesh.normals) EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1, 1e-4f);
+  }
+  EXPECT_TRUE(engine::BuildPrimitiveMesh(engine::Primitive::NONE).indices.empty());
+}
+
+}  // namespace
