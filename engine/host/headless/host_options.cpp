@@ -101,10 +101,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Host
 
 std::string UsageText(const HostOptions& d) {
   return Concat(
-      "Usage: pawbolt --headless [options]\n"
+      "Usage: pawbolt [options]\n"
+      "       pawbolt --headless [options]\n"
       "       pawbolt --help | --version\n"
       "\n"
-      "Runs Paw Bolt. Only the headless host is built so far: no window, a fixed frame time, and an\n"
+      "Runs Paw Bolt in a window. With --headless it runs with no window, a fixed frame time and an\n"
       "automation script that drives the game and answers one JSON line per command on stdout.\n"
       "\n"
       "Options:\n"
