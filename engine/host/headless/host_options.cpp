@@ -43,7 +43,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Host
       continue;
     }
     const bool takesValue = flag == "--seed" || flag == "--dt" || flag == "--data-dir" ||
-                            flag == "--script" || flag == "--scene" || flag == "--assets";
+                            flag == "--script" || flag == "--scene" || flag == "--assets" ||
+                            flag == "--lang";
     if (!takesValue) {
       if (out.error.empty())
         out.error = flag.starts_with("-") ? Concat("unknown option ", argv[i])
@@ -84,6 +85,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Host
       o.script = value;
     } else if (flag == "--scene") {
       o.scene = value;
+    } else if (flag == "--lang") {
+      // A language code as the locale gives it ("pt", "en", "zh"); letters, '-' and '_' only.
+      const bool plain = value.size() <= 16 &&
+                         value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") ==
+                             std::string::npos;
+      if (!plain && out.error.empty())
+        out.error = Concat("--lang needs a language code such as pt or en, got \"", value, "\"");
+      else
+        o.language = value;
     } else {
       o.assetsDir = value;
     }
@@ -121,6 +131,7 @@ std::string UsageText(const HostOptions& d) {
       "  --scene NAME       scene to load (default ",
       d.scene.empty() ? "none" : d.scene, ")\n", "  --assets DIR       assets folder (default ",
       d.assetsDir.empty() ? "none" : d.assetsDir, ")\n",
+      "  --lang CODE        force the system language (pt, en, es, fr, de, zh), as the first start sees it\n",
       "  --help             this text\n"
       "  --version          the version\n"
       "\n"

@@ -24,6 +24,7 @@ struct HostOptions {
   std::string script;   // empty: none; "-" for standard input
   std::string scene;
   std::string assetsDir;
+  std::string language;  // empty: from the locale
 };
 
 enum class HostAction { RUN, HELP, VERSION, USAGE_ERROR };

@@ -53,6 +53,7 @@ bool StartHostWorld(const HostOptions& options, HostWorldSettings settings, Host
   if (!platform) platform = &world.AddSystem<Platform>();
   platform->dataDir = out.dataDir;
   platform->resources.SetRoot(options.assetsDir);
+  if (!options.language.empty()) platform->device.ForceLanguage(options.language);
   platform->prefs.Open(out.dataDir);  // a broken file is kept aside and logged; the run goes on
   int64_t now = 0;
   if (settings.fixedClock && LocalClock::TicksFromDate(HeadlessHost::kFixedNow, now))

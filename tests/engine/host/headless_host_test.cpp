@@ -47,7 +47,8 @@ engine::ParsedCommandLine Parse(std::vector<const char*> args) {
 
 TEST(HostCommandLine, ReadsEveryOptionInBothForms) {
   const engine::ParsedCommandLine p = Parse({"--headless", "--seed", "42", "--dt=0.02", "--data-dir",
-                                             "/tmp/d", "--script=-", "--scene", "Other", "--assets", "/a"});
+                                             "/tmp/d", "--script=-", "--scene", "Other", "--assets", "/a",
+                                             "--lang", "pt_BR"});
   ASSERT_EQ(p.action, engine::HostAction::RUN) << p.error;
   EXPECT_TRUE(p.options.headless);
   EXPECT_EQ(p.options.seed, 42u);
@@ -56,6 +57,7 @@ TEST(HostCommandLine, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(p.options.script, "-");
   EXPECT_EQ(p.options.scene, "Other");
   EXPECT_EQ(p.options.assetsDir, "/a");
+  EXPECT_EQ(p.options.language, "pt_BR");
 
   const engine::ParsedCommandLine defaults = Parse({});
   EXPECT_EQ(defaults.action, engine::HostAction::RUN);
@@ -87,6 +89,7 @@ TEST(HostCommandLine, HelpVersionAndMistakes) {
       {{"--dt=abc"}, engine::HostAction::USAGE_ERROR, "--dt needs seconds per frame"},
       {{"--script="}, engine::HostAction::USAGE_ERROR, "--script needs a value"},
       {{"--headless=yes"}, engine::HostAction::USAGE_ERROR, "unknown option --headless=yes"},
+      {{"--lang", "../pt"}, engine::HostAction::USAGE_ERROR, "--lang needs a language code"},
   };
   for (const Case& c : cases) {
     const engine::ParsedCommandLine p = Parse(c.args);
@@ -94,7 +97,7 @@ TEST(HostCommandLine, HelpVersionAndMistakes) {
     EXPECT_NE(p.error.find(c.error), std::string::npos) << c.args.front() << ": " << p.error;
   }
   const std::string usage = engine::UsageText(Defaults());
-  for (const char* flag : {"--headless", "--seed", "--dt", "--data-dir", "--script", "--scene", "--assets",
+  for (const char* flag : {"--headless", "--seed", "--dt", "--data-dir", "--script", "--scene", "--assets", "--lang",
                            "--help", "--version", "HostTestScene"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
