@@ -7,6 +7,7 @@
 namespace engine {
 
 struct RenderFrame;
+class UISystem;
 
 class RenderBackend {
  public:
@@ -15,6 +16,8 @@ class RenderBackend {
   // Writes the last drawn frame as an image; false with a reason when it cannot.
   virtual bool Screenshot(const std::string& path, std::string& error) = 0;
   virtual bool IsHeadless() const = 0;
+  // The UI to draw over the cameras; backends that draw no UI ignore it. May be null.
+  virtual void SetUi(const UISystem* ui) { (void)ui; }
 };
 
 }  // namespace engine

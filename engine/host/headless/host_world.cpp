@@ -15,6 +15,7 @@
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/sdk/sdk.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -74,9 +75,11 @@ bool StartHostWorld(const HostOptions& options, HostWorldSettings settings, Host
 
   // Even the null backend makes the render system build its frames, so headless runs exercise
   // culling and the draw lists like a window would.
-  if (RenderSystem* render = world.GetSystem<RenderSystem>(); render && !render->Backend())
+  if (RenderSystem* render = world.GetSystem<RenderSystem>(); render && !render->Backend()) {
     render->SetBackend(settings.backend ? std::move(settings.backend)
                                         : std::make_unique<NullRenderBackend>());
+    render->Backend()->SetUi(world.GetSystem<UISystem>());
+  }
 
   Random::Seed(options.seed);
   if (!world.LoadSceneNow(options.scene)) {

@@ -155,7 +155,7 @@ bool GlRenderBackend::Init(std::string& error) {
   while (glGetError() != GL_NO_ERROR) {
   }
   if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error) ||
-      !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error)) {
+      !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) || !uiRenderer_.Init(error)) {
     Log::Line(error);
     return false;
   }
@@ -278,6 +278,10 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const CameraView& view : frame.cameras) DrawCamera(frame, view);
+  if (uiSystem_) {
+    uiRenderer_.Draw(*uiSystem_, frame.screenSize);
+    drawCalls_ += uiRenderer_.DrawCalls();
+  }
   glBindVertexArray(0);
   hasFrame_ = true;
   ++framesDrawn_;

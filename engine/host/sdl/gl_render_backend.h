@@ -13,7 +13,8 @@
 // square of the distance ahead of the camera. One directional light, ambient and linear fog.
 //
 // Init compiles the shaders and uploads the primitives; a failure is a clear message and a failed
-// start. GL errors during a frame are logged once per kind. Faces are not culled yet.
+// start. The UI (SetUi) comes last, over every camera. GL errors during a frame are logged once
+// per kind. Faces are not culled yet.
 
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/host/sdl/gl_program.h"
+#include "engine/host/sdl/gl_ui_renderer.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_frame.h"
 
@@ -42,6 +44,9 @@ class GlRenderBackend final : public RenderBackend {
   // PNG of the last frame drawn.
   bool Screenshot(const std::string& path, std::string& error) override;
   bool IsHeadless() const override { return false; }
+  // Drawn over the cameras each frame (gl_ui_renderer.h); it must outlive its use here.
+  void SetUi(const UISystem* ui) override { uiSystem_ = ui; }
+  GlUiRenderer& UiRenderer() { return uiRenderer_; }
 
   // Copies the last frame to the default framebuffer of this size (the window's drawable).
   void Present(int drawableWidth, int drawableHeight);
@@ -80,6 +85,8 @@ class GlRenderBackend final : public RenderBackend {
   bool ready_ = false;
   GlProgram meshProgram_;
   GlProgram skyProgram_;
+  GlUiRenderer uiRenderer_;
+  const UISystem* uiSystem_ = nullptr;
   GpuMesh primitives_[8];  // by Primitive
   GpuMesh quad_;           // particles
   std::unordered_map<const MeshData*, GpuMesh> meshes_;

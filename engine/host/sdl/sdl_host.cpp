@@ -8,6 +8,9 @@
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/host_world.h"
 #include "engine/host/sdl/gl_render_backend.h"
+#if PAWBOLT_MIXER
+#include "engine/host/sdl/mixer_audio_backend.h"
+#endif
 #include "engine/platform/screen.h"
 
 namespace engine {
@@ -109,6 +112,11 @@ bool SdlHost::Start(std::string& error) {
   logFileOpen_ = started.logFileOpen;
   world_ = std::move(started.world);
   if (!world_) backend_ = nullptr;  // it went with the settings
+#if PAWBOLT_MIXER
+  if (ok) InstallMixerAudio(*world_);  // logs and stays silent when no device opens
+#else
+  if (ok) Log::Line("audio: built without SDL2_mixer; no sound");
+#endif
   return ok;
 }
 

@@ -1,0 +1,299 @@
+#include "engine/host/sdl/gl_ui_renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/render/font.h"
+#include "engine/render/glyph_atlas.h"
+#include "engine/render/text_layout.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+
+namespace engine {
+namespace {
+
+// Quad kinds, as the fragment shader reads them from shape.x.
+constexpr float kRect = 0, kRounded = 1, kCircle = 2, kText = 3;
+// How many times a frame's labels are laid out when the atlas keeps changing under them.
+constexpr int kLayoutPasses = 3;
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec4 aFill;
+uniform vec2 uScreenSize;
+out vec2 vLocal;
+out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vFill;
+void main() {
+  vLocal = aLocal;
+  vColor = aColor;
+  vShape = aShape;
+  vFill = aFill;
+  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// highp: atlas coordinates need more than mediump's ten bits on a 2048 texture.
+const char* const kUiFragment = R"(
+precision highp float;
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vFill;
+uniform sampler2D uAtlas;
+uniform vec2 uTexel;
+out vec4 fragColor;
+
+vec4 ImageColour() {
+  vec2 size = vShape.yz;
+  float alpha = 1.0;
+  if (vShape.x > 0.5) {
+    // Distance to the rounded edge in pixels; a circle is fully rounded.
+    vec2 halfSize = size * 0.5;
+    float limit = min(halfSize.x, halfSize.y);
+    float r = vShape.x > 1.5 ? limit : clamp(vShape.w, 0.0, limit);
+    vec2 q = abs(vLocal * size - halfSize) - (halfSize - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    alpha = clamp(0.5 - d, 0.0, 1.0);
+  }
+  float method = vFill.x;
+  float amount = vFill.y;
+  float origin = vFill.z;
+  if (method > 0.5 && method < 1.5) {
+    float t = origin > 0.5 ? 1.0 - vLocal.x : vLocal.x;
+    if (t > amount) alpha = 0.0;
+  } else if (method > 1.5 && method < 2.5) {
+    float t = origin > 0.5 ? 1.0 - vLocal.y : vLocal.y;
+    if (t > amount) alpha = 0.0;
+  } else if (method > 2.5) {
+    // Clockwise from the middle of the origin's edge: bottom, right, top, left.
+    vec2 s = origin < 0.5 ? vec2(0.0, -1.0) : origin < 1.5 ? vec2(1.0, 0.0)
+           : origin < 2.5 ? vec2(0.0, 1.0) : vec2(-1.0, 0.0);
+    vec2 d = vLocal - 0.5;
+    float angle = atan(d.x * s.y - d.y * s.x, dot(d, s));
+    if (angle < 0.0) angle += 6.2831853;
+    if (amount <= 0.0 || angle > amount * 6.2831853) alpha = 0.0;
+  }
+  vec3 rgb = vColor.rgb;
+  if (vFill.w > 0.5) rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)) * 0.8);
+  return vec4(rgb, vColor.a * alpha);
+}
+
+vec4 TextColour() {
+  float ink = texture(uAtlas, vLocal).r;
+  float rim = 0.0;
+  if (vFill.w > 0.5) {
+    for (int y = -2; y <= 2; ++y) {
+      for (int x = -2; x <= 2; ++x) {
+        if (abs(x) + abs(y) > 3) continue;  // a rounded neighbourhood
+        rim = max(rim, texture(uAtlas, vLocal + vec2(float(x), float(y)) * uTexel).r);
+      }
+    }
+  }
+  // The fill over its own dark rim.
+  float alpha = ink + rim * (1.0 - ink);
+  vec3 dark = vColor.rgb * 0.15;
+  vec3 rgb = alpha > 0.0 ? (vColor.rgb * ink + dark * rim * (1.0 - ink)) / alpha : vColor.rgb;
+  return vec4(rgb, vColor.a * alpha);
+}
+
+void main() {
+  fragColor = vShape.x > 2.5 ? TextColour() : ImageColour();
+}
+)";
+
+float ShapeKind(ImageShape shape) {
+  switch (shape) {
+    case ImageShape::ROUNDED: return kRounded;
+    case ImageShape::CIRCLE: return kCircle;
+    default: return kRect;
+  }
+}
+
+}  // namespace
+
+const char* GlUiRenderer::VertexSource() { return kUiVertex; }
+const char* GlUiRenderer::FragmentSource() { return kUiFragment; }
+
+GlUiRenderer::GlUiRenderer() = default;
+
+GlUiRenderer::~GlUiRenderer() {
+  // The layout refers to the atlas, the atlas to the font.
+  layout_.reset();
+  atlas_.reset();
+  font_.reset();
+  if (!ready_) return;
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteTextures(1, &atlasTexture_);
+}
+
+bool GlUiRenderer::Init(std::string& error) {
+  if (!program_.Build("ui", kUiVertex, kUiFragment, error)) return false;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vertexBuffer_);
+  glGenTextures(1, &atlasTexture_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  const GLint sizes[5] = {2, 2, 4, 4, 4};
+  size_t offset = 0;
+  for (GLuint i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    offset += static_cast<size_t>(sizes[i]) * sizeof(float);
+  }
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ready_ = true;
+  return true;
+}
+
+bool GlUiRenderer::EnsureFont() {
+  if (layout_) return true;
+  if (fontTried_) return false;
+  fontTried_ = true;
+  std::string path = fontPath_;
+  if (path.empty() && !Font::FindSystemFont(path)) {
+    Log::Line("ui: no font found; labels are not drawn");
+    return false;
+  }
+  auto font = std::make_unique<Font>();
+  std::string error;
+  if (!font->Load(path, error)) {
+    Log::Line(Concat("ui: ", error, "; labels are not drawn"));
+    return false;
+  }
+  font_ = std::move(font);
+  atlas_ = std::make_unique<GlyphAtlas>(*font_);
+  layout_ = std::make_unique<TextLayout>(*atlas_);
+  return true;
+}
+
+void GlUiRenderer::LayOutLabels() {
+  blocks_.assign(items_.size(), nullptr);
+  const bool anyLabel = std::any_of(items_.begin(), items_.end(), [](const UIDrawItem& item) {
+    return item.kind == UIWidgetKind::LABEL && item.label;
+  });
+  if (!anyLabel || !EnsureFont()) return;
+  layout_->BeginFrame();
+  for (int pass = 0; pass < kLayoutPasses; ++pass) {
+    const uint64_t generation = atlas_->Generation();
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const UIDrawItem& item = items_[i];
+      if (item.kind != UIWidgetKind::LABEL || !item.label || item.label->fontSize <= 0) continue;
+      TextStyle style;
+      style.size = static_cast<float>(item.label->fontSize) * item.scale;
+      style.alignment = item.label->alignment;
+      style.wrap = item.label->wrap;
+      blocks_[i] = &layout_->LayoutCached(item.label, item.label->Text(), item.rect, style);
+    }
+    // A grown or emptied atlas moved glyphs that earlier labels of this pass point at.
+    if (atlas_->Generation() == generation) break;
+  }
+}
+
+void GlUiRenderer::UploadAtlas() {
+  if (!atlas_) return;
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (atlas_->Width() != textureWidth_ || atlas_->Height() != textureHeight_) {
+    textureWidth_ = atlas_->Width();
+    textureHeight_ = atlas_->Height();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, textureWidth_, textureHeight_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas_->Pixels());
+  } else if (atlas_->Dirty()) {
+    const GlyphAtlas::DirtyRect& d = atlas_->DirtyArea();
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, textureWidth_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, d.x, d.y, d.width, d.height, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas_->Pixels() + static_cast<size_t>(d.y) * textureWidth_ + d.x);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+  atlas_->ClearDirty();
+}
+
+void GlUiRenderer::AddQuad(const Rect& rect, Vec2 localMin, Vec2 localMax, const Color& color,
+                           const float shape[4], const float fill[4]) {
+  // localMin belongs to the bottom-left corner, localMax to the top-right one.
+  const float x[2] = {rect.min.x, rect.max.x}, y[2] = {rect.min.y, rect.max.y};
+  const float u[2] = {localMin.x, localMax.x}, v[2] = {localMin.y, localMax.y};
+  static constexpr int kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+  for (const auto& c : kCorners) {
+    Vertex vertex{};
+    vertex.position[0] = x[c[0]], vertex.position[1] = y[c[1]];
+    vertex.local[0] = u[c[0]], vertex.local[1] = v[c[1]];
+    vertex.color[0] = color.r, vertex.color[1] = color.g, vertex.color[2] = color.b, vertex.color[3] = color.a;
+    std::copy(shape, shape + 4, vertex.shape);
+    std::copy(fill, fill + 4, vertex.fill);
+    vertices_.push_back(vertex);
+  }
+}
+
+void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
+  drawCalls_ = 0;
+  vertices_.clear();
+  if (!ready_ || screenSize.x <= 0 || screenSize.y <= 0) return;
+  ui.BuildDrawList(items_);
+  if (items_.empty()) return;
+  LayOutLabels();
+  UploadAtlas();
+
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const UIDrawItem& item = items_[i];
+    if (item.color.a <= 0) continue;
+    const Vec2 size = item.rect.Size();
+    if (item.kind == UIWidgetKind::IMAGE && item.image) {
+      if (size.x <= 0 || size.y <= 0) continue;
+      const Image& image = *item.image;
+      const float shape[4] = {ShapeKind(image.shape), size.x, size.y, image.cornerRadius * item.scale};
+      const float fill[4] = {static_cast<float>(image.fillMethod), image.FillAmount(),
+                             static_cast<float>(image.fillOrigin), image.grey ? 1.0f : 0.0f};
+      AddQuad(item.rect, {0, 0}, {1, 1}, item.color, shape, fill);
+    } else if (item.kind == UIWidgetKind::LABEL && blocks_[i]) {
+      const float shape[4] = {kText, 0, 0, 0};
+      const float fill[4] = {0, 0, 0, item.label->outline ? 1.0f : 0.0f};
+      // Atlas rows run top down: the quad's bottom-left samples (uMin, vMax).
+      for (const GlyphQuad& q : blocks_[i]->quads)
+        AddQuad(q.rect, {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, item.color, shape, fill);
+    }
+  }
+  if (vertices_.empty()) return;
+
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  if (vertices_.size() > vertexCapacity_) {
+    vertexCapacity_ = std::max(vertices_.size(), vertexCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                  vertices_.data());
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  // The target keeps an opaque alpha under the UI.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_.Id());
+  glUniform2f(program_.Uniform("uScreenSize"), screenSize.x, screenSize.y);
+  glUniform1i(program_.Uniform("uAtlas"), 0);
+  glUniform2f(program_.Uniform("uTexel"), textureWidth_ > 0 ? 1.0f / static_cast<float>(textureWidth_) : 0.0f,
+              textureHeight_ > 0 ? 1.0f / static_cast<float>(textureHeight_) : 0.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  ++drawCalls_;
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// Draws the UI over the 3D view, in the UI's drawing order, in one draw call: every widget is a
+// quad of the same vertex format, and the fragment shader tells images from text by a per-quad
+// kind. Images are plain colour (sprites are not drawn yet): rect, rounded rect or circle (a
+// distance to the edge, so edges are smooth), cut by their fill method (horizontal, vertical or
+// radial, clockwise from the origin's edge) and desaturated when grey. Labels are glyph quads from
+// the text layout over a single-channel atlas texture; an outlined label gets a dark rim from the
+// largest coverage within two texels under its fill. Everything is alpha blended, without depth.
+//
+// Each frame: the text layout's frame starts, every label is laid out (again, when the atlas grew
+// or dropped a shelf meanwhile, since earlier quads would then be stale), the atlas's dirty area is
+// uploaded (the whole texture after a resize), then the quads are built and drawn.
+//
+// The font is the system font (Font::FindSystemFont) unless SetFontPath names one first; without
+// a usable font labels are skipped and that is logged once.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/math.h"
+#include "engine/host/sdl/gl_program.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+class Font;
+class GlyphAtlas;
+class TextLayout;
+struct TextBlock;
+
+class GlUiRenderer {
+ public:
+  GlUiRenderer();
+  ~GlUiRenderer();
+  GlUiRenderer(const GlUiRenderer&) = delete;
+  GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+  // Needs a current GL context, which must outlive this renderer.
+  bool Init(std::string& error);
+  // A font file to use instead of the system font; before the first label is drawn.
+  void SetFontPath(std::string path) { fontPath_ = std::move(path); }
+
+  // Draws the UI into the bound framebuffer, whose size is screenSize pixels.
+  void Draw(const UISystem& ui, Vec2 screenSize);
+
+  // stats of the last Draw
+  int DrawCalls() const { return drawCalls_; }
+  int QuadCount() const { return static_cast<int>(vertices_.size() / 6); }
+
+  static const char* VertexSource();
+  static const char* FragmentSource();
+
+ private:
+  struct Vertex {
+    float position[2];  // screen pixels
+    float local[2];     // images: 0..1 across the rect; text: atlas UV
+    float color[4];
+    float shape[4];     // kind, width, height (pixels), corner radius (pixels)
+    float fill[4];      // method, amount, origin, grey (images) or outline (text)
+  };
+
+  bool EnsureFont();
+  void LayOutLabels();
+  void UploadAtlas();
+  void AddQuad(const Rect& rect, Vec2 localMin, Vec2 localMax, const Color& color, const float shape[4],
+               const float fill[4]);
+
+  bool ready_ = false;
+  GlProgram program_;
+  GLuint vao_ = 0, vertexBuffer_ = 0, atlasTexture_ = 0;
+  size_t vertexCapacity_ = 0;  // in vertices
+  int textureWidth_ = 0, textureHeight_ = 0;
+
+  std::string fontPath_;
+  bool fontTried_ = false;
+  std::unique_ptr<Font> font_;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  std::unique_ptr<TextLayout> layout_;
+
+  // reused every frame
+  std::vector<UIDrawItem> items_;
+  std::vector<const TextBlock*> blocks_;  // per item; null for images
+  std::vector<Vertex> vertices_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine

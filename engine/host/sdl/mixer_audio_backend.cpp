@@ -1,0 +1,206 @@
+#include "engine/host/sdl/mixer_audio_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace {
+
+// Random pitch variations would otherwise make a conversion per play; 1/200 steps are below
+// what anyone hears.
+constexpr float kPitchStep = 1.0f / 200.0f;
+// Slower than this the clip would grow without end; such a voice is silent, as a stopped tape.
+constexpr float kMinPitch = 0.05f;
+constexpr float kMaxPitch = 8.0f;
+
+float QuantisedPitch(float pitch) {
+  if (!std::isfinite(pitch)) return 1;
+  return std::round(pitch / kPitchStep) * kPitchStep;
+}
+
+int MixerVolume(float volume) {
+  if (!(volume > 0)) return 0;  // NaN too
+  return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+MixerAudioBackend::MixerAudioBackend(int voiceCount, int rate, SDL_AudioFormat format, int channels)
+    : voiceCount_(voiceCount), rate_(rate), format_(format), deviceChannels_(channels) {}
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int voiceCount, std::string& error) {
+  if (voiceCount <= 0) {
+    error = Concat("audio: no voices to play (", voiceCount, ")");
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = Concat("audio: SDL cannot start its audio: ", SDL_GetError());
+    return nullptr;
+  }
+  // Float stereo at 44.1 kHz is asked for; a device that differs in rate or channel count is
+  // taken as it is and the clips are converted to it. The sample format is held, so SDL converts.
+  if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+    error = Concat("audio: no device opens (driver \"",
+                   SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none", "\"): ", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if ((format != AUDIO_F32SYS && format != AUDIO_S16SYS) || rate <= 0 || channels <= 0) {
+    error = Concat("audio: the device opened in a format the engine does not write (format ", format,
+                   ", ", rate, " Hz, ", channels, " channels)");
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  if (Mix_AllocateChannels(voiceCount) != voiceCount) {
+    error = Concat("audio: the mixer refused ", voiceCount, " channels: ", Mix_GetError());
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  // The master volume outlives a closed device; a new one starts at full.
+  Mix_MasterVolume(MIX_MAX_VOLUME);
+  return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(voiceCount, rate, format, channels));
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+  // Channels first: a chunk must not be freed while the mixer thread reads it.
+  Mix_HaltChannel(-1);
+  for (auto& c : cache_) Mix_FreeChunk(c->chunk);
+  cache_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
+  for (const auto& c : cache_)
+    if (c->clip == &clip && c->sampleCount == clip.samples.size() && c->sampleRate == clip.sampleRate &&
+        c->pitch == pitch)
+      return c->chunk;
+
+  const size_t inFrames = clip.Frames();
+  if (inFrames == 0 || clip.sampleRate <= 0 || clip.channels <= 0) return nullptr;
+  // One source frame per output frame at this step; linear interpolation is plenty for the
+  // synthesised clips, which carry little above a few kHz.
+  const double step = static_cast<double>(clip.sampleRate) * pitch / rate_;
+  const size_t outFrames = static_cast<size_t>(std::ceil(static_cast<double>(inFrames) / step));
+  if (outFrames == 0) return nullptr;
+  const size_t bytesPerSample = format_ == AUDIO_F32SYS ? sizeof(float) : sizeof(int16_t);
+  const size_t outChannels = static_cast<size_t>(deviceChannels_);
+  const size_t inChannels = static_cast<size_t>(clip.channels);
+  const size_t byteCount = outFrames * outChannels * bytesPerSample;
+  if (byteCount > 0xFFFFFFFFu) return nullptr;
+
+  auto converted = std::make_unique<Converted>();
+  converted->clip = &clip;
+  converted->sampleCount = clip.samples.size();
+  converted->sampleRate = clip.sampleRate;
+  converted->pitch = pitch;
+  converted->bytes.resize(byteCount);
+  uint8_t* out = converted->bytes.data();
+
+  auto sampleAt = [&](size_t frame, size_t channel) {
+    return clip.samples[frame * inChannels + channel];
+  };
+  for (size_t i = 0; i < outFrames; ++i) {
+    const double pos = static_cast<double>(i) * step;
+    const size_t f0 = std::min(static_cast<size_t>(pos), inFrames - 1);
+    const size_t f1 = std::min(f0 + 1, inFrames - 1);
+    const float t = static_cast<float>(pos - static_cast<double>(f0));
+    for (size_t ch = 0; ch < outChannels; ++ch) {
+      float value = 0;
+      if (inChannels == outChannels) {
+        value = sampleAt(f0, ch) + (sampleAt(f1, ch) - sampleAt(f0, ch)) * t;
+      } else {
+        // Different layouts meet at mono: the source's average goes to every device channel.
+        for (size_t c = 0; c < inChannels; ++c) value += sampleAt(f0, c) + (sampleAt(f1, c) - sampleAt(f0, c)) * t;
+        value /= static_cast<float>(inChannels);
+      }
+      value = std::clamp(value, -1.0f, 1.0f);
+      if (format_ == AUDIO_F32SYS) {
+        std::memcpy(out, &value, sizeof value);
+      } else {
+        const int16_t s = static_cast<int16_t>(std::lround(value * 32767.0f));
+        std::memcpy(out, &s, sizeof s);
+      }
+      out += bytesPerSample;
+    }
+  }
+  converted->chunk = Mix_QuickLoad_RAW(converted->bytes.data(), static_cast<Uint32>(byteCount));
+  if (!converted->chunk) {
+    Log::Line(Concat("audio: the mixer refused the clip \"", clip.name, "\": ", Mix_GetError()));
+    return nullptr;
+  }
+  cache_.push_back(std::move(converted));
+  return cache_.back()->chunk;
+}
+
+void MixerAudioBackend::Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop) {
+  if (!ValidVoice(voice)) return;
+  Mix_HaltChannel(voice);
+  const float p = QuantisedPitch(pitch);
+  if (p < kMinPitch) return;  // timed by the system, heard as nothing
+  Mix_Chunk* chunk = ChunkFor(clip, std::min(p, kMaxPitch));
+  if (!chunk) return;  // a clip known only by its length plays as silence
+  Mix_Volume(voice, MixerVolume(volume));
+  if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0)
+    Log::Line(Concat("audio: cannot play \"", clip.name, "\" on voice ", voice, ": ", Mix_GetError()));
+}
+
+void MixerAudioBackend::Stop(int voice) {
+  if (ValidVoice(voice)) Mix_HaltChannel(voice);
+}
+
+void MixerAudioBackend::Pause(int voice) {
+  if (ValidVoice(voice)) Mix_Pause(voice);
+}
+
+void MixerAudioBackend::Resume(int voice) {
+  if (ValidVoice(voice)) Mix_Resume(voice);
+}
+
+void MixerAudioBackend::SetVoiceVolume(int voice, float volume) {
+  if (ValidVoice(voice)) Mix_Volume(voice, MixerVolume(volume));
+}
+
+void MixerAudioBackend::SetGlobalVolume(float volume) { Mix_MasterVolume(MixerVolume(volume)); }
+
+bool InstallMixerAudio(World& world) {
+  AudioSystem* system = world.GetSystem<AudioSystem>();
+  if (!system) {
+    Log::Line("audio: the world has no audio system; no sound");
+    return false;
+  }
+  std::string error;
+  std::unique_ptr<MixerAudioBackend> backend = MixerAudioBackend::Open(system->VoiceCount(), error);
+  if (!backend) {
+    Log::Line(Concat(error, "; running without sound"));
+    return false;
+  }
+  Log::Line(Concat("audio: ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", " driver, ",
+                   backend->Rate(), " Hz, ", backend->DeviceChannels(), " channels, ",
+                   backend->Format() == AUDIO_F32SYS ? "float" : "16-bit", ", ", system->VoiceCount(), " voices"));
+  // Changing backends stops every voice, so what the scene started on the null backend is
+  // started again here.
+  std::vector<AudioSource*> sources;
+  world.FindComponents(sources);
+  std::vector<AudioSource*> playing;
+  for (AudioSource* s : sources)
+    if (s->Enabled() && s->IsPlaying()) playing.push_back(s);
+  system->SetBackend(std::move(backend));
+  for (AudioSource* s : playing) s->Play();
+  return true;
+}
+
+}  // namespace engine

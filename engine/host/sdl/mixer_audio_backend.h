@@ -1,0 +1,80 @@
+#pragma once
+// Sound through SDL2_mixer: each engine voice is the mixer channel of the same number, so
+// overlapping one-shots simply play on their own channels. A clip is converted once to the
+// device's format (its rate, channel count and float or 16-bit samples), and once more for each
+// pitch it is played at, since the mixer cannot change speed: a pitched voice is resampled ahead
+// of time. Conversions are kept until the backend closes; a frame that replays known clips at
+// known pitches allocates nothing.
+//
+// Volumes: a voice's volume is its channel's volume; the global volume is the mixer's master
+// volume, so a fade of either never touches the others.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+namespace engine {
+
+class World;
+
+class MixerAudioBackend final : public AudioBackend {
+ public:
+  static constexpr int kRate = 44100;
+  static constexpr int kBufferFrames = 1024;
+
+  // Starts SDL's audio, opens the default device and allocates `voiceCount` channels. Null with a
+  // reason when no device opens (no driver, a driver that fails, a busy device).
+  static std::unique_ptr<MixerAudioBackend> Open(int voiceCount, std::string& error);
+  ~MixerAudioBackend() override;
+  MixerAudioBackend(const MixerAudioBackend&) = delete;
+  MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
+
+  void Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop) override;
+  void Stop(int voice) override;
+  void Pause(int voice) override;
+  void Resume(int voice) override;
+  void SetVoiceVolume(int voice, float volume) override;
+  void SetGlobalVolume(float volume) override;
+  bool IsDevice() const override { return true; }
+
+  // The device as opened.
+  int Rate() const { return rate_; }
+  int DeviceChannels() const { return deviceChannels_; }
+  SDL_AudioFormat Format() const { return format_; }
+  // Conversions held (one per clip and pitch).
+  size_t CachedChunks() const { return cache_.size(); }
+
+ private:
+  struct Converted {
+    const AudioClip* clip = nullptr;
+    size_t sampleCount = 0;  // with the pointer, tells a clip apart from one reusing its address
+    int sampleRate = 0;
+    float pitch = 1;
+    std::vector<uint8_t> bytes;  // the chunk points into these
+    Mix_Chunk* chunk = nullptr;
+  };
+
+  MixerAudioBackend(int voiceCount, int rate, SDL_AudioFormat format, int channels);
+  Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
+  bool ValidVoice(int voice) const { return voice >= 0 && voice < voiceCount_; }
+
+  int voiceCount_;
+  int rate_;
+  SDL_AudioFormat format_;
+  int deviceChannels_;
+  std::vector<std::unique_ptr<Converted>> cache_;
+};
+
+// What a host calls once its world exists: opens the mixer for the world's AudioSystem and
+// installs it, or leaves the null backend with one log line when no device opens. Sources that
+// were already playing (the first scene's music) start again on the device. True when sound
+// comes out.
+bool InstallMixerAudio(World& world);
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+// Sound through SDL2_mixer, heard through SDL's disk driver: the device writes what it mixes to a
+// file of raw samples, which the tests read back.
+
+#if PAWBOLT_MIXER
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_library.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/host/sdl/mixer_audio_backend.h"
+#include "support/test_support.h"
+
+namespace {
+
+engine::AudioClip Sine(const char* name, double seconds, double freq = 440, int rate = 22050) {
+  std::vector<float> pcm(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < pcm.size(); ++i)
+    pcm[i] = 0.8f * static_cast<float>(std::sin(2 * M_PI * freq * static_cast<double>(i) / rate));
+  return engine::AudioClip(name, std::move(pcm), rate);
+}
+
+void UseDiskDevice(const std::string& file) {
+  // Overwrites what another test of this program may have set for its own run.
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+}
+
+// The loudest sample the device wrote, 0..1.
+float PeakOf(const std::string& bytes, SDL_AudioFormat format) {
+  float peak = 0;
+  if (format == AUDIO_F32SYS) {
+    for (size_t i = 0; i + sizeof(float) <= bytes.size(); i += sizeof(float)) {
+      float v = 0;
+      std::memcpy(&v, bytes.data() + i, sizeof v);
+      peak = std::max(peak, std::fabs(v));
+    }
+  } else {
+    for (size_t i = 0; i + sizeof(int16_t) <= bytes.size(); i += sizeof(int16_t)) {
+      int16_t v = 0;
+      std::memcpy(&v, bytes.data() + i, sizeof v);
+      peak = std::max(peak, std::fabs(v / 32768.0f));
+    }
+  }
+  return peak;
+}
+
+// Runs `play` on a real backend writing to a file, lets the device mix for a moment, closes it
+// and returns the file's peak.
+float PeakOfRun(const std::function<void(engine::MixerAudioBackend&)>& play) {
+  testsupport::TempDir dir;
+  const std::string file = dir.File("out.raw");
+  UseDiskDevice(file);
+  std::string error;
+  std::unique_ptr<engine::MixerAudioBackend> backend = engine::MixerAudioBackend::Open(8, error);
+  EXPECT_TRUE(backend) << error;
+  if (!backend) return -1;
+  const SDL_AudioFormat format = backend->Format();
+  play(*backend);
+  SDL_Delay(400);
+  backend.reset();  // closes the device and its file
+  const std::string bytes = testsupport::ReadFile(file);
+  EXPECT_GT(bytes.size(), 1000u) << "the disk device wrote nothing";
+  return PeakOf(bytes, format);
+}
+
+TEST(MixerAudioTest, WhatPlaysReachesTheDeviceAtItsVolume) {
+  const engine::AudioClip tone = Sine("tone", 0.2);
+  struct Case {
+    const char* name;
+    float voiceVolume, globalVolume;
+    bool heard;
+  };
+  const Case cases[] = {
+      {"full", 1, 1, true},
+      {"voice muted", 0, 1, false},
+      {"global muted", 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float peak = PeakOfRun([&](engine::MixerAudioBackend& b) {
+      b.SetGlobalVolume(c.globalVolume);
+      b.Play(3, tone, c.voiceVolume, 1, false);
+    });
+    if (c.heard)
+      EXPECT_GT(peak, 0.3f);
+    else
+      EXPECT_LT(peak, 0.01f);
+  }
+}
+
+TEST(MixerAudioTest, OverlappingVoicesAndPitchesShareConversions) {
+  const engine::AudioClip tone = Sine("tone", 0.1);
+  const engine::AudioClip empty = engine::AudioClip::Silent("timed only", 0.1);
+  size_t chunks = 0;
+  const float peak = PeakOfRun([&](engine::MixerAudioBackend& b) {
+    b.Play(0, tone, 0.5f, 1, false);
+    b.Play(1, tone, 0.5f, 1, false);       // the same conversion again
+    b.Play(2, tone, 0.5f, 1.5f, false);    // a pitch of its own
+    b.Play(3, tone, 0.5f, 1.5001f, false); // near enough to share it
+    b.Play(4, empty, 1, 1, false);         // nothing to convert: silence
+    b.Play(99, tone, 1, 1, false);         // no such voice: ignored
+    chunks = b.CachedChunks();
+  });
+  EXPECT_EQ(chunks, 2u);
+  EXPECT_GT(peak, 0.3f);  // overlapping voices add up on their own channels
+}
+
+TEST(MixerAudioTest, InstallingRestartsWhatTheSceneAlreadyPlays) {
+  testsupport::TempDir dir;
+  const std::string file = dir.File("out.raw");
+  UseDiskDevice(file);
+  SDL_AudioFormat format = 0;
+  {
+    engine::World world;
+    world.AddSystem<engine::AudioLibrary>().Add(Sine("music", 1.0));
+    engine::AudioSystem& audio = world.AddSystem<engine::AudioSystem>(8);
+    auto* source = world.CreateNode("Music")->AddComponent<engine::AudioSource>();
+    source->clip = "music";
+    source->loop = true;
+    source->Play();
+    ASSERT_TRUE(source->IsPlaying());
+    ASSERT_TRUE(engine::InstallMixerAudio(world));
+    ASSERT_TRUE(audio.Backend().IsDevice());
+    EXPECT_TRUE(source->IsPlaying());
+    format = static_cast<engine::MixerAudioBackend&>(audio.Backend()).Format();
+    for (int i = 0; i < 10; ++i) {
+      world.Step(0.04f, 0.04 * (i + 1));
+      SDL_Delay(40);
+    }
+  }  // the world closes the device
+  EXPECT_GT(PeakOf(testsupport::ReadFile(file), format), 0.3f);
+}
+
+TEST(MixerAudioTest, NoDeviceLeavesTheNullBackendWithOneLine) {
+  setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+  std::string error;
+  EXPECT_FALSE(engine::MixerAudioBackend::Open(8, error));
+  EXPECT_NE(error.find("audio:"), std::string::npos) << error;
+
+  engine::World world;
+  engine::AudioSystem& audio = world.AddSystem<engine::AudioSystem>(8);
+  engine::Log::TakeLines();
+  EXPECT_FALSE(engine::InstallMixerAudio(world));
+  EXPECT_FALSE(audio.Backend().IsDevice());
+  const std::vector<std::string> lines = engine::Log::TakeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("without sound"), std::string::npos) << lines[0];
+}
+
+}  // namespace
+
+#endif  // PAWBOLT_MIXER
