@@ -84,6 +84,7 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
   }
   auto backend = std::make_unique<GlRenderBackend>();
   if (!backend->Init(error)) return false;
+  if (!window_.font.empty()) backend->UiRenderer().SetFontPath(window_.font);
   pendingBackend_ = std::move(backend);
   for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) OpenController(i);
   Log::Line(Concat("window: ", driver ? driver : "?", " video, ", window_.width, "x", window_.height,

@@ -43,6 +43,18 @@ bool ExtractWindowOptions(int argc, const char* const* argv, WindowOptions& opti
         error = Concat("--window needs WIDTHxHEIGHT, each 64 to 16384, got \"", value, "\"");
         return false;
       }
+    } else if (arg == "--font" || arg.starts_with("--font=")) {
+      std::string_view value;
+      if (arg.size() > 6) {
+        value = arg.substr(7);
+      } else if (i + 1 < argc && argv[i + 1]) {
+        value = argv[++i];
+      }
+      if (value.empty()) {
+        error = "--font needs the path of a TTF or TTC file";
+        return false;
+      }
+      options.font = value;
     } else {
       rest.push_back(argv[i]);
     }
@@ -57,7 +69,8 @@ const char* WindowUsageText() {
          "  --fullscreen       start full screen; F11 toggles\n"
          "  --no-vsync         do not wait for the display's refresh\n"
          "  --headless-gl      headless run drawn by GL offscreen (no display needed), so that\n"
-         "                     the script command `screenshot` works\n";
+         "                     the script command `screenshot` works\n"
+         "  --font PATH        font file for the labels (default: WenQuanYi Micro Hei, else DejaVu Sans)\n";
 }
 
 }  // namespace engine

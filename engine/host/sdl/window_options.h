@@ -7,6 +7,7 @@
 //   --no-vsync     do not wait for the display's refresh
 //   --headless-gl  no window: an offscreen GL context (SDL_VIDEODRIVER=offscreen) drawing the
 //                  headless run, so that `screenshot` works; implies --headless
+//   --font PATH    the TTF/TTC font for every label (default: found on the system)
 
 #include <string>
 #include <vector>
@@ -19,10 +20,11 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   bool headlessGl = false;
+  std::string font;  // empty: the system font
 };
 
 // Fills `options` from the flags above and leaves every other argument, in order and with argv[0],
-// in `rest`. False with a reason for a bad --window value.
+// in `rest`. False with a reason for a bad --window or --font value.
 bool ExtractWindowOptions(int argc, const char* const* argv, WindowOptions& options,
                           std::vector<const char*>& rest, std::string& error);
 // The lines --help adds for these flags.

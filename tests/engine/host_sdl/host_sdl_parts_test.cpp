@@ -29,6 +29,8 @@ TEST(WindowOptionsTest, TakesItsFlagsAndLeavesTheRest) {
       {"size too small", {"pawbolt", "--window", "10x10"}, false, 0, 0, false, true, false, 0},
       {"size missing", {"pawbolt", "--window"}, false, 0, 0, false, true, false, 0},
       {"trailing junk", {"pawbolt", "--window", "800x600px"}, false, 0, 0, false, true, false, 0},
+      {"font", {"pawbolt", "--font", "/f.ttf", "--headless-gl"}, true, 1280, 720, false, true, true, 1},
+      {"font missing", {"pawbolt", "--font"}, false, 0, 0, false, true, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -38,7 +40,7 @@ TEST(WindowOptionsTest, TakesItsFlagsAndLeavesTheRest) {
     const bool ok = engine::ExtractWindowOptions(static_cast<int>(c.argv.size()), c.argv.data(), o, rest, error);
     ASSERT_EQ(ok, c.ok) << error;
     if (!ok) {
-      EXPECT_NE(error.find("--window"), std::string::npos);
+      EXPECT_NE(error.find(c.argv.back() == std::string("--font") ? "--font" : "--window"), std::string::npos);
       continue;
     }
     EXPECT_EQ(o.width, c.width);
@@ -47,6 +49,7 @@ TEST(WindowOptionsTest, TakesItsFlagsAndLeavesTheRest) {
     EXPECT_EQ(o.vsync, c.vsync);
     EXPECT_EQ(o.headlessGl, c.headlessGl);
     EXPECT_EQ(rest.size(), c.rest);
+    EXPECT_EQ(o.font, std::string(c.name) == "font" ? "/f.ttf" : "");
   }
 }
 
