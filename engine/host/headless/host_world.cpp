@@ -81,6 +81,7 @@ bool StartHostWorld(const HostOptions& options, HostWorldSettings settings, Host
     render->Backend()->SetUi(world.GetSystem<UISystem>());
   }
 
+  if (settings.beforeScene) settings.beforeScene(world);
   Random::Seed(options.seed);
   if (!world.LoadSceneNow(options.scene)) {
     error = Concat(host, ": the scene \"", options.scene, "\" could not be loaded");

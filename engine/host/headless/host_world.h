@@ -4,6 +4,7 @@
 // render backend and the seeded random generator, then the scene. The headless host and the
 // windowed host both start through here so the two runs differ only in what the host itself owns.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ struct HostWorldSettings {
   int screenHeight = 720;
   bool fixedClock = true;  // the local clock stands at 2025-01-01 12:00:00
   std::unique_ptr<RenderBackend> backend;  // null: the null backend
+  // Runs once the systems exist and before the scene is built: where a host installs its own
+  // backends (audio) so that nothing the first frame starts has to be restarted.
+  std::function<void(World&)> beforeScene;
 };
 
 struct HostWorld {

@@ -108,16 +108,16 @@ bool SdlHost::Start(std::string& error) {
   settings.fixedClock = false;
   backend_ = pendingBackend_.get();
   settings.backend = std::move(pendingBackend_);
+#if PAWBOLT_MIXER
+  settings.beforeScene = [](World& world) { InstallMixerAudio(world); };  // logs and stays silent without a device
+#else
+  settings.beforeScene = [](World&) { Log::Line("audio: built without SDL2_mixer; no sound"); };
+#endif
   HostWorld started;
   const bool ok = StartHostWorld(options_, std::move(settings), started, error);
   logFileOpen_ = started.logFileOpen;
   world_ = std::move(started.world);
   if (!world_) backend_ = nullptr;  // it went with the settings
-#if PAWBOLT_MIXER
-  if (ok) InstallMixerAudio(*world_);  // logs and stays silent when no device opens
-#else
-  if (ok) Log::Line("audio: built without SDL2_mixer; no sound");
-#endif
   return ok;
 }
 

@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
+#include "engine/host/headless/host_world.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
 #include "engine/sdk/sdk.h"
@@ -196,6 +199,32 @@ TEST(HeadlessHost, ScriptAnswersOneLinePerCommandAndStopsAtQuit) {
   EXPECT_EQ(answers[2]["ok"], false);
   EXPECT_EQ(answers[3], (Json{{"ok", true}}));
   EXPECT_EQ(host.GetWorld().Time().FrameCount(), 2u) << "nothing runs after quit";
+}
+
+}  // namespace
+
+namespace {
+
+// A host's own backends go in after the systems exist and before the scene's first component
+// wakes, so nothing the scene starts has to be started again.
+TEST(HeadlessHost, BeforeSceneRunsBetweenTheSystemsAndTheScene) {
+  testsupport::TempDir dir;
+  engine::HostOptions options = Defaults();
+  options.dataDir = dir.Path();
+  engine::HostWorldSettings settings;
+  size_t rootsSeen = 99;
+  bool hadSystems = false;
+  settings.beforeScene = [&](engine::World& world) {
+    rootsSeen = world.Roots().size();
+    hadSystems = world.GetSystem<engine::AudioSystem>() && world.GetSystem<engine::Platform>();
+  };
+  engine::HostWorld started;
+  std::string error;
+  ASSERT_TRUE(engine::StartHostWorld(options, std::move(settings), started, error)) << error;
+  EXPECT_EQ(rootsSeen, 0u);
+  EXPECT_TRUE(hadSystems);
+  EXPECT_EQ(started.world->Roots().size(), 1u);
+  if (started.logFileOpen) engine::Log::CloseFile();
 }
 
 }  // namespace
