@@ -80,6 +80,59 @@ void main() {
 }
 )";
 
+// The shadow disc: the mesh program's bend, and a radial fade cut from a flat quad.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform float _CurveStrength;
+uniform float _CurveStrengthHorizontal;
+out vec2 vLocal;
+out float vAlpha;
+out float vDistance;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 offset = world.xyz - uCameraPosition;
+  vDistance = length(offset);
+  float ahead = dot(offset, uCameraForward);
+  float bend = ahead * ahead;
+  world.y -= _CurveStrength * bend;
+  world.x += _CurveStrengthHorizontal * bend;
+  vLocal = aPosition.xz * 2.0;
+  vAlpha = aColor.a;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kShadowFragment = R"(
+precision mediump float;
+in vec2 vLocal;
+in float vAlpha;
+in float vDistance;
+uniform vec3 uFog;  // enabled (0 or 1), start, end
+out vec4 fragColor;
+void main() {
+  float r = length(vLocal);
+  float alpha = vAlpha * (1.0 - smoothstep(0.55, 1.0, r));
+  // In the fog the ground is fog coloured already; a shadow would show through it.
+  if (uFog.x > 0.5) alpha *= 1.0 - clamp((vDistance - uFog.y) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0);
+  if (alpha <= 0.0) discard;
+  fragColor = vec4(0.0, 0.0, 0.0, alpha);
+}
+)";
+
+// How far the disc reaches past the bounds' xz half extents, and how dark its middle is.
+constexpr float kShadowReach = 1.4f;
+constexpr float kShadowAlpha = 0.6f;
+constexpr float kShadowLift = 0.01f;  // above the lowest point, clear of the ground it stands on
+
 const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
@@ -143,6 +196,7 @@ GlRenderBackend::~GlRenderBackend() {
   if (!ready_) return;
   for (GpuMesh& m : primitives_) Release(m);
   Release(quad_);
+  Release(shadowQuad_);
   for (auto& [key, m] : meshes_) Release(m);
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteVertexArrays(1, &emptyVao_);
@@ -155,20 +209,27 @@ bool GlRenderBackend::Init(std::string& error) {
   while (glGetError() != GL_NO_ERROR) {
   }
   if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error) ||
-      !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) || !uiRenderer_.Init(error)) {
+      !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) ||
+      !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error) || !uiRenderer_.Init(error)) {
     Log::Line(error);
     return false;
   }
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
   for (int p = static_cast<int>(Primitive::BOX); p <= static_cast<int>(Primitive::CAPSULE); ++p)
-    Upload(BuildPrimitiveMesh(static_cast<Primitive>(p)), primitives_[p]);
+    Upload(BuildPrimitiveMesh(static_cast<Primitive>(p)), primitives_[p], static_cast<Primitive>(p) != Primitive::PLANE);
   MeshData quad;
   quad.name = "particle quad";
   quad.positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
   quad.normals.assign(4, Vec3{0, 0, -1});
   quad.indices = {0, 1, 2, 0, 2, 3};
   Upload(quad, quad_);
+  MeshData ground;
+  ground.name = "shadow quad";
+  ground.positions = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+  ground.normals.assign(4, Vec3{0, 1, 0});
+  ground.indices = {0, 1, 2, 0, 2, 3};
+  Upload(ground, shadowQuad_);
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = Concat("gl: setting up the renderer failed with ", ErrorName(e));
     Log::Line(error);
@@ -180,8 +241,18 @@ bool GlRenderBackend::Init(std::string& error) {
   return true;
 }
 
-bool GlRenderBackend::Upload(const MeshData& data, GpuMesh& out) {
+bool GlRenderBackend::Upload(const MeshData& data, GpuMesh& out, bool closed) {
   if (data.indices.empty()) return false;
+  std::vector<uint32_t> indices = data.indices;
+  if (closed) {
+    const auto normal = [&](uint32_t i) { return i < data.normals.size() ? data.normals[i] : Vec3{0, 0, 0}; };
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+      const uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
+      if (a >= data.positions.size() || b >= data.positions.size() || c >= data.positions.size()) continue;
+      const Vec3 face = glm::cross(data.positions[b] - data.positions[a], data.positions[c] - data.positions[a]);
+      if (glm::dot(face, normal(a) + normal(b) + normal(c)) < 0) std::swap(indices[t + 1], indices[t + 2]);
+    }
+  }
   // Interleaved position and normal; flat data without normals gets straight-up ones.
   std::vector<float> vertices;
   vertices.reserve(data.positions.size() * 6);
@@ -203,8 +274,8 @@ bool GlRenderBackend::Upload(const MeshData& data, GpuMesh& out) {
   glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                         reinterpret_cast<const void*>(3 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-               data.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
   // The instance attributes read the shared instance buffer; their offsets are set per batch.
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (GLuint i = kModel; i <= kEmission; ++i) {
@@ -213,7 +284,8 @@ bool GlRenderBackend::Upload(const MeshData& data, GpuMesh& out) {
   }
   SetInstanceAttributes(0);
   glBindVertexArray(0);
-  out.indexCount = static_cast<GLsizei>(data.indices.size());
+  out.indexCount = static_cast<GLsizei>(indices.size());
+  out.closed = closed;
   return true;
 }
 
@@ -288,8 +360,8 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   CheckErrors("drawing a frame");
 }
 
-void GlRenderBackend::SetFrameUniforms(const RenderFrame& frame, const CameraView& view) {
-  const GlProgram& p = meshProgram_;
+// Both mesh programs read these; a uniform one of them lacks is skipped by GL (location -1).
+void GlRenderBackend::SetFrameUniforms(const GlProgram& p, const RenderFrame& frame, const CameraView& view) {
   glUseProgram(p.Id());
   glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
   glUniform3f(p.Uniform("uCameraPosition"), view.position.x, view.position.y, view.position.z);
@@ -339,18 +411,24 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
                         [](const MeshInstance* m) { return !m->material.transparent; });
   const auto opaqueSorted = static_cast<std::ptrdiff_t>(std::count_if(
       sorted_.begin(), sorted_.end(), [](const MeshInstance* m) { return !m->material.transparent; }));
+  // Mirrored transforms turn the winding, so they sort apart to draw in runs of their own.
+  const auto mirrored = [](const MeshInstance* m) { return glm::determinant(glm::mat3(m->world)) < 0; };
   std::sort(sorted_.begin(), sorted_.begin() + opaqueSorted,
-            [](const MeshInstance* a, const MeshInstance* b) {
+            [&mirrored](const MeshInstance* a, const MeshInstance* b) {
               if (a->primitive != b->primitive) return a->primitive < b->primitive;
-              return a->mesh < b->mesh;
+              if (a->mesh != b->mesh) return a->mesh < b->mesh;
+              return mirrored(a) < mirrored(b);
             });
 
   instances_.clear();
   order_.clear();
+  mirrored_.clear();
+  shadows_.clear();
   size_t opaque = 0;
   for (const MeshInstance* inst : sorted_) {
     const GpuMesh* mesh = MeshFor(*inst);
     if (!mesh) continue;
+    PushShadow(*inst);
     InstanceData d;
     std::memcpy(d.model, &inst->world[0][0], sizeof d.model);
     const Material& m = inst->material;
@@ -360,10 +438,15 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
     if (!m.transparent) d.color[3] = 1;
     instances_.push_back(d);
     order_.push_back(mesh);
+    mirrored_.push_back(mirrored(inst) ? 1 : 0);
     if (!m.transparent) ++opaque;
   }
+  const size_t meshCount = instances_.size();
+  instances_.insert(instances_.end(), shadows_.begin(), shadows_.end());
+  order_.insert(order_.end(), shadows_.size(), &shadowQuad_);
+  mirrored_.insert(mirrored_.end(), shadows_.size(), 0);
 
-  SetFrameUniforms(frame, view);
+  SetFrameUniforms(meshProgram_, frame, view);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -379,15 +462,45 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
                     instances_.data());
   DrawRuns(0, opaque);
-  if (opaque < instances_.size()) {
+  if (!shadows_.empty()) {
+    // On the opaque ground, under anything transparent; pulled forward a little against the ground.
+    SetFrameUniforms(shadowProgram_, frame, view);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawRuns(opaque, instances_.size() - opaque);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    DrawRuns(meshCount, shadows_.size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glUseProgram(meshProgram_.Id());
   }
+  if (opaque < meshCount) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawRuns(opaque, meshCount - opaque);
+  }
+  glDisable(GL_CULL_FACE);
   DrawParticles(frame, view);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::PushShadow(const MeshInstance& instance) {
+  // The ground plane is what shadows fall on; it casts none of its own.
+  if (!instance.material.castShadow || instance.primitive == Primitive::PLANE) return;
+  const Bounds& b = instance.bounds;
+  const Vec3 centre = b.Center();
+  const Vec3 size = b.Size();
+  if (size.x <= 0 || size.z <= 0) return;
+  Mat4 model(1);
+  model[0][0] = size.x * kShadowReach;
+  model[2][2] = size.z * kShadowReach;
+  model[3] = Vec4(centre.x, b.min.y + kShadowLift, centre.z, 1);
+  InstanceData d{};
+  std::memcpy(d.model, &model[0][0], sizeof d.model);
+  d.color[3] = kShadowAlpha;
+  shadows_.push_back(d);
 }
 
 void GlRenderBackend::DrawRuns(size_t first, size_t count) {
@@ -395,8 +508,17 @@ void GlRenderBackend::DrawRuns(size_t first, size_t count) {
   const size_t end = first + count;
   while (i < end) {
     size_t j = i + 1;
-    while (j < end && order_[j] == order_[i]) ++j;
+    while (j < end && order_[j] == order_[i] && mirrored_[j] == mirrored_[i]) ++j;
     const GpuMesh& mesh = *order_[i];
+    if (mesh.closed) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      // Outward faces wind counter-clockwise about their normal, which the left-handed view shows
+      // clockwise on screen; a mirrored transform turns that round.
+      glFrontFace(mirrored_[i] ? GL_CCW : GL_CW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     SetInstanceAttributes(i);
@@ -415,6 +537,7 @@ void GlRenderBackend::DrawParticles(const RenderFrame& frame, const CameraView& 
   const Vec3 forward = view.forward;
   instances_.clear();
   order_.clear();
+  mirrored_.clear();
   for (const ParticleBatch& batch : frame.particles) {
     for (const Particle& p : batch.particles) {
       const Vec3 at = Vec3(batch.transform * Vec4(p.position, 1));
@@ -430,6 +553,7 @@ void GlRenderBackend::DrawParticles(const RenderFrame& frame, const CameraView& 
       d.emission[3] = 1;
       instances_.push_back(d);
       order_.push_back(&quad_);
+      mirrored_.push_back(0);
     }
   }
   if (instances_.empty()) return;

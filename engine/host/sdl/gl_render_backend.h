@@ -8,13 +8,16 @@
 // opaque instances sorted by shape (order does not matter with the depth test), transparent ones
 // far to near in runs of one shape, alpha blended without depth writes. Colour, emission and the
 // unlit flag travel per instance, so one shape is one draw call whatever the materials. Then each
-// emitter's particles as camera-facing quads. The vertex shader bends the world by the globals
+// emitter's particles as camera-facing quads. Between the opaque and the transparent meshes, every
+// shadow caster but the flat plane gets a soft dark disc on the ground under its bounds (at their
+// lowest y, sized by their xz extents), all in one instanced draw, depth tested but not written. The vertex shader bends the world by the globals
 // "_CurveStrength" (down, positive values) and "_CurveStrengthHorizontal" (towards +x), times the
 // square of the distance ahead of the camera. One directional light, ambient and linear fog.
 //
 // Init compiles the shaders and uploads the primitives; a failure is a clear message and a failed
 // start. The UI (SetUi) comes last, over every camera. GL errors during a frame are logged once
-// per kind. Faces are not culled yet.
+// per kind. The closed primitives cull their back faces (mirrored instances go in their own runs,
+// with the winding turned); the plane, mesh data, particles and shadows stay double-sided.
 
 #include <memory>
 #include <string>
@@ -63,6 +66,7 @@ class GlRenderBackend final : public RenderBackend {
   struct GpuMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
+    bool closed = false;  // back faces are culled
     std::weak_ptr<const MeshData> source;  // for mesh data, to notice a reused address
   };
   struct InstanceData {
@@ -71,7 +75,9 @@ class GlRenderBackend final : public RenderBackend {
     float emission[4];  // rgb emission, a = 1 when unlit
   };
 
-  bool Upload(const MeshData& data, GpuMesh& out);
+  // Closed shapes get every triangle turned to face along its vertex normals, so culling keeps the
+  // outside whatever winding the data came with.
+  bool Upload(const MeshData& data, GpuMesh& out, bool closed = false);
   void Release(GpuMesh& mesh);
   bool EnsureTarget(int width, int height);
   const GpuMesh* MeshFor(const MeshInstance& instance);
@@ -79,16 +85,19 @@ class GlRenderBackend final : public RenderBackend {
   void DrawSky(const RenderFrame& frame, const CameraView& view);
   void DrawRuns(size_t first, size_t count);  // runs of one mesh inside order_
   void DrawParticles(const RenderFrame& frame, const CameraView& view);
-  void SetFrameUniforms(const RenderFrame& frame, const CameraView& view);
+  void SetFrameUniforms(const GlProgram& program, const RenderFrame& frame, const CameraView& view);
+  void PushShadow(const MeshInstance& instance);
   void CheckErrors(const char* where);
 
   bool ready_ = false;
   GlProgram meshProgram_;
   GlProgram skyProgram_;
+  GlProgram shadowProgram_;
   GlUiRenderer uiRenderer_;
   const UISystem* uiSystem_ = nullptr;
   GpuMesh primitives_[8];  // by Primitive
   GpuMesh quad_;           // particles
+  GpuMesh shadowQuad_;     // 1 x 1 in xz, the disc is cut out by the shader
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // in instances
@@ -100,6 +109,8 @@ class GlRenderBackend final : public RenderBackend {
   // reused every frame
   std::vector<InstanceData> instances_;
   std::vector<const GpuMesh*> order_;  // the mesh of each entry of instances_
+  std::vector<char> mirrored_;         // per entry of instances_: its transform turns the winding
+  std::vector<InstanceData> shadows_;
   std::vector<const MeshInstance*> sorted_;
   int drawCalls_ = 0;
   int framesDrawn_ = 0;

@@ -90,8 +90,32 @@ void BuildCrowdScene(engine::World& world) {
   }
 }
 
+// An unlit red box standing on an unlit light grey plane, seen from above and in front, no fog:
+// any grey darker than the plane's is shadow.
+const engine::Color kGround{0.8f, 0.8f, 0.8f, 1};
+void BuildShadowScene(engine::World& world) {
+  if (auto* look = world.GetSystem<engine::RenderSettings>()) look->fogEnabled = false;
+  engine::Node* cam = world.CreateNode("Camera");
+  cam->SetTag("MainCamera");
+  cam->SetPosition({0, 6, -4});
+  cam->LookAt({0, 0, 0});
+  cam->AddComponent<engine::Camera>();
+  engine::Node* box = world.CreateNode("Box");
+  box->SetPosition({0, 0.5f, 0});
+  auto* r = box->AddComponent<engine::MeshRenderer>();
+  r->color = kBox;
+  r->unlit = true;
+  engine::Node* ground = world.CreateNode("Ground");
+  ground->SetLocalScale({3, 1, 3});
+  auto* plane = ground->AddComponent<engine::MeshRenderer>();
+  plane->primitive = "plane";
+  plane->color = kGround;
+  plane->unlit = true;
+}
+
 [[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlLitScene", BuildLitScene),
-                                          engine::World::RegisterScene("SdlCrowdScene", BuildCrowdScene), true);
+                                          engine::World::RegisterScene("SdlCrowdScene", BuildCrowdScene),
+                                          engine::World::RegisterScene("SdlShadowScene", BuildShadowScene), true);
 
 struct Image {
   int width = 0, height = 0;
@@ -176,8 +200,8 @@ TEST_F(SdlHostTest, DrawsSkyLitBoxAndFogOffscreen) {
   // Near the camera the ground keeps its own green.
   const int green = image.Count(0, h - 10, w, h, [](const engine::Color& c) { return c.g > c.r + 0.3f; });
   EXPECT_GT(green, 0);
-  // The sky, the box and the plane.
-  EXPECT_EQ(host_->Backend()->DrawCalls(), 3);
+  // The sky, the box, the plane and the box's shadow.
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 4);
 }
 
 // The first row from the top where the centre column turns red.
@@ -216,8 +240,9 @@ TEST_F(SdlHostTest, BatchesInstancesByShape) {
   std::string error;
   ASSERT_TRUE(StartHost("SdlCrowdScene", error)) << error;
   host_->Frame(1.0f / 60);
-  // The sky, one call for every opaque box whatever its colour, one for the bubbles.
-  EXPECT_LE(host_->Backend()->DrawCalls(), 3);
+  // The sky, one call for every opaque box whatever its colour, one for their shadows, one for the
+  // bubbles.
+  EXPECT_LE(host_->Backend()->DrawCalls(), 4);
   EXPECT_GE(host_->Backend()->DrawCalls(), 2);
   const Image image = Shoot();
   const int red = image.Count(0, 0, image.width, image.height,
@@ -226,6 +251,39 @@ TEST_F(SdlHostTest, BatchesInstancesByShape) {
                                [](const engine::Color& c) { return c.b > 0.3f && c.r < 0.1f && c.g < 0.1f; });
   EXPECT_GT(red, 20);
   EXPECT_GT(blue, 20);
+}
+
+TEST_F(SdlHostTest, ShadowDiscDarkensTheGroundBesideACasterOnly) {
+  std::string error;
+  ASSERT_TRUE(StartHost("SdlShadowScene", error)) << error;
+  const auto shaded = [](const engine::Color& c) {
+    return std::abs(c.r - c.g) < 0.03f && std::abs(c.g - c.b) < 0.03f && c.r < kGround.r - 0.08f;
+  };
+  const auto ground = [](const engine::Color& c) { return Near(c, kGround, 0.03f); };
+  struct Case {
+    bool castShadow;
+    bool shadowed;
+  };
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.castShadow ? "casting" : "not casting");
+    engine::Node* box = host_->GetWorld().FindUniqueName("Box");
+    ASSERT_NE(box, nullptr);
+    box->GetComponent<engine::MeshRenderer>()->castShadow = c.castShadow;
+    host_->Frame(1.0f / 60);
+    const Image image = Shoot();
+    ASSERT_EQ(image.width, 320);
+    const int w = image.width, h = image.height;
+    // The box stands in the middle of the picture; its shadow reaches just past its base.
+    const int beside = image.Count(w / 3, h / 4, 2 * w / 3, 3 * h / 4, shaded);
+    if (c.shadowed)
+      EXPECT_GT(beside, 30);
+    else
+      EXPECT_EQ(beside, 0);
+    // Far from it, the picture's edges are bare ground.
+    EXPECT_EQ(image.Count(0, 0, w, h / 8, shaded) + image.Count(0, 0, w / 8, h, shaded), 0);
+    EXPECT_GT(image.Count(0, 0, w / 8, h, ground), (w / 8) * h * 9 / 10);
+    EXPECT_EQ(host_->Backend()->DrawCalls(), c.castShadow ? 4 : 3);  // the sky, box, plane (and shadows)
+  }
 }
 
 TEST_F(SdlHostTest, ShaderCompileFailureCarriesTheDriversMessage) {
