@@ -1,0 +1,52 @@
+#include "tests/game/support/cena_headless.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/host/headless/host_world.h"
+#include "game/scene/estado_processo.h"
+
+namespace testsupport {
+
+CenaHeadless::CenaHeadless() : CenaHeadless(Opcoes{}) {}
+
+CenaHeadless::CenaHeadless(Opcoes opcoes) : dt_(opcoes.dt) {
+  game::ReiniciarEstadoDoProcesso();  // each scene starts as in a fresh process
+  engine::HostOptions options;
+  options.headless = true;
+  options.seed = opcoes.seed;
+  options.frameTime = opcoes.dt;
+  options.scene = opcoes.scene;
+  options.assetsDir = PAWBOLT_ASSETS_DIR;
+  options.language = opcoes.language;
+  if (opcoes.dataDir.empty()) {
+    temp_ = std::make_unique<TempDir>();
+    options.dataDir = temp_->Path();
+  } else {
+    options.dataDir = opcoes.dataDir;
+  }
+  engine::HostWorldSettings settings;
+  settings.hostName = "headless";
+  engine::HostWorld started;
+  ok_ = engine::StartHostWorld(options, std::move(settings), started, error_);
+  dataDir_ = std::move(started.dataDir);
+  logFileOpen_ = started.logFileOpen;
+  world_ = std::move(started.world);
+  if (ok_) driver_ = std::make_unique<engine::AutomationDriver>(*world_, dt_);
+}
+
+CenaHeadless::~CenaHeadless() {
+  driver_.reset();
+  world_.reset();
+  if (logFileOpen_) engine::Log::CloseFile();
+}
+
+void CenaHeadless::Frames(int n) {
+  for (int i = 0; i < n; ++i) world_->Step(dt_);
+}
+
+void CenaHeadless::Seconds(float s) { Frames(static_cast<int>(std::ceil(s / dt_))); }
+
+std::string CenaHeadless::Run(const std::string& command) { return driver_->Execute(command); }
+
+}  // namespace testsupport
