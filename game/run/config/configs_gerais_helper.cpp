@@ -1,0 +1,108 @@
+#include "game/run/config/configs_gerais_helper.h"
+
+#include "engine/core/log.h"
+#include "engine/core/template_library.h"
+#include "engine/core/world.h"
+#include "engine/platform/json_io.h"
+#include "engine/platform/platform.h"
+#include "game/run/config/cenario_manager.h"
+#include "game/scene/estado_processo.h"
+
+namespace game {
+namespace {
+
+constexpr int kMaxProfundidade = 16;
+
+bool Carregar(engine::World& world, ConfiguracoesGeraisScriptabelObject& out, std::string& erro) {
+  auto* platform = world.GetSystem<engine::Platform>();
+  if (!platform) {
+    erro = engine::Concat(ConfigsGeraisHelper::kNomeAsset, ": no platform resources to read it from");
+    return false;
+  }
+  std::string texto;
+  std::string falha;
+  if (!platform->resources.ReadText(ConfigsGeraisHelper::kNomeAsset, texto, falha)) {
+    erro = falha;
+    return false;
+  }
+  const std::string arquivo = engine::Concat(ConfigsGeraisHelper::kNomeAsset, ".json");
+  if (texto.size() > ConfigsGeraisHelper::kMaxBytes) {
+    erro = engine::Concat(arquivo, ": ", texto.size(), " bytes, more than the ", ConfigsGeraisHelper::kMaxBytes,
+                          " a configuration may have");
+    return false;
+  }
+  nlohmann::json json;
+  engine::JsonLimits limites;
+  limites.maxBytes = ConfigsGeraisHelper::kMaxBytes;
+  limites.maxDepth = kMaxProfundidade;
+  if (!engine::ParseJsonLimited(texto, json, falha, limites)) {
+    erro = arquivo + ": " + falha;
+    return false;
+  }
+  return ConfiguracoesGeraisScriptabelObject::FromJson(json, arquivo, out, erro);
+}
+
+bool TemplateExiste(engine::TemplateLibrary& templates, const std::string& nome, const std::string& uso,
+                    std::string& erro) {
+  std::string falha;
+  if (templates.Load(nome, falha)) return true;
+  erro = engine::Concat(uso, " \"", nome, "\" cannot be loaded: ", falha);
+  return false;
+}
+
+}  // namespace
+
+const ConfiguracoesGeraisScriptabelObject* ConfigsGeraisHelper::ObterConfigs() {
+  if (configuracoesGeraisScriptabelObject) return configuracoesGeraisScriptabelObject.get();
+  engine::World* world = engine::World::Current();
+  if (!world) {
+    engine::Log::Line(engine::Concat("configuration ", kNomeAsset, " not loaded: no world to read it through"));
+    return nullptr;
+  }
+  std::string erro;
+  return ObterConfigs(*world, erro);
+}
+
+const ConfiguracoesGeraisScriptabelObject* ConfigsGeraisHelper::ObterConfigs(engine::World& world, std::string& erro) {
+  if (configuracoesGeraisScriptabelObject) return configuracoesGeraisScriptabelObject.get();
+  auto configs = std::make_unique<ConfiguracoesGeraisScriptabelObject>();
+  if (!Carregar(world, *configs, erro)) {
+    engine::Log::Line("configuration not loaded: " + erro);
+    return nullptr;
+  }
+  configuracoesGeraisScriptabelObject = std::move(configs);
+  return configuracoesGeraisScriptabelObject.get();
+}
+
+bool ConfigsGeraisHelper::VerificarRecursos(engine::World& world, std::string& erro) {
+  const ConfiguracoesGeraisScriptabelObject* configs = ObterConfigs(world, erro);
+  if (!configs) {
+    erro = "the game scene cannot start: " + erro;
+    return false;
+  }
+  auto* templates = world.GetSystem<engine::TemplateLibrary>();
+  if (!templates) {
+    erro = "the game scene cannot start: no template library";
+    engine::Log::Line(erro);
+    return false;
+  }
+  for (const CenarioInfo& c : configs->ListaCenarios()) {
+    const std::string nivel = engine::Concat("level ", c.id);
+    if (!TemplateExiste(*templates, "Cenarios/" + c.caminhoPrefab, nivel + ": segment template", erro) ||
+        !TemplateExiste(*templates, c.blocoInicial, nivel + ": initial block", erro)) {
+      erro = "the game scene cannot start: " + erro;
+      engine::Log::Line(erro);
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+[[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] {
+  ConfigsGeraisHelper::configuracoesGeraisScriptabelObject.reset();
+  CenarioManager::instance.reset();
+}), true);
+}  // namespace
+
+}  // namespace game

@@ -1,0 +1,187 @@
+#pragma once
+// The run controller. One lives in the game's single scene, which holds both the menu and the run:
+// on the scene's first frame it builds the street of the chosen level; Iniciar starts a run (intro
+// camera flight, then a three-second countdown while the animal already runs); every running
+// frame it ramps the speed, checks whether the animal was caught, recycles the rearmost segment
+// and shifts the street back to the origin every `distanciaLimite` units; it pauses and resumes,
+// and ends the run. Everything else in a run reads the shared state through it.
+//
+// The run's state is a handful of flags rather than one enumeration:
+//   menu     not inicializado, not gameOver, no intro under way
+//   intro    the start routine runs, not yet inicializado
+//   running  inicializado, not gameOver (paused: jogoEmPausa, under a time scale of 0.0001)
+//   over     gameOver
+// A new run always comes with a scene reload; the class-wide fields below carry the chosen level
+// and a pending start across it.
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "game/run/config/cenario_info.h"
+#include "game/run/motivo_afastar.h"
+
+namespace game {
+
+class Cenario;
+class PlayerStatus;
+
+class GameManager final : public engine::Component {
+  ENGINE_COMPONENT(GameManager)
+ public:
+  static constexpr float kEscalaTempoPausa = 0.0001f;
+  static constexpr const char* kCenaJogo = "Jogo";
+
+  // class-wide, surviving scene reloads
+  static inline GameManager* instance = nullptr;
+  static inline CenarioInfo* cenarioSelecionado = nullptr;  // points at a process-wide copy
+  static inline int idCenarioSelecionado = 0;               // 0: none chosen yet in this process
+  static inline int idCenarioCarregado = 0;
+  static inline bool trocouCenario = false;
+  static inline bool jogarDeNovo = false;
+
+  // references set with the scene
+  engine::Ref<engine::Node> jogador;
+  engine::Ref<engine::Camera> mCamera;
+  engine::Ref<engine::Camera> cameraMenu;
+  engine::Ref<engine::AudioSource> asTrilha;
+  std::string trilhaFimDeJogo;  // clip names
+  std::string somPausa;
+  std::string somRetomar;
+  engine::Ref<engine::Node> telaGameOver;
+  engine::Ref<engine::Node> telaReviver;
+  engine::Ref<engine::Image> barraTempoReviver;
+  engine::Event<> AoIniciar;
+
+  // tuning
+  float velocidade = 10;
+  float velocidadeMaxima = 50;
+  float incrementoVelocidade = 0.1f;
+  float delayIncremento = 2;
+  float incrementoRecuperarVelocidade = 0.4f;
+  float delayRecuperarVelocidade = 2;
+  engine::Vec2 limiteHorizontal{-2, 2};
+  float xBordaRua = 5;
+  float yOffroad = 0.2f;
+  float limitesLaterais = 7;
+
+  // run state
+  bool inicializado = false;
+  bool gameOver = false;
+  bool jogoEmPausa = false;
+  int contagemRegressivaInicio = 0;
+  float velocidadeInicial = 10;
+  float tmpDecorUltimoIncrmt = 0;
+  bool recuperarVelocidade = false;
+  float ultimaVelocidade = 0;
+  float distanciaCorrida = 0;
+  float distanciaVoando = 0;
+  int nResetsDistancia = 0;
+  engine::Ref<PlayerStatus> ps;
+
+  // street: the segment buffer, rearmost first
+  std::string prefabCenario;  // template name, "Cenarios/" + the level's caminhoPrefab
+  engine::Ref<Cenario> cenarioMenu;
+  engine::Ref<Cenario> cenarioInicial;
+  std::vector<engine::Ref<Cenario>> cenariosInstanciados;
+  int qtdCenarioBuffer = 3;
+  float distanciaLimite = 1000;
+
+  // coins and items
+  int distanciaPorMoedas = 50;
+  int intervaloEntreItens = 100;
+
+  // kids and their repel effect
+  bool semCriancas = false;
+  int minQtdInimigos = 3;
+  int maxQtdInimigos = 10;
+  int maxDistanciaTodosInimigos = 3000;
+  MotivoAfastar motivoAfastandoInimigos = MotivoAfastar::NENHUM;
+  float duracaoEfeitoAfastar = 0;
+  float duracaoEfeitoAfastarInicial = 0;
+
+  // flight and revive
+  float yModoAereo = 10;
+  float velSubidaProAereo = 5;
+  bool noAr = false;
+  bool completouSubidaAereo = false;
+  float duracaoInicialNoAr = 0;
+  float tempoRestanteNoAr = 0;
+  float tempoParaReviver = 3;
+  float tmpRestanteParaReviver = 0;
+  bool reviverPendente = false;
+  float delayContinuarCorrendo = 0;
+
+  // hooks
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // class-wide operations
+  static GameManager* GetInstance() { return instance; }
+  static void SetCenario(const CenarioInfo& c);
+  static void SetIdCenario(int id);
+  static int GetIdCenario() { return idCenarioSelecionado; }
+  static void SetJogarDeNovo(bool vl) { jogarDeNovo = vl; }
+  // Stars for a distance: how many of the five thresholds lie strictly below it.
+  static int VerificarEstrelas(int distancia);
+
+  // operations
+  void Iniciar();
+  void PauseToggle();
+  void RecomecarPartida();
+  void VoltarAoMenu();
+  void GameOver();
+  void EscolherModoControle(int mc);
+  void ResetarCenariosParaOrigin();
+
+  // queries
+  float ObterVelocidade() const { return velocidade; }
+  float GetDistanciaCorrida() const { return distanciaCorrida; }
+  // Nearest integer, a half going to the even neighbour.
+  int GetDistanciaCorridaEmInt() const;
+  int GetDistanciaVoandoEmInt() const;
+  int ObterQtdMoedasGanhas() const;
+  bool Inicializado() const { return inicializado; }
+  bool DeuGameOver() const { return gameOver; }
+  bool JogoEmPausa() const { return jogoEmPausa; }
+  int ObterContagemRegressiva() const;
+  bool EstaNoAr() const { return noAr; }
+  float ObterDuracaoInicialNoAr() const { return duracaoInicialNoAr; }
+  float ObterTempoRestanteNoAr() const { return tempoRestanteNoAr; }
+  float ObterDelayContinuarCorrendo() const { return delayContinuarCorrendo; }
+  bool AfastandoInimigos() const { return duracaoEfeitoAfastar > 0; }
+  float ObterTempoAfastadoInimigo() const { return duracaoEfeitoAfastar; }
+  float ObterDuracaoInicialAfastarInimigo() const { return duracaoEfeitoAfastarInicial; }
+  MotivoAfastar ObterMotivoAfastandoInimigos() const { return motivoAfastandoInimigos; }
+  int ObterQtdInimigosPorBloco() const;
+  bool ReviverAberto() const;
+  // The street was built on the first frame (false when the level's assets were missing).
+  bool CenarioConstruido() const { return cenarioConstruido_; }
+  // The start routine runs: from Iniciar until the countdown has ended.
+  bool IntroEmCurso() const { return introEmCurso_; }
+
+ private:
+  bool ConstruirCenario(const CenarioInfo& cenario);
+  void AplicarVisualDoCenario(const CenarioInfo& cenario);
+  void PrepararAnuncios();
+  void AtualizarVelocidade(float dt);
+  void ReciclarCenario(float zJogador);
+  void AproximarCameraFimDeJogo(float dt);
+  void ParaTrilha(const std::string& clip, bool loop);
+  engine::Routine RotinaInicio();
+  engine::Routine RotinaFimDeJogo();
+
+  bool cenarioConstruido_ = false;
+  bool introEmCurso_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/template_library.h"
+#include "engine/core/world.h"
+#include "engine/engine.h"
+#include "engine/platform/platform.h"
+#include "game/run/config/cenario_manager.h"
+#include "game/run/config/configs_gerais_helper.h"
+#include "game/run/config/configuracoes_gerais.h"
+#include "game/run/game_manager.h"
+#include "game/scene/estado_processo.h"
+#include "tests/support/test_support.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+
+Json Nivel(int id) {
+  return Json{{"id", id}, {"caminhoPrefab", "seg"}, {"blocoInicial", "Cenarios/inicio"}};
+}
+
+class ConfiguracaoTest : public ::testing::Test {
+ protected:
+  ConfiguracaoTest() { ReiniciarEstadoDoProcesso(); }
+  ~ConfiguracaoTest() override { ReiniciarEstadoDoProcesso(); }
+
+  // Caches a configuration as if it had been loaded from the asset.
+  static void Usar(const Json& json) {
+    auto c = std::make_unique<ConfiguracoesGeraisScriptabelObject>();
+    std::string erro;
+    ASSERT_TRUE(ConfiguracoesGeraisScriptabelObject::FromJson(json, "teste.json", *c, erro)) << erro;
+    ConfigsGeraisHelper::configuracoesGeraisScriptabelObject = std::move(c);
+  }
+};
+
+TEST_F(ConfiguracaoTest, AbsentFieldsTakeTheDefaults) {
+  ConfiguracoesGeraisScriptabelObject c;
+  std::string erro;
+  ASSERT_TRUE(ConfiguracoesGeraisScriptabelObject::FromJson(Json{{"listaCenarios", {Nivel(1)}}}, "x.json", c, erro))
+      << erro;
+  EXPECT_EQ(c.TimerParaReviver(), 3);
+  EXPECT_EQ(c.DistUmaEstrela(), 500);
+  EXPECT_EQ(c.DistCincoEstrelas(), 2500);
+  ASSERT_EQ(c.ListaCenarios().size(), 1u);
+  const CenarioInfo& n = c.ListaCenarios()[0];
+  EXPECT_EQ(n.fogStart, 20);
+  EXPECT_EQ(n.fogEnd, 50);
+  EXPECT_EQ(n.cenariosBuffer, 3);
+}
+
+TEST_F(ConfiguracaoTest, ReadsEveryLevelField) {
+  Json nivel = Nivel(3);
+  nivel.update(Json{{"nome", "Halloween"}, {"custo", 700}, {"qtdEstrelas", 5}, {"imgCapa", "capa_halloween"},
+                    {"yOffroad", 0.25}, {"xBordaRua", 4.5}, {"trilhaSonora", "trilhaHalloween"},
+                    {"skyboxMat", {{"top", "#FF0000"}, {"horizon", "#00FF00"}, {"bottom", "#0000FF80"}}},
+                    {"corFog", {0.5, 0.25, 0.125, 1}}, {"fogStart", 10}, {"fogEnd", 40}, {"cenariosBuffer", 5}});
+  ConfiguracoesGeraisScriptabelObject c;
+  std::string erro;
+  ASSERT_TRUE(ConfiguracoesGeraisScriptabelObject::FromJson(Json{{"timerParaReviver", 5}, {"listaCenarios", {nivel}}},
+                                                            "x.json", c, erro))
+      << erro;
+  const CenarioInfo& n = c.ListaCenarios()[0];
+  EXPECT_EQ(c.TimerParaReviver(), 5);
+  EXPECT_EQ(n.nome, "Halloween");
+  EXPECT_EQ(n.custo, 700);
+  EXPECT_EQ(n.caminhoPrefab, "seg");
+  EXPECT_EQ(n.imgCapa, "capa_halloween");
+  EXPECT_FLOAT_EQ(n.yOffroad, 0.25f);
+  EXPECT_FLOAT_EQ(n.xBordaRua, 4.5f);
+  EXPECT_EQ(n.trilhaSonora, "trilhaHalloween");
+  EXPECT_EQ(n.skyboxMat.top, (engine::Color{1, 0, 0, 1}));
+  EXPECT_NEAR(n.skyboxMat.bottom.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(n.corFog, (engine::Color{0.5f, 0.25f, 0.125f, 1}));
+  EXPECT_EQ(n.fogStart, 10);
+  EXPECT_EQ(n.fogEnd, 40);
+  EXPECT_EQ(n.cenariosBuffer, 5);
+}
+
+// Each broken file is refused with the JSON pointer of its fault, and the previous value is kept.
+TEST_F(ConfiguracaoTest, BrokenFilesNameTheirFault) {
+  auto com = [](const char* campo, Json valor) {
+    Json n = Nivel(1);
+    n[campo] = std::move(valor);
+    return Json{{"listaCenarios", {n}}};
+  };
+  struct Caso {
+    const char* nome;
+    Json json;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"not an object", Json::array(), "x.json: expected a JSON object"},
+      {"no levels", Json::object(), "x.json: /listaCenarios: expected a non-empty list"},
+      {"empty level list", Json{{"listaCenarios", Json::array()}}, "/listaCenarios: expected a non-empty list"},
+      {"timer as text", Json{{"timerParaReviver", "3"}, {"listaCenarios", {Nivel(1)}}}, "/timerParaReviver: expected"},
+      {"negative timer", Json{{"timerParaReviver", -1}, {"listaCenarios", {Nivel(1)}}}, "/timerParaReviver: expected 0 to"},
+      {"fractional star distance", Json{{"distUmaEstrela", 1.5}, {"listaCenarios", {Nivel(1)}}}, "/distUmaEstrela:"},
+      {"misspelt field", Json{{"distUmaEstrel", 10}, {"listaCenarios", {Nivel(1)}}}, "/distUmaEstrel: unknown field"},
+      {"level not an object", Json{{"listaCenarios", {3}}}, "/listaCenarios/0: expected a level object"},
+      {"id zero", com("id", 0), "/listaCenarios/0/id: expected 1 to"},
+      {"id missing", Json{{"listaCenarios", {{{"caminhoPrefab", "seg"}, {"blocoInicial", "b"}}}}},
+       "/listaCenarios/0/id: missing"},
+      {"buffer of one", com("cenariosBuffer", 1), "/listaCenarios/0/cenariosBuffer: expected 2 to"},
+      {"huge buffer", com("cenariosBuffer", 1000), "/listaCenarios/0/cenariosBuffer: expected 2 to"},
+      {"fog colour as number", com("corFog", 3), "/listaCenarios/0/corFog: expected a colour"},
+      {"bad sky colour", com("skyboxMat", Json{{"top", "#GG0000"}}), "/listaCenarios/0/skyboxMat/top: expected a colour"},
+      {"sky not an object", com("skyboxMat", "azul"), "/listaCenarios/0/skyboxMat: expected an object"},
+      {"no segment template", com("caminhoPrefab", ""), "/listaCenarios/0/caminhoPrefab: missing"},
+      {"no initial block", com("blocoInicial", nullptr), "/listaCenarios/0/blocoInicial: missing"},
+      {"speed as text", com("xBordaRua", "5"), "/listaCenarios/0/xBordaRua: expected a number"},
+      {"negative street", com("xBordaRua", -1), "/listaCenarios/0/xBordaRua: expected 0 or more"},
+  };
+  for (const Caso& caso : casos) {
+    ConfiguracoesGeraisScriptabelObject c;
+    std::string erro;
+    Json bom = {{"timerParaReviver", 7}, {"listaCenarios", {Nivel(9)}}};
+    ASSERT_TRUE(ConfiguracoesGeraisScriptabelObject::FromJson(bom, "x.json", c, erro));
+    EXPECT_FALSE(ConfiguracoesGeraisScriptabelObject::FromJson(caso.json, "x.json", c, erro)) << caso.nome;
+    EXPECT_NE(erro.find(caso.esperado), std::string::npos) << caso.nome << ": " << erro;
+    EXPECT_EQ(c.TimerParaReviver(), 7) << caso.nome;
+    EXPECT_EQ(c.ListaCenarios().at(0).id, 9) << caso.nome;
+  }
+}
+
+TEST_F(ConfiguracaoTest, StarsCountThresholdsStrictlyBelowTheDistance) {
+  Usar(Json{{"listaCenarios", {Nivel(1)}}});
+  const std::pair<int, int> casos[] = {{-100, 0}, {0, 0},    {500, 0},  {501, 1},  {1000, 1},
+                                       {1001, 2}, {2000, 3}, {2001, 4}, {2500, 4}, {2501, 5}, {100000, 5}};
+  for (auto [distancia, estrelas] : casos) EXPECT_EQ(GameManager::VerificarEstrelas(distancia), estrelas) << distancia;
+}
+
+TEST_F(ConfiguracaoTest, StarThresholdsNeedNotBeAscending) {
+  Usar(Json{{"distUmaEstrela", 3000}, {"distDuasEstrelas", 100}, {"distTresEstrelas", 100},
+            {"distQuatroEstrelas", 2000}, {"distCincoEstrelas", 50}, {"listaCenarios", {Nivel(1)}}});
+  EXPECT_EQ(GameManager::VerificarEstrelas(101), 3);
+  EXPECT_EQ(GameManager::VerificarEstrelas(2500), 4);
+}
+
+TEST_F(ConfiguracaoTest, LookupsByIdAndTheirFallbacks) {
+  Json dois = Nivel(2);
+  Json doisDeNovo = Nivel(2);
+  doisDeNovo["nome"] = "segundo dois";
+  Usar(Json{{"listaCenarios", {Nivel(4), dois, doisDeNovo, Nivel(1)}}});
+  const ConfiguracoesGeraisScriptabelObject* c = ConfigsGeraisHelper::ObterConfigs();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->ObterCenarioPorID(1)->id, 1);
+  EXPECT_EQ(c->ObterCenarioPorID(2)->nome, "");  // the first with the id
+  EXPECT_EQ(c->ObterCenarioPorID(99), &c->ListaCenarios().front());
+  EXPECT_EQ(c->ObterCenarioPorID(0), &c->ListaCenarios().front());
+
+  CenarioManager* catalogo = CenarioManager::GetInstance();
+  ASSERT_EQ(catalogo->GetListaCenarios().size(), 4u);
+  EXPECT_EQ(catalogo->GetListaCenarios()[1], &c->ListaCenarios()[1]);  // shared, not copied
+  EXPECT_EQ(catalogo->GetCenarioPorID(2)->nome, "segundo dois");      // the last with the id
+  EXPECT_EQ(catalogo->GetCenarioPorID(99), nullptr);
+}
+
+TEST_F(ConfiguracaoTest, SetCenarioKeepsTheIdWhileALevelSwitchIsPending) {
+  CenarioInfo c;
+  c.id = 3;
+  GameManager::SetCenario(c);
+  EXPECT_EQ(GameManager::GetIdCenario(), 3);
+  ASSERT_NE(GameManager::cenarioSelecionado, nullptr);
+  EXPECT_EQ(GameManager::cenarioSelecionado->id, 3);
+  GameManager::trocouCenario = true;
+  GameManager::SetIdCenario(4);
+  EXPECT_EQ(GameManager::GetIdCenario(), 3);
+}
+
+// The asset read through the platform resources: missing and broken files are reported, the broken
+// file is left as it is, and a fixed file is read on the next call.
+class ConfiguracaoArquivoTest : public ConfiguracaoTest {
+ protected:
+  ConfiguracaoArquivoTest() {
+    engine::InstallStandardSystems(world);
+    world.AddSystem<engine::Platform>().resources.SetRoot(assets.Path());
+    world.GetSystem<engine::TemplateLibrary>()->SetLoader(engine::TemplateLibrary::FileLoader(assets.Path()));
+    std::filesystem::create_directories(assets.File("Cenarios"));
+  }
+  void Escrever(const std::string& texto) { testsupport::WriteFile(assets.File("ConfiguracoesGlobais.json"), texto); }
+  const ConfiguracoesGeraisScriptabelObject* Carregar() {
+    std::string erro;
+    return ConfigsGeraisHelper::ObterConfigs(world, erro);
+  }
+
+  testsupport::TempDir assets;
+  engine::World world;
+};
+
+TEST_F(ConfiguracaoArquivoTest, MissingOrBrokenFileIsReportedAndKept) {
+  engine::Log::ClearMemory();
+  EXPECT_EQ(Carregar(), nullptr);
+  EXPECT_TRUE(engine::Log::Contains("configuration not loaded")) << "missing file";
+  EXPECT_TRUE(engine::Log::Contains("ConfiguracoesGlobais"));
+
+  const std::string quebrado = R"({"listaCenarios": [{"id": "um"}]})";
+  Escrever(quebrado);
+  engine::Log::ClearMemory();
+  EXPECT_EQ(Carregar(), nullptr);
+  EXPECT_TRUE(engine::Log::Contains("ConfiguracoesGlobais.json: /listaCenarios/0/id")) << "broken file";
+  Escrever("{\"listaCenarios\": [");
+  engine::Log::ClearMemory();
+  EXPECT_EQ(Carregar(), nullptr);
+  EXPECT_TRUE(engine::Log::Contains("ConfiguracoesGlobais.json: parse error"));
+  EXPECT_EQ(testsupport::ReadFile(assets.File("ConfiguracoesGlobais.json")), "{\"listaCenarios\": [");
+
+  Escrever(Json{{"timerParaReviver", 6}, {"listaCenarios", {Nivel(1)}}}.dump());
+  const ConfiguracoesGeraisScriptabelObject* c = Carregar();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->TimerParaReviver(), 6);
+  EXPECT_EQ(Carregar(), c);  // cached
+}
+
+TEST_F(ConfiguracaoArquivoTest, OversizedFileIsRefused) {
+  Escrever(Json{{"listaCenarios", {Nivel(1)}}}.dump() + std::string(ConfigsGeraisHelper::kMaxBytes, ' '));
+  engine::Log::ClearMemory();
+  EXPECT_EQ(Carregar(), nullptr);
+  EXPECT_TRUE(engine::Log::Contains("bytes, more than"));
+}
+
+TEST_F(ConfiguracaoArquivoTest, ResourceCheckNamesTheMissingTemplate) {
+  Escrever(Json{{"listaCenarios", {Nivel(1)}}}.dump());
+  const char* cenario = R"({"components": [{"type": "Cenario"}]})";
+  testsupport::WriteFile(assets.File("Cenarios/inicio.json"), cenario);
+  std::string erro;
+  engine::Log::ClearMemory();
+  EXPECT_FALSE(ConfigsGeraisHelper::VerificarRecursos(world, erro));
+  EXPECT_NE(erro.find("level 1: segment template \"Cenarios/seg\""), std::string::npos) << erro;
+  EXPECT_TRUE(engine::Log::Contains("the game scene cannot start"));
+
+  testsupport::WriteFile(assets.File("Cenarios/seg.json"), cenario);
+  EXPECT_TRUE(ConfigsGeraisHelper::VerificarRecursos(world, erro)) << erro;
+}
+
+}  // namespace
+}  // namespace game
