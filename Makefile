@@ -1,15 +1,16 @@
 # The two commands of the README:
 #   make play   installs what is missing, builds, and starts the game
-#   make test   installs what is missing, builds, and runs every test (plain and sanitized builds)
+#   make test   installs what is missing, builds, and runs every test (plain and sanitized builds,
+#               then the save loader's fuzzer for 20 s)
 
 BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev \
-            libgl1-mesa-dri fonts-dejavu-core fonts-wqy-microhei
+            libgl1-mesa-dri fonts-dejavu-core fonts-wqy-microhei clang libclang-rt-dev
 
-.PHONY: all deps build play test test-plain test-asan bench clean
+.PHONY: all deps build play test test-plain test-asan fuzz bench clean
 
 all: build
 
@@ -28,7 +29,7 @@ build: deps $(BUILD)/build.ninja
 play: build
 	./$(BUILD)/pawbolt $(ARGS)
 
-test: test-plain test-asan
+test: test-plain test-asan fuzz
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -38,8 +39,12 @@ test-asan: deps $(ASAN)/build.ninja
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
+# The save loader under libFuzzer (clang) for a short while; FUZZ_SECONDS=600 for a long run.
+fuzz: deps
+	sh fuzz/run.sh
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) build-fuzz

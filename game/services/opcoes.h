@@ -4,7 +4,10 @@
 // save record in this field order. The switches are booleans kept as integers (1 or 0 written, any
 // value above 0 read as on); a fresh record is all zeros until Defaults() or Setup() fills it.
 
+#include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "game/localization/idiomas.h"
 
@@ -30,6 +33,15 @@ struct Opcoes {
 
   // queries
   bool SocialOn() const { return social > 0; }
+
+  // ---- JSON, as the save record holds it ----
+  // {"audio":1,"vibrar":1,"notificacoes":1,"idioma":0,"social":1}: field order, no whitespace.
+  std::string ParaJson() const;
+  void AcrescentarJson(std::string& destino) const;
+  // Reads an object whose keys may come in any order; unknown keys are ignored and absent ones keep
+  // this record's values. Every value must be a 32-bit integer, `idioma` a language. On a fault
+  // `erro` names it ("<contexto>.idioma: 9 is outside 0..5") and the record is left unchanged.
+  bool LerJson(const nlohmann::json& objeto, std::string_view contexto, std::string& erro);
 };
 
 }  // namespace game

@@ -1,0 +1,118 @@
+// The cost of one save of a full profile (28 animals, 4 levels, 4 stocks, 44 achievements):
+// building the record's text alone, and the whole Salvar with the durable flush of the prefs,
+// each beside a bare write-and-fsync of the same bytes to the same folder, so the figures say how
+// much the game adds on top of what the disk costs anyway.
+//
+// The files go to a fresh folder under BENCH_SAVE_DIR (default: the working directory, which is
+// usually a real disk, where /tmp may be memory).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/platform/prefs_store.h"
+#include "game/progress/player_info.h"
+#include "game/progress/save_game_manager.h"
+#include "game/run/game_manager.h"
+
+namespace {
+
+std::unique_ptr<game::PlayerInfo> PerfilCompleto() {
+  auto pi = game::PlayerInfo::NovoJogador();
+  for (int c = 2; c <= 28; ++c) {
+    const auto codigo = static_cast<game::CodigoAnimais>(c);
+    pi->AdicionarAnimal(codigo, static_cast<game::TipoAnimal>(c % 4 == 2 ? 3 : c % 2));
+    pi->SetNomeAnimal(codigo, "Filhote número " + std::to_string(c));
+    pi->AddDistanciaCorridaComAnimal(codigo, 12345 * c);
+  }
+  for (int id = 1; id <= 4; ++id) pi->AtualizarInfoCenario(id, 2600 + id, 5);
+  for (int t : {0, 1, 2, 3}) pi->AddQtdAoColetavel(static_cast<game::TipoAnimal>(t), 900 + t, true);
+  for (int i = 0; i < 44; ++i) pi->AddConquista("CgkIqfrs1ZcfEAIQ" + std::to_string(100 + i));
+  pi->AddMoedas(987654, true);
+  pi->AddDistanciaVoando(43210);
+  game::GameManager::idCenarioSelecionado = 3;
+  return pi;
+}
+
+struct Pasta {
+  std::string caminho;
+  Pasta() {
+    const char* base = std::getenv("BENCH_SAVE_DIR");
+    std::string modelo = std::string(base ? base : ".") + "/bench_save.XXXXXX";
+    if (mkdtemp(modelo.data())) caminho = modelo;
+  }
+  ~Pasta() {
+    if (caminho.empty()) return;
+    std::remove((caminho + "/prefs.json").c_str());
+    std::remove((caminho + "/cru.json").c_str());
+    rmdir(caminho.c_str());
+  }
+};
+
+void BM_SalvarSoSerializacao(benchmark::State& state) {
+  auto pi = PerfilCompleto();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string texto = game::SaveGameManager::MontarTexto(*pi);
+    bytes = texto.size();
+    benchmark::DoNotOptimize(texto);
+  }
+  state.counters["record_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SalvarSoSerializacao);
+
+void BM_SalvarComFlushDuravel(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  Pasta pasta;
+  if (pasta.caminho.empty()) return state.SkipWithError("no folder for the files");
+  engine::PrefsStore prefs;
+  prefs.Open(pasta.caminho);
+  auto pi = PerfilCompleto();
+  for (auto _ : state) {
+    game::SaveGameManager::Salvar(pi.get(), prefs);
+    engine::Log::ClearMemory();
+  }
+  engine::Log::SetStderr(true);
+}
+BENCHMARK(BM_SalvarComFlushDuravel)->Unit(benchmark::kMicrosecond);
+
+// The same bytes Salvar leaves in prefs.json, written over one file and synced: no temporary, no
+// rename, no folder sync, no JSON.
+void BM_EscritaCruaComFsync(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  Pasta pasta;
+  if (pasta.caminho.empty()) return state.SkipWithError("no folder for the files");
+  engine::PrefsStore prefs;
+  prefs.Open(pasta.caminho);
+  auto pi = PerfilCompleto();
+  game::SaveGameManager::Salvar(pi.get(), prefs);
+  engine::Log::SetStderr(true);
+  std::string bytes;
+  {
+    std::FILE* f = std::fopen((pasta.caminho + "/prefs.json").c_str(), "rb");
+    char bloco[4096];
+    for (size_t n; f && (n = std::fread(bloco, 1, sizeof bloco, f)) > 0;) bytes.append(bloco, n);
+    if (f) std::fclose(f);
+  }
+  const std::string cru = pasta.caminho + "/cru.json";
+  for (auto _ : state) {
+    const int fd = ::open(cru.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
+      if (fd >= 0) ::close(fd);
+      return state.SkipWithError("raw write failed");
+    }
+    ::close(fd);
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_EscritaCruaComFsync)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
