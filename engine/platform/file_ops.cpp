@@ -1,12 +1,15 @@
 #include "engine/platform/file_ops.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -120,6 +123,31 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   }
   ops.Close(dirFd);
   return true;
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const size_t slash = path.find_last_of('/');
+  const std::string prefix = Concat(slash == std::string::npos ? path : path.substr(slash + 1), ".tmp-");
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+    // A live process (even one we may not signal) may be mid-save: leave its file alone.
+    if (pid == ::getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    const std::string stale = Concat(folder, "/", name);
+    if (::unlink(stale.c_str()) == 0) {
+      ++removed;
+      Log::Line(Concat("removed ", stale, ", left by a save that was interrupted"));
+    }
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 bool MoveAsideUnique(const std::string& path, std::string& keptPath, std::string& error,

@@ -37,6 +37,10 @@ class FileOps {
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
                          FileOps& ops = FileOps::System());
 
+// Removes "<path>.tmp-<pid>" files that a process killed while saving left behind: those of a
+// process id that is not running (ours is never touched, nor a live process's). Returns how many.
+int RemoveStaleTemporaries(const std::string& path);
+
 // Renames `path` to the first free "<path>.broken-<N>" (N from 1), never replacing an existing file.
 bool MoveAsideUnique(const std::string& path, std::string& keptPath, std::string& error,
                      FileOps& ops = FileOps::System());

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/platform/file_ops.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ bool PrefsStore::Open(const std::string& dataDir) {
   else
     file_.Reset(Concat(dataDir, dataDir.back() == '/' ? "" : "/", kFileName));
 
+  RemoveStaleTemporaries(file_.Path());
   std::string text;
   nlohmann::json doc;
   switch (file_.Read(kMaxFileBytes, text, doc)) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -285,6 +289,28 @@ TEST_F(PrefsStoreTest, FlushBeforeOpenFailsClearly) {
   prefs.SetInt("a", 1);
   EXPECT_FALSE(prefs.Flush());
   EXPECT_TRUE(Log::Contains("before the store was opened"));
+}
+
+// A save killed before its rename leaves its temporary file; the next start clears those of dead
+// processes but never one a running process may still be writing.
+TEST_F(PrefsStoreTest, TemporariesOfDeadProcessesAreRemovedAtOpen) {
+  const pid_t dead = [] {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+  }();
+  const std::string prefs = dir.File("prefs.json");
+  const std::string deadTemp = prefs + ".tmp-" + std::to_string(dead);
+  const std::string liveTemp = prefs + ".tmp-" + std::to_string(::getppid());
+  const std::string other = prefs + ".tmp-notapid";
+  for (const std::string& f : {deadTemp, liveTemp, other}) dir.Write(f.substr(dir.Path().size() + 1), "{\"half");
+
+  PrefsStore store;
+  ASSERT_TRUE(store.Open(dir.Path()));
+  EXPECT_FALSE(std::filesystem::exists(deadTemp));
+  EXPECT_TRUE(std::filesystem::exists(liveTemp));
+  EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 }  // namespace
