@@ -24,9 +24,7 @@
 #include "engine/core/world.h"
 #include "engine/host/sdl/gl_render_backend.h"
 #include "engine/host/sdl/sdl_host.h"
-#include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/render_settings.h"
+#include "tests/engine/host_sdl/offscreen_host.h"
 
 namespace {
 
@@ -49,69 +47,17 @@ std::filesystem::path DataDir() {
   return dir;
 }
 
-void AddCamera(engine::World& world) {
-  engine::Node* cam = world.CreateNode("Camera");
-  cam->SetTag("MainCamera");
-  cam->SetPosition({0, 2, -6});
-  cam->LookAt({0, 1.5f, 0});
-  cam->AddComponent<engine::Camera>();
-}
-
-void BuildEmptyScene(engine::World& world) { AddCamera(world); }
-
-void BuildDemoScene(engine::World& world) {
-  if (auto* look = world.GetSystem<engine::RenderSettings>()) {
-    look->skyTop = {0.2f, 0.45f, 0.9f, 1};
-    look->skyHorizon = {0.85f, 0.9f, 1.0f, 1};
-    look->fogEnabled = true;
-    look->fogColor = {0.8f, 0.85f, 0.95f, 1};
-    look->fogStart = 8;
-    look->fogEnd = 40;
-    look->lightDirection = {0, -0.5f, 1};
-  }
-  AddCamera(world);
-  engine::Node* box = world.CreateNode("Box");
-  box->SetPosition({0, 1, 0});
-  box->SetLocalScale({2, 2, 2});
-  box->AddComponent<engine::MeshRenderer>()->color = {0.9f, 0.3f, 0.1f, 1};
-  engine::Node* ground = world.CreateNode("Ground");
-  ground->SetLocalScale({4, 1, 30});
-  ground->SetPosition({0, 0, 140});
-  auto* plane = ground->AddComponent<engine::MeshRenderer>();
-  plane->primitive = "plane";
-  plane->color = {0.3f, 0.6f, 0.3f, 1};
-}
-
-void BuildCrowdScene(engine::World& world) {
-  AddCamera(world);
-  const engine::Color colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
-  for (int i = 0; i < 300; ++i) {
-    engine::Node* n = world.CreateNode("Crate");
-    n->SetPosition({static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) * 0.5f, 10});
-    n->SetLocalScale({0.4f, 0.4f, 0.4f});
-    n->AddComponent<engine::MeshRenderer>()->color = colours[i % 3];
-  }
-}
+// The scenes and the host are the GL tests' own (offscreen_host.h), so both measure and check the
+// same pictures.
+void BuildEmptyScene(engine::World& world) { offscreen::AddCamera(world); }
+void BuildCrowdScene(engine::World& world) { offscreen::BuildCrowdScene(world, 0); }
 
 [[maybe_unused]] const bool registered = (engine::World::RegisterScene("BenchGlEmpty", BuildEmptyScene),
-                                          engine::World::RegisterScene("BenchGlDemo", BuildDemoScene),
+                                          engine::World::RegisterScene("BenchGlDemo", offscreen::BuildLitScene),
                                           engine::World::RegisterScene("BenchGlCrowd", BuildCrowdScene), true);
 
-// The real windowed host on an offscreen context; null with the reason when there is none.
 std::unique_ptr<engine::SdlHost> OpenHost(const char* scene, std::string& error) {
-  engine::HostOptions options;
-  options.dataDir = DataDir().string();
-  options.assetsDir = DataDir().string();
-  options.scene = scene;
-  engine::WindowOptions window;
-  window.width = kWidth;
-  window.height = kHeight;
-  window.vsync = false;
-  window.headlessGl = true;
-  auto host = std::make_unique<engine::SdlHost>(options, window);
-  bool noDisplay = false;
-  if (!host->Open(error, noDisplay) || !host->Start(error)) return nullptr;
-  return host;
+  return offscreen::OpenHost(scene, DataDir().string(), kWidth, kHeight, error, /*vsync=*/false);
 }
 
 void BareFrame(SDL_Window* window) {

@@ -55,6 +55,8 @@ Input::Input() {
   processing_.reserve(128);
   typedText_.reserve(128);
   pendingText_.reserve(128);
+  composition_.reserve(64);
+  pendingComposition_.reserve(64);
 }
 
 // ---- queries -----------------------------------------------------------------------------------
@@ -111,6 +113,11 @@ void Input::QueueAcceleration(Vec3 acceleration) {
 
 void Input::QueueText(std::string_view utf8) { pendingText_.append(utf8); }
 
+void Input::QueueComposition(std::string_view utf8) {
+  pendingComposition_.assign(utf8.data(), utf8.size());
+  compositionQueued_ = true;
+}
+
 void Input::SetAxis(std::string_view name, float value) {
   const int i = AxisIndex(name);
   if (i < 0) {
@@ -132,6 +139,10 @@ void Input::OnInput(World&) {
   axes_ = pendingAxes_;
   typedText_.swap(pendingText_);
   pendingText_.clear();
+  if (compositionQueued_) {
+    composition_.assign(pendingComposition_);
+    compositionQueued_ = false;
+  }
 
   // Events that must wait go back to the (now empty) queue first, so they stay ahead of anything
   // queued later.

@@ -1,6 +1,7 @@
 #pragma once
 // The input snapshot: touches with phases, the pointer (mouse), keys, gamepad axes, the
-// accelerometer and typed text.
+// accelerometer, typed text and the input method's composition (the text an IME is still putting
+// together, shown in the field being edited until it is committed as typed text).
 //
 // The host (or the automation driver) feeds events with the Queue* calls whenever they arrive.
 // Nothing changes until the start of the next frame: Input::OnInput, the first system of the frame,
@@ -94,6 +95,9 @@ class Input : public System {
   Vec3 Acceleration() const { return acceleration_; }
   // UTF-8 text typed since the previous frame.
   const std::string& TypedText() const { return typedText_; }
+  // The input method's text being composed, as it stood at the start of this frame; empty when
+  // nothing is being composed. Committed text arrives through TypedText instead.
+  const std::string& CompositionText() const { return composition_; }
   // "Horizontal" or "Vertical", -1..1; 0 for any other name.
   float GetAxis(std::string_view name) const;
 
@@ -103,6 +107,8 @@ class Input : public System {
   void QueuePointer(Vec2 position, PointerAction action, int button = 0);
   void QueueAcceleration(Vec3 acceleration);
   void QueueText(std::string_view utf8);
+  // The whole composition so far (each update replaces the last); "" when it ends or is committed.
+  void QueueComposition(std::string_view utf8);
   // "Horizontal" or "Vertical"; the value is clamped to -1..1. Other names are logged and ignored.
   void SetAxis(std::string_view name, float value);
   // Events still waiting (queued, or held back because an edge already happened this frame).
@@ -158,6 +164,9 @@ class Input : public System {
 
   std::string typedText_;
   std::string pendingText_;
+  std::string composition_;
+  std::string pendingComposition_;
+  bool compositionQueued_ = false;
 
   std::vector<QueuedEvent> pending_;
   std::vector<QueuedEvent> processing_;

@@ -57,7 +57,9 @@ struct CameraView {
 };
 
 struct RenderStats {
-  int drawCalls = 0;  // per camera: visible meshes + emitters with particles + the sky
+  // per camera: visible meshes + emitters with particles + the sky + one for the shadow discs
+  // when a visible mesh casts one (any shape but the plane)
+  int drawCalls = 0;
   int meshesVisible = 0;
   int meshesCulled = 0;
   int particles = 0;  // live particles, counted once

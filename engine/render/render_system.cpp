@@ -148,8 +148,13 @@ void RenderSystem::AddCamera(const Camera& camera, bool first) {
     return a.material.transparent ? a.viewDepth > b.viewDepth : a.viewDepth < b.viewDepth;
   });
 
+  // Shadow discs under the casters (every shape but the ground plane) are one more draw.
+  const bool shadows = std::any_of(begin, f.instances.end(), [](const MeshInstance& m) {
+    return m.material.castShadow && m.primitive != Primitive::PLANE;
+  });
   f.stats.meshesVisible += static_cast<int>(v.instanceCount);
-  f.stats.drawCalls += static_cast<int>(v.instanceCount + f.particles.size()) + (first ? 1 : 0);
+  f.stats.drawCalls +=
+      static_cast<int>(v.instanceCount + f.particles.size()) + (first ? 1 : 0) + (shadows ? 1 : 0);
   ++f.stats.cameras;
   f.cameras.push_back(v);
 }

@@ -1,6 +1,9 @@
 #pragma once
-// A coloured picture inside its rect: a named sprite, or a plain shape when the sprite is empty.
-// A fill method shows only part of it (progress bars, round timers); grey draws it with the locked
+// A coloured picture inside its rect: a named sprite tinted by the colour, or a plain shape when the
+// sprite is empty. Renderers find sprites by name (the GL one: Sprites/<name>.png in the assets
+// folder, else a generated HUD shape such as "circulo", "anel", "seta" or "brilho"); a name found
+// nowhere is logged once and drawn as the plain shape. The shape also cuts the sprite. A fill
+// method shows only part of it (progress bars, round timers); grey draws it with the locked
 // picture material. Images catch pointers by default, so a panel background blocks what is behind.
 
 #include <string>

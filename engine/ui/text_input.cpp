@@ -1,6 +1,9 @@
 #include "engine/ui/text_input.h"
 
 #include "engine/core/component_type.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/label.h"
 
 namespace engine {
 namespace {
@@ -24,6 +27,7 @@ ENGINE_REGISTER_COMPONENT(TextInput, [](FieldTable<TextInput>& f) {
   f.Field("text", &TextInput::text);
   f.Field("characterLimit", &TextInput::characterLimit);
   f.Field("placeholder", &TextInput::placeholder);
+  f.Field("textLabel", &TextInput::textLabel);
 })
 
 size_t TextInput::CharacterCount(std::string_view utf8) {
@@ -92,7 +96,23 @@ bool TextInput::RemoveLastCharacter() {
   return true;
 }
 
+void TextInput::Update() {
+  if (!focused_) return;
+  if (const Input* input = GetWorld().GetSystem<Input>()) SetComposition(input->CompositionText());
+}
+
+void TextInput::SetComposition(std::string_view utf8) {
+  if (!focused_ || composition_ == utf8) return;
+  composition_.assign(utf8.data(), utf8.size());
+}
+
+Label* TextInput::DisplayLabel() const {
+  if (Label* label = textLabel.Get()) return label;
+  return GetNode().GetComponent<Label>();
+}
+
 void TextInput::EndEdit() {
+  composition_.clear();
   if (!focused_) return;
   focused_ = false;
   onEndEdit.Raise(text);
@@ -103,10 +123,11 @@ void TextInput::SetText(std::string_view value) {
   text.assign(value.data(), value.size());
 }
 
-void TextInput::RefreshPlaceholder() {
+void TextInput::Refresh() {
+  if (Label* label = textLabel.Get()) label->SetText(text);
   Node* node = placeholder.Get();
   if (!node) return;
-  const bool show = text.empty();
+  const bool show = text.empty() && composition_.empty();
   if (node->ActiveSelf() != show) node->SetActive(show);
 }
 

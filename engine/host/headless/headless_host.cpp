@@ -25,6 +25,7 @@ bool HeadlessHost::Start(std::string& error) {
   settings.screenWidth = kScreenWidth;
   settings.screenHeight = kScreenHeight;
   settings.backend = std::move(backend_);
+  settings.beforeScene = beforeScene_;
   HostWorld started;
   const bool ok = StartHostWorld(options_, std::move(settings), started, error);
   dataDir_ = std::move(started.dataDir);
@@ -46,7 +47,8 @@ void HeadlessHost::RunScript(std::istream& in, std::FILE* out) {
   }
 }
 
-int HeadlessHost::Main(const HostOptions& options, std::unique_ptr<RenderBackend> backend) {
+int HeadlessHost::Main(const HostOptions& options, std::unique_ptr<RenderBackend> backend,
+                       std::function<void(World&)> beforeScene) {
   std::ifstream file;
   std::istream* script = nullptr;
   if (options.script == "-") {
@@ -79,6 +81,7 @@ int HeadlessHost::Main(const HostOptions& options, std::unique_ptr<RenderBackend
   {
     HeadlessHost host(options);
     host.SetRenderBackend(std::move(backend));
+    host.SetBeforeScene(std::move(beforeScene));
     std::string error;
     if (!host.Start(error)) {
       code = 1;

@@ -10,6 +10,7 @@
 // process writes to stdout is sent to stderr, so one stray print cannot break the protocol.
 
 #include <cstdio>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ class HeadlessHost {
 
   // What draws instead of the null backend (the GL backend of --headless-gl); before Start.
   void SetRenderBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+  // Runs once the systems exist, before the scene (HostWorldSettings::beforeScene): where the
+  // --headless-gl run installs its sound device. Before Start.
+  void SetBeforeScene(std::function<void(World&)> hook) { beforeScene_ = std::move(hook); }
   // Builds the world and loads the scene. False with a message (also logged) when the run
   // cannot start: no usable data dir, no assets folder, an unknown scene.
   bool Start(std::string& error);
@@ -49,13 +53,15 @@ class HeadlessHost {
   const std::string& DataDirectory() const { return dataDir_; }
 
   // The whole headless run of the executable; returns its exit code (see docs/automation.md).
-  // `backend`, when given, draws instead of the null backend.
-  static int Main(const HostOptions& options, std::unique_ptr<RenderBackend> backend = nullptr);
+  // `backend`, when given, draws instead of the null backend; `beforeScene` as SetBeforeScene.
+  static int Main(const HostOptions& options, std::unique_ptr<RenderBackend> backend = nullptr,
+                  std::function<void(World&)> beforeScene = {});
 
  private:
   HostOptions options_;
   std::string dataDir_;
   std::unique_ptr<RenderBackend> backend_;
+  std::function<void(World&)> beforeScene_;
   std::unique_ptr<World> world_;
   std::unique_ptr<AutomationDriver> driver_;
   bool logFileOpen_ = false;

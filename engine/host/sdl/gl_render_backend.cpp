@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/host/sdl/primitive_mesh.h"
@@ -18,52 +19,66 @@ namespace {
 // 6 colour, 7 emission + unlit.
 constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kColor = 6, kEmission = 7;
 
-const char* const kMeshVertex = R"(
+// What the mesh and shadow programs share: the instance's attributes, the camera, and the street
+// bend by the globals, down and sideways by the square of the distance ahead of the camera.
+const char* const kInstanceVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aEmission;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform float _CurveStrength;
 uniform float _CurveStrengthHorizontal;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
 out float vDistance;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
+mat4 InstanceModel() { return mat4(aModel0, aModel1, aModel2, aModel3); }
+vec4 BendAndProject(vec4 world) {
   vec3 offset = world.xyz - uCameraPosition;
   vDistance = length(offset);
   float ahead = dot(offset, uCameraForward);
   float bend = ahead * ahead;
   world.y -= _CurveStrength * bend;
   world.x += _CurveStrengthHorizontal * bend;
+  return uViewProjection * world;
+}
+)";
+
+// Linear fog by the distance from the camera, for both fragment stages.
+const char* const kFogFragment = R"(
+in float vDistance;
+uniform vec3 uFog;  // enabled (0 or 1), start, end
+float FogAmount() {
+  if (uFog.x < 0.5) return 0.0;
+  return clamp((vDistance - uFog.y) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0);
+}
+)";
+
+const char* const kMeshVertex = R"(
+layout(location = 1) in vec3 aNormal;
+layout(location = 7) in vec4 aEmission;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vEmission;
+void main() {
+  mat4 model = InstanceModel();
   vNormal = transpose(inverse(mat3(model))) * aNormal;
   vColor = aColor;
   vEmission = aEmission;
-  gl_Position = uViewProjection * world;
+  gl_Position = BendAndProject(model * vec4(aPosition, 1.0));
 }
 )";
 
 const char* const kMeshFragment = R"(
-precision mediump float;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmission;
-in float vDistance;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // enabled (0 or 1), start, end
-out vec4 fragColor;
 void main() {
   vec3 colour = vColor.rgb;
   if (vEmission.a < 0.5) {
@@ -72,57 +87,29 @@ void main() {
     colour *= uAmbient + uLightColor * diffuse;
   }
   colour += vEmission.rgb;
-  if (uFog.x > 0.5) {
-    float amount = clamp((vDistance - uFog.y) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0);
-    colour = mix(colour, uFogColor, amount);
-  }
+  colour = mix(colour, uFogColor, FogAmount());
   fragColor = vec4(colour, vColor.a);
 }
 )";
 
-// The shadow disc: the mesh program's bend, and a radial fade cut from a flat quad.
+// The shadow disc: a radial fade cut from a flat quad.
 const char* const kShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
-uniform float _CurveStrength;
-uniform float _CurveStrengthHorizontal;
 out vec2 vLocal;
 out float vAlpha;
-out float vDistance;
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vec3 offset = world.xyz - uCameraPosition;
-  vDistance = length(offset);
-  float ahead = dot(offset, uCameraForward);
-  float bend = ahead * ahead;
-  world.y -= _CurveStrength * bend;
-  world.x += _CurveStrengthHorizontal * bend;
   vLocal = aPosition.xz * 2.0;
   vAlpha = aColor.a;
-  gl_Position = uViewProjection * world;
+  gl_Position = BendAndProject(InstanceModel() * vec4(aPosition, 1.0));
 }
 )";
 
 const char* const kShadowFragment = R"(
-precision mediump float;
 in vec2 vLocal;
 in float vAlpha;
-in float vDistance;
-uniform vec3 uFog;  // enabled (0 or 1), start, end
-out vec4 fragColor;
 void main() {
   float r = length(vLocal);
-  float alpha = vAlpha * (1.0 - smoothstep(0.55, 1.0, r));
   // In the fog the ground is fog coloured already; a shadow would show through it.
-  if (uFog.x > 0.5) alpha *= 1.0 - clamp((vDistance - uFog.y) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0);
+  float alpha = vAlpha * (1.0 - smoothstep(0.55, 1.0, r)) * (1.0 - FogAmount());
   if (alpha <= 0.0) discard;
   fragColor = vec4(0.0, 0.0, 0.0, alpha);
 }
@@ -144,13 +131,11 @@ void main() {
 )";
 
 const char* const kSkyFragment = R"(
-precision mediump float;
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
-out vec4 fragColor;
 void main() {
   vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
   vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
@@ -187,8 +172,15 @@ void SetInstanceAttributes(size_t firstInstance) {
 
 }  // namespace
 
-const char* GlRenderBackend::MeshVertexSource() { return kMeshVertex; }
-const char* GlRenderBackend::MeshFragmentSource() { return kMeshFragment; }
+const char* GlRenderBackend::MeshVertexSource() {
+  static const std::string source = std::string(kInstanceVertex) + kMeshVertex;
+  return source.c_str();
+}
+
+const char* GlRenderBackend::MeshFragmentSource() {
+  static const std::string source = std::string(kFogFragment) + kMeshFragment;
+  return source.c_str();
+}
 
 GlRenderBackend::GlRenderBackend() = default;
 
@@ -208,9 +200,10 @@ GlRenderBackend::~GlRenderBackend() {
 bool GlRenderBackend::Init(std::string& error) {
   while (glGetError() != GL_NO_ERROR) {
   }
-  if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error) ||
+  if (!meshProgram_.Build("mesh", {kInstanceVertex, kMeshVertex}, {kFogFragment, kMeshFragment}, error) ||
       !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) ||
-      !shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error) || !uiRenderer_.Init(error)) {
+      !shadowProgram_.Build("shadow", {kInstanceVertex, kShadowVertex}, {kFogFragment, kShadowFragment}, error) ||
+      !uiRenderer_.Init(error)) {
     Log::Line(error);
     return false;
   }
@@ -243,16 +236,7 @@ bool GlRenderBackend::Init(std::string& error) {
 
 bool GlRenderBackend::Upload(const MeshData& data, GpuMesh& out, bool closed) {
   if (data.indices.empty()) return false;
-  std::vector<uint32_t> indices = data.indices;
-  if (closed) {
-    const auto normal = [&](uint32_t i) { return i < data.normals.size() ? data.normals[i] : Vec3{0, 0, 0}; };
-    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-      const uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
-      if (a >= data.positions.size() || b >= data.positions.size() || c >= data.positions.size()) continue;
-      const Vec3 face = glm::cross(data.positions[b] - data.positions[a], data.positions[c] - data.positions[a]);
-      if (glm::dot(face, normal(a) + normal(b) + normal(c)) < 0) std::swap(indices[t + 1], indices[t + 2]);
-    }
-  }
+  const std::vector<uint32_t>& indices = data.indices;
   // Interleaved position and normal; flat data without normals gets straight-up ones.
   std::vector<float> vertices;
   vertices.reserve(data.positions.size() * 6);
@@ -489,7 +473,10 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
 void GlRenderBackend::PushShadow(const MeshInstance& instance) {
   // The ground plane is what shadows fall on; it casts none of its own.
   if (!instance.material.castShadow || instance.primitive == Primitive::PLANE) return;
-  const Bounds& b = instance.bounds;
+  // The shape's own extent, carried by the node: the frame's bounds are grown by boundsScale,
+  // which is a culling margin, not a size.
+  const Bounds local = instance.renderer ? instance.renderer->LocalBounds() : PrimitiveBounds(instance.primitive);
+  const Bounds b = local.Transformed(instance.world);
   const Vec3 centre = b.Center();
   const Vec3 size = b.Size();
   if (size.x <= 0 || size.z <= 0) return;
@@ -598,8 +585,12 @@ bool GlRenderBackend::Screenshot(const std::string& path, std::string& error) {
     return false;
   }
   // GL rows start at the bottom; PNG rows at the top.
+  // (the flag is the library's own global: set back for anyone else writing pictures)
   stbi_flip_vertically_on_write(1);
-  if (!stbi_write_png(path.c_str(), targetWidth_, targetHeight_, 4, pixels.data(), static_cast<int>(stride))) {
+  const bool written =
+      stbi_write_png(path.c_str(), targetWidth_, targetHeight_, 4, pixels.data(), static_cast<int>(stride)) != 0;
+  stbi_flip_vertically_on_write(0);
+  if (!written) {
     error = Concat("cannot write ", path);
     return false;
   }

@@ -9,8 +9,9 @@
 // far to near in runs of one shape, alpha blended without depth writes. Colour, emission and the
 // unlit flag travel per instance, so one shape is one draw call whatever the materials. Then each
 // emitter's particles as camera-facing quads. Between the opaque and the transparent meshes, every
-// shadow caster but the flat plane gets a soft dark disc on the ground under its bounds (at their
-// lowest y, sized by their xz extents), all in one instanced draw, depth tested but not written. The vertex shader bends the world by the globals
+// shadow caster but the flat plane gets a soft dark disc on the ground under its shape (at the
+// lowest y of its own bounds, sized by their xz extents; boundsScale only widens culling), all in
+// one instanced draw, depth tested but not written. The vertex shader bends the world by the globals
 // "_CurveStrength" (down, positive values) and "_CurveStrengthHorizontal" (towards +x), times the
 // square of the distance ahead of the camera. One directional light, ambient and linear fog.
 //
@@ -75,8 +76,8 @@ class GlRenderBackend final : public RenderBackend {
     float emission[4];  // rgb emission, a = 1 when unlit
   };
 
-  // Closed shapes get every triangle turned to face along its vertex normals, so culling keeps the
-  // outside whatever winding the data came with.
+  // Closed shapes cull their back faces: their data must wind counter-clockwise seen from outside
+  // (primitive_mesh.h builds them so).
   bool Upload(const MeshData& data, GpuMesh& out, bool closed = false);
   void Release(GpuMesh& mesh);
   bool EnsureTarget(int width, int height);

@@ -1,6 +1,7 @@
 #include "engine/host/sdl/gl_ui_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
@@ -8,6 +9,7 @@
 #include "engine/render/text_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/text_input.h"
 
 namespace engine {
 namespace {
@@ -23,32 +25,35 @@ layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
 layout(location = 4) in vec4 aFill;
+layout(location = 5) in vec4 aSprite;
 uniform vec2 uScreenSize;
 out vec2 vLocal;
 out vec4 vColor;
 flat out vec4 vShape;
 flat out vec4 vFill;
+flat out vec4 vSprite;
 void main() {
   vLocal = aLocal;
   vColor = aColor;
   vShape = aShape;
   vFill = aFill;
+  vSprite = aSprite;
   gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// highp: atlas coordinates need more than mediump's ten bits on a 2048 texture.
+// (GlProgram's preamble gives highp, which atlas coordinates need on a 2048 texture.)
 const char* const kUiFragment = R"(
-precision highp float;
 in vec2 vLocal;
 in vec4 vColor;
 flat in vec4 vShape;
 flat in vec4 vFill;
+flat in vec4 vSprite;
 uniform sampler2D uAtlas;
+uniform sampler2D uSprites;
 uniform vec2 uTexel;
-out vec4 fragColor;
 
-vec4 ImageColour() {
+vec4 ImageColour(vec4 texel) {
   vec2 size = vShape.yz;
   float alpha = 1.0;
   if (vShape.x > 0.5) {
@@ -79,6 +84,11 @@ vec4 ImageColour() {
     if (amount <= 0.0 || angle > amount * 6.2831853) alpha = 0.0;
   }
   vec3 rgb = vColor.rgb;
+  if (vSprite.z > vSprite.x) {
+    // The sprite is stored premultiplied; the tint multiplies its own colour.
+    rgb *= texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0);
+    alpha *= texel.a;
+  }
   if (vFill.w > 0.5) rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)) * 0.8);
   return vec4(rgb, vColor.a * alpha);
 }
@@ -102,7 +112,9 @@ vec4 TextColour() {
 }
 
 void main() {
-  fragColor = vShape.x > 2.5 ? TextColour() : ImageColour();
+  // Sampled outside any branch: the sprites have mipmaps, which need this pixel's neighbours.
+  vec4 texel = texture(uSprites, mix(vSprite.xy, vSprite.zw, vLocal));
+  fragColor = vShape.x > 2.5 ? TextColour() : ImageColour(texel);
 }
 )";
 
@@ -130,6 +142,7 @@ GlUiRenderer::~GlUiRenderer() {
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteTextures(1, &atlasTexture_);
+  glDeleteTextures(1, &spriteTexture_);
 }
 
 bool GlUiRenderer::Init(std::string& error) {
@@ -137,12 +150,13 @@ bool GlUiRenderer::Init(std::string& error) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
   glGenTextures(1, &atlasTexture_);
+  glGenTextures(1, &spriteTexture_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  const GLint sizes[5] = {2, 2, 4, 4, 4};
+  const GLint sizes[6] = {2, 2, 4, 4, 4, 4};
   size_t offset = 0;
-  for (GLuint i = 0; i < 5; ++i) {
+  for (GLuint i = 0; i < 6; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     offset += static_cast<size_t>(sizes[i]) * sizeof(float);
@@ -153,6 +167,15 @@ bool GlUiRenderer::Init(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Until a sprite arrives: one transparent texel, so the texture is complete wherever it is read.
+  const uint8_t clear[4] = {0, 0, 0, 0};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+  glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
   ready_ = true;
   return true;
@@ -179,8 +202,11 @@ bool GlUiRenderer::EnsureFont() {
   return true;
 }
 
-void GlUiRenderer::LayOutLabels() {
+void GlUiRenderer::LayOutLabels(const UISystem& ui) {
   blocks_.assign(items_.size(), nullptr);
+  composedBlock_ = nullptr;
+  const TextInput* field = ui.FocusedInput();
+  const Label* composing = field && !field->Composition().empty() ? field->DisplayLabel() : nullptr;
   const bool anyLabel = std::any_of(items_.begin(), items_.end(), [](const UIDrawItem& item) {
     return item.kind == UIWidgetKind::LABEL && item.label;
   });
@@ -196,6 +222,15 @@ void GlUiRenderer::LayOutLabels() {
       style.alignment = item.label->alignment;
       style.wrap = item.label->wrap;
       blocks_[i] = &layout_->LayoutCached(item.label, item.label->Text(), item.rect, style);
+      if (item.label == composing) {
+        // Laid out as one text so the composition continues the line; the quads past the text's
+        // own are the composition's (one quad a drawn glyph, in order, wherever lines break).
+        composedText_.assign(item.label->Text());
+        composedText_.append(field->Composition());
+        composedItem_ = i;
+        composedBlock_ = &layout_->LayoutCached(&composedText_, composedText_, item.rect, style);
+        composedFirst_ = blocks_[i]->quads.size();
+      }
     }
     // A grown or emptied atlas moved glyphs that earlier labels of this pass point at.
     if (atlas_->Generation() == generation) break;
@@ -221,8 +256,19 @@ void GlUiRenderer::UploadAtlas() {
   atlas_->ClearDirty();
 }
 
+void GlUiRenderer::UploadSprites() {
+  if (!sprites_.Dirty()) return;
+  // Sprites join rarely (the first time each is drawn), so the whole picture goes up again.
+  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites_.Width(), sprites_.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               sprites_.Pixels());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  sprites_.ClearDirty();
+}
+
 void GlUiRenderer::AddQuad(const Rect& rect, Vec2 localMin, Vec2 localMax, const Color& color,
-                           const float shape[4], const float fill[4]) {
+                           const float shape[4], const float fill[4], const float sprite[4]) {
   // localMin belongs to the bottom-left corner, localMax to the top-right one.
   const float x[2] = {rect.min.x, rect.max.x}, y[2] = {rect.min.y, rect.max.y};
   const float u[2] = {localMin.x, localMax.x}, v[2] = {localMin.y, localMax.y};
@@ -234,8 +280,39 @@ void GlUiRenderer::AddQuad(const Rect& rect, Vec2 localMin, Vec2 localMax, const
     vertex.color[0] = color.r, vertex.color[1] = color.g, vertex.color[2] = color.b, vertex.color[3] = color.a;
     std::copy(shape, shape + 4, vertex.shape);
     std::copy(fill, fill + 4, vertex.fill);
+    std::copy(sprite, sprite + 4, vertex.sprite);
     vertices_.push_back(vertex);
   }
+}
+
+void GlUiRenderer::AddComposition(const UIDrawItem& item, const float shape[4], const float fill[4]) {
+  constexpr float kDimmed = 0.55f;  // of the label's alpha
+  const std::vector<GlyphQuad>& quads = composedBlock_->quads;
+  Color dimmed = item.color;
+  dimmed.a *= kDimmed;
+  for (size_t q = 0; q < quads.size(); ++q)
+    AddQuad(quads[q].rect, {quads[q].uvMin.x, quads[q].uvMax.y}, {quads[q].uvMax.x, quads[q].uvMin.y},
+            q < composedFirst_ ? item.color : dimmed, shape, fill);
+  // The underline: one along a single line's descent, from the composition's first ink to the
+  // pen's end; across broken lines, one under each glyph's box. Quads reach kPadding past the ink.
+  const float thickness = std::max(1.0f, std::round(static_cast<float>(item.label->fontSize) * item.scale / 16));
+  const auto underline = [&](float x0, float x1, float y) {
+    if (x1 <= x0) return;
+    Rect line;
+    line.min = {x0, y};
+    line.max = {x1, y + thickness};
+    const float lineShape[4] = {kRect, x1 - x0, thickness, 0};
+    const float lineFill[4] = {0, 1, 0, 0};
+    AddQuad(line, {0, 0}, {1, 1}, item.color, lineShape, lineFill);
+  };
+  const float pad = static_cast<float>(GlyphAtlas::kPadding);
+  if (composedBlock_->lineCount <= 1) {
+    if (composedFirst_ < quads.size())
+      underline(quads[composedFirst_].rect.min.x + pad, composedBlock_->bounds.max.x, composedBlock_->bounds.min.y);
+    return;
+  }
+  for (size_t q = composedFirst_; q < quads.size(); ++q)
+    underline(quads[q].rect.min.x + pad, quads[q].rect.max.x - pad, quads[q].rect.min.y);
 }
 
 void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
@@ -244,7 +321,7 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
   if (!ready_ || screenSize.x <= 0 || screenSize.y <= 0) return;
   ui.BuildDrawList(items_);
   if (items_.empty()) return;
-  LayOutLabels();
+  LayOutLabels(ui);
   UploadAtlas();
 
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -257,16 +334,32 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
       const float shape[4] = {ShapeKind(image.shape), size.x, size.y, image.cornerRadius * item.scale};
       const float fill[4] = {static_cast<float>(image.fillMethod), image.FillAmount(),
                              static_cast<float>(image.fillOrigin), image.grey ? 1.0f : 0.0f};
-      AddQuad(item.rect, {0, 0}, {1, 1}, item.color, shape, fill);
+      const SpriteAtlas::Region* region = image.sprite.empty() ? nullptr : sprites_.Find(image.sprite);
+      if (region) {
+        // Atlas rows run top down: the rect's bottom samples the region's last row.
+        const float w = static_cast<float>(sprites_.Width()), h = static_cast<float>(sprites_.Height());
+        const float sprite[4] = {static_cast<float>(region->x) / w,
+                                 static_cast<float>(region->y + region->height) / h,
+                                 static_cast<float>(region->x + region->width) / w,
+                                 static_cast<float>(region->y) / h};
+        AddQuad(item.rect, {0, 0}, {1, 1}, item.color, shape, fill, sprite);
+      } else {
+        AddQuad(item.rect, {0, 0}, {1, 1}, item.color, shape, fill);
+      }
     } else if (item.kind == UIWidgetKind::LABEL && blocks_[i]) {
       const float shape[4] = {kText, 0, 0, 0};
       const float fill[4] = {0, 0, 0, item.label->outline ? 1.0f : 0.0f};
+      if (composedBlock_ && composedItem_ == i) {
+        AddComposition(item, shape, fill);
+        continue;
+      }
       // Atlas rows run top down: the quad's bottom-left samples (uMin, vMax).
       for (const GlyphQuad& q : blocks_[i]->quads)
         AddQuad(q.rect, {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, item.color, shape, fill);
     }
   }
   if (vertices_.empty()) return;
+  UploadSprites();
 
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   if (vertices_.size() > vertexCapacity_) {
@@ -284,8 +377,11 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
   glUseProgram(program_.Id());
   glUniform2f(program_.Uniform("uScreenSize"), screenSize.x, screenSize.y);
   glUniform1i(program_.Uniform("uAtlas"), 0);
+  glUniform1i(program_.Uniform("uSprites"), 1);
   glUniform2f(program_.Uniform("uTexel"), textureWidth_ > 0 ? 1.0f / static_cast<float>(textureWidth_) : 0.0f,
               textureHeight_ > 0 ? 1.0f / static_cast<float>(textureHeight_) : 0.0f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glBindVertexArray(vao_);

@@ -1,11 +1,16 @@
 #pragma once
 // Draws the UI over the 3D view, in the UI's drawing order, in one draw call: every widget is a
 // quad of the same vertex format, and the fragment shader tells images from text by a per-quad
-// kind. Images are plain colour (sprites are not drawn yet): rect, rounded rect or circle (a
-// distance to the edge, so edges are smooth), cut by their fill method (horizontal, vertical or
-// radial, clockwise from the origin's edge) and desaturated when grey. Labels are glyph quads from
-// the text layout over a single-channel atlas texture; an outlined label gets a dark rim from the
-// largest coverage within two texels under its fill. Everything is alpha blended, without depth.
+// kind. Images are their colour, or their sprite (sprite_atlas.h: a file of the assets' Sprites
+// folder or a generated HUD shape) tinted by it; a sprite that is missing leaves the plain colour.
+// Either is cut to the image's shape, rect, rounded rect or circle (a distance to the edge, so
+// edges are smooth), and by its fill method (horizontal, vertical or radial, clockwise from the
+// origin's edge), and desaturated when grey. Labels are glyph quads from the text layout over a
+// single-channel atlas texture; an outlined label gets a dark rim from the largest coverage within
+// two texels under its fill. The focused text field's label also shows the input method's
+// composition after its text, dimmed and underlined. Everything is alpha blended, without depth.
+// The sprites are a second texture beside the glyphs', uploaded again only when a new sprite
+// joined it.
 //
 // Each frame: the text layout's frame starts, every label is laid out (again, when the atlas grew
 // or dropped a shelf meanwhile, since earlier quads would then be stale), the atlas's dirty area is
@@ -22,6 +27,7 @@
 
 #include "engine/core/math.h"
 #include "engine/host/sdl/gl_program.h"
+#include "engine/host/sdl/sprite_atlas.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -42,6 +48,9 @@ class GlUiRenderer {
   bool Init(std::string& error);
   // A font file to use instead of the system font; before the first label is drawn.
   void SetFontPath(std::string path) { fontPath_ = std::move(path); }
+  // The folder of the sprites' picture files; before the first sprite is drawn.
+  void SetSpriteFolder(std::string folder) { sprites_.SetFolder(std::move(folder)); }
+  const SpriteAtlas& Sprites() const { return sprites_; }
 
   // Draws the UI into the bound framebuffer, whose size is screenSize pixels.
   void Draw(const UISystem& ui, Vec2 screenSize);
@@ -60,17 +69,23 @@ class GlUiRenderer {
     float color[4];
     float shape[4];     // kind, width, height (pixels), corner radius (pixels)
     float fill[4];      // method, amount, origin, grey (images) or outline (text)
+    float sprite[4];    // atlas UV at the bottom-left and top-right corners; all 0 without one
   };
 
   bool EnsureFont();
-  void LayOutLabels();
+  void LayOutLabels(const UISystem& ui);
+  void AddComposition(const UIDrawItem& item, const float shape[4], const float fill[4]);
   void UploadAtlas();
+  void UploadSprites();
   void AddQuad(const Rect& rect, Vec2 localMin, Vec2 localMax, const Color& color, const float shape[4],
-               const float fill[4]);
+               const float fill[4], const float sprite[4] = kNoSprite);
+
+  static constexpr float kNoSprite[4] = {0, 0, 0, 0};
 
   bool ready_ = false;
   GlProgram program_;
-  GLuint vao_ = 0, vertexBuffer_ = 0, atlasTexture_ = 0;
+  GLuint vao_ = 0, vertexBuffer_ = 0, atlasTexture_ = 0, spriteTexture_ = 0;
+  SpriteAtlas sprites_;
   size_t vertexCapacity_ = 0;  // in vertices
   int textureWidth_ = 0, textureHeight_ = 0;
 
@@ -84,6 +99,11 @@ class GlUiRenderer {
   std::vector<UIDrawItem> items_;
   std::vector<const TextBlock*> blocks_;  // per item; null for images
   std::vector<Vertex> vertices_;
+  // the focused field's label with the IME's composition after its text
+  size_t composedItem_ = 0;             // index in items_, valid while composedBlock_ is set
+  const TextBlock* composedBlock_ = nullptr;
+  size_t composedFirst_ = 0;            // its first quad of the composition
+  std::string composedText_;
   int drawCalls_ = 0;
 };
 

@@ -37,7 +37,7 @@ void Lathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
               base + r * ring + s + 1);
 }
 
-// A flat disc of radius 0.5 at height y, facing up or down.
+// A flat disc at height y, facing up (normalY 1) or down (-1).
 void Disc(MeshData& m, float y, float radius, float normalY) {
   const auto centre = static_cast<uint32_t>(m.positions.size());
   m.positions.push_back({0, y, 0});
@@ -47,7 +47,14 @@ void Disc(MeshData& m, float y, float radius, float normalY) {
     m.positions.push_back({radius * std::cos(a), y, radius * std::sin(a)});
     m.normals.push_back({0, normalY, 0});
   }
-  for (uint32_t s = 0; s < kSegments; ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+  // Angles run from +x towards +z: taken in that order a triangle's normal (right-hand rule)
+  // points down, so the upward cap takes its rim the other way round.
+  for (uint32_t s = 0; s < kSegments; ++s) {
+    if (normalY > 0)
+      m.indices.insert(m.indices.end(), {centre, centre + 2 + s, centre + 1 + s});
+    else
+      m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+  }
 }
 
 // A half circle of the profile of a sphere of `radius` centred at `centreY`, from `from` to `to`

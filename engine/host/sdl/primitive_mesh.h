@@ -1,7 +1,9 @@
 #pragma once
 // Triangle meshes of the built-in primitives, with normals, in the sizes engine/render/primitive.h
 // gives them. The GL backend uploads each once. Round shapes are lathed from a profile; the plane is
-// a grid of 10 x 10 cells so that the street bend, which moves vertices, can curve it.
+// a grid of 10 x 10 cells so that the street bend, which moves vertices, can curve it. Every triangle
+// winds counter-clockwise seen from outside (its right-hand normal agrees with its vertex normals),
+// which back-face culling relies on.
 
 #include "engine/render/mesh_data.h"
 #include "engine/render/primitive.h"

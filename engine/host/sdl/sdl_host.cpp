@@ -1,5 +1,6 @@
 #include "engine/host/sdl/sdl_host.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,8 +13,25 @@
 #include "engine/host/sdl/mixer_audio_backend.h"
 #endif
 #include "engine/platform/screen.h"
+#include "engine/ui/text_input.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
+namespace {
+
+// Sound for the windowed and the --headless-gl runs alike: the device SDL picks (SDL_AUDIODRIVER
+// names one: "disk" records to SDL_DISKAUDIOFILE, "dummy" mixes into nothing), or silence with one
+// line when none opens.
+void InstallHostAudio(World& world) {
+#if PAWBOLT_MIXER
+  InstallMixerAudio(world);
+#else
+  (void)world;
+  Log::Line("audio: built without SDL2_mixer; no sound");
+#endif
+}
+
+}  // namespace
 
 SdlHost::SdlHost(HostOptions options, WindowOptions window)
     : options_(std::move(options)), window_(window) {}
@@ -24,6 +42,7 @@ SdlHost::~SdlHost() {
   pendingBackend_.reset();
   if (logFileOpen_) Log::CloseFile();
   if (controller_) SDL_GameControllerClose(controller_);
+  if (accelerometer_) SDL_SensorClose(accelerometer_);
   if (context_) SDL_GL_DeleteContext(context_);
   if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
   if (sdlStarted_) SDL_Quit();
@@ -34,6 +53,8 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const bool driverAsked = asked && *asked;
   if (window_.headlessGl && !driverAsked) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Long compositions (a Chinese name) arrive whole, as SDL_TEXTEDITING_EXT.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     error = Concat("window: SDL cannot start its video: ", SDL_GetError());
     noDisplay = !window_.headlessGl;
@@ -85,7 +106,9 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
   auto backend = std::make_unique<GlRenderBackend>();
   if (!backend->Init(error)) return false;
   if (!window_.font.empty()) backend->UiRenderer().SetFontPath(window_.font);
+  if (!options_.assetsDir.empty()) backend->UiRenderer().SetSpriteFolder(options_.assetsDir + "/Sprites");
   pendingBackend_ = std::move(backend);
+  OpenAccelerometer();
   for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) OpenController(i);
   Log::Line(Concat("window: ", driver ? driver : "?", " video, ", window_.width, "x", window_.height,
                    window_.vsync ? ", vsync" : ", no vsync"));
@@ -108,11 +131,7 @@ bool SdlHost::Start(std::string& error) {
   settings.fixedClock = false;
   backend_ = pendingBackend_.get();
   settings.backend = std::move(pendingBackend_);
-#if PAWBOLT_MIXER
-  settings.beforeScene = [](World& world) { InstallMixerAudio(world); };  // logs and stays silent without a device
-#else
-  settings.beforeScene = [](World&) { Log::Line("audio: built without SDL2_mixer; no sound"); };
-#endif
+  settings.beforeScene = InstallHostAudio;
   HostWorld started;
   const bool ok = StartHostWorld(options_, std::move(settings), started, error);
   logFileOpen_ = started.logFileOpen;
@@ -149,16 +168,50 @@ void SdlHost::ToggleFullscreen() {
 
 void SdlHost::Frame(float dt) {
   SDL_Event event;
-  while (SDL_PollEvent(&event))
+  while (SDL_PollEvent(&event)) {
     if (!HandleEvent(event)) quit_ = true;
+    if (event.type == SDL_TEXTEDITING_EXT) SDL_free(event.editExt.text);  // the event's own copy
+  }
   UpdateScreen();
   realTime_ += dt;
   world_->Step(dt, realTime_);
+  UpdateTextInput();
   if (backend_ && sdlWindow_) {
     int width = 0, height = 0;
     DrawableSize(width, height);
     backend_->Present(width, height);
     SDL_GL_SwapWindow(sdlWindow_);
+  }
+}
+
+void SdlHost::UpdateTextInput() {
+  const UISystem* ui = world_ ? world_->GetSystem<UISystem>() : nullptr;
+  TextInput* field = ui ? ui->FocusedInput() : nullptr;
+  if (!field) {
+    if (editing_) {
+      editing_ = false;
+      // Desktops keep text input on from the start; phones hide their keyboard again.
+      if (SDL_HasScreenKeyboardSupport()) SDL_StopTextInput();
+    }
+    return;
+  }
+  // The candidate window sits by the field: its rect in window points, origin top left.
+  const Rect r = ui->ScreenRect(field->GetNode());
+  const Vec2 topLeft = ScreenToWindow({r.min.x, r.max.y});
+  const Vec2 bottomRight = ScreenToWindow({r.max.x, r.min.y});
+  SDL_Rect rect;
+  rect.x = static_cast<int>(std::floor(topLeft.x));
+  rect.y = static_cast<int>(std::floor(topLeft.y));
+  rect.w = static_cast<int>(std::ceil(bottomRight.x - topLeft.x));
+  rect.h = static_cast<int>(std::ceil(bottomRight.y - topLeft.y));
+  const bool moved = rect.x != textRect_.x || rect.y != textRect_.y || rect.w != textRect_.w || rect.h != textRect_.h;
+  if (!editing_ || moved) {
+    SDL_SetTextInputRect(&rect);
+    textRect_ = rect;
+  }
+  if (!editing_) {
+    editing_ = true;
+    SDL_StartTextInput();
   }
 }
 
@@ -202,7 +255,7 @@ int SdlHost::Main(const HostOptions& options, const WindowOptions& window) {
     }
     HostOptions headless = options;
     headless.headless = true;
-    return HeadlessHost::Main(headless, gl.TakeBackend());
+    return HeadlessHost::Main(headless, gl.TakeBackend(), InstallHostAudio);
   }
 
   SdlHost host(options, window);

@@ -4,14 +4,17 @@
 // (StartHostWorld), with the real local clock and the window's drawable size as the screen.
 //
 // Each frame: SDL events go into engine::Input (the mouse as the pointer, fingers as touches, keys,
-// Escape and the Android back key as Escape, typed text, the first game controller's left stick as
-// the axes and its buttons and pad as keys), the world steps by the real frame time, the frame is
+// Escape and the Android back key as Escape, typed text and the input method's composition (its
+// candidate window placed by the focused text field), the first game controller's left stick as
+// the axes and its buttons and pad as keys, the device's accelerometer as Input's acceleration, or
+// the controller's when the device has none), the world steps by the real frame time, the frame is
 // copied to the window and swapped. Vsync is asked for unless told not to (a refusal is logged, not
 // fatal); Clock::TargetFrameRate above 0 also caps the loop. F11 toggles full screen. Closing the
 // window ends the run; focus changes are logged and readable through HasFocus.
 //
 // With --headless-gl there is no window to show: SDL's offscreen driver (EGL with Mesa's software
-// renderer, no display server) gives the context, and the headless host runs its script on it.
+// renderer, no display server) gives the context, and the headless host runs its script on it,
+// with the same sound device as a windowed run when one opens (SDL_AUDIODRIVER=disk records it).
 //
 // Screen coordinates follow the engine: pixels of the drawable, origin at the bottom left.
 
@@ -56,15 +59,23 @@ class SdlHost {
   bool Fullscreen() const { return fullscreen_; }
   void DrawableSize(int& width, int& height) const;
 
+  // SDL's accelerometer reading (m/s^2, +z out of the screen, so a phone lying face up reads
+  // +9.8 on z) as Input's acceleration: in g, face up reading (0, 0, -1).
+  static Vec3 AccelerationFromSensor(const float data[3]);
+
   // The whole windowed (or --headless-gl) run of the executable; returns its exit code.
   static int Main(const HostOptions& options, const WindowOptions& window);
 
  private:
   void UpdateScreen();
   void ToggleFullscreen();
-  // Window points (origin top left) to screen pixels (origin bottom left).
+  // Window points (origin top left) to screen pixels (origin bottom left), and back.
   Vec2 WindowToScreen(float x, float y) const;
+  Vec2 ScreenToWindow(Vec2 screen) const;
+  // Text input on while a field is focused, with the IME's candidates placed by it.
+  void UpdateTextInput();
   void OpenController(int index);
+  void OpenAccelerometer();
   int FingerSlot(int64_t fingerId, bool begin, bool end);
 
   HostOptions options_;
@@ -73,6 +84,10 @@ class SdlHost {
   SDL_Window* sdlWindow_ = nullptr;
   SDL_GLContext context_ = nullptr;
   SDL_GameController* controller_ = nullptr;
+  SDL_Sensor* accelerometer_ = nullptr;     // the device's own, when it has one
+  bool controllerAccelerometer_ = false;    // the controller's feeds Input instead
+  bool editing_ = false;                    // a text field is focused
+  SDL_Rect textRect_{};                     // the rect last given to SDL_SetTextInputRect
   std::unique_ptr<GlRenderBackend> pendingBackend_;
   GlRenderBackend* backend_ = nullptr;
   std::unique_ptr<World> world_;

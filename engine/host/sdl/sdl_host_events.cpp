@@ -84,10 +84,39 @@ Vec2 SdlHost::WindowToScreen(float x, float y) const {
   return {x * sx, (static_cast<float>(pointsH) - y) * sy};
 }
 
+Vec2 SdlHost::ScreenToWindow(Vec2 screen) const {
+  int pointsW = window_.width, pointsH = window_.height;
+  if (sdlWindow_) SDL_GetWindowSize(sdlWindow_, &pointsW, &pointsH);
+  int pixelsW = 0, pixelsH = 0;
+  DrawableSize(pixelsW, pixelsH);
+  const float sx = pointsW > 0 && pixelsW > 0 ? static_cast<float>(pixelsW) / pointsW : 1;
+  const float sy = pointsH > 0 && pixelsH > 0 ? static_cast<float>(pixelsH) / pointsH : 1;
+  return {screen.x / sx, static_cast<float>(pointsH) - screen.y / sy};
+}
+
 void SdlHost::OpenController(int index) {
   if (!SDL_IsGameController(index)) return;
   controller_ = SDL_GameControllerOpen(index);
-  if (controller_) Log::Line(Concat("window: game controller \"", SDL_GameControllerName(controller_), "\""));
+  if (!controller_) return;
+  Log::Line(Concat("window: game controller \"", SDL_GameControllerName(controller_), "\""));
+  // A controller's tilt stands in for the phone's on a machine that has none of its own.
+  controllerAccelerometer_ = !accelerometer_ && SDL_GameControllerHasSensor(controller_, SDL_SENSOR_ACCEL) &&
+                             SDL_GameControllerSetSensorEnabled(controller_, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
+  if (controllerAccelerometer_) Log::Line("window: the game controller's accelerometer tilts the game");
+}
+
+void SdlHost::OpenAccelerometer() {
+  // Most desktops have no sensors at all; a failure here only means no tilt.
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
+  for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i) {
+    if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+    accelerometer_ = SDL_SensorOpen(i);
+    if (accelerometer_) Log::Line(Concat("window: accelerometer \"", SDL_SensorGetName(accelerometer_), "\""));
+  }
+}
+
+Vec3 SdlHost::AccelerationFromSensor(const float data[3]) {
+  return Vec3{data[0], data[1], data[2]} * (-1.0f / SDL_STANDARD_GRAVITY);
 }
 
 // Touch slots 1..10 for SDL's 64-bit finger ids; 0 stays the mouse's (Input::mouseAsTouch).
@@ -143,6 +172,12 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       if (input) input->QueueText(e.text.text);
       break;
+    case SDL_TEXTEDITING:
+      if (input) input->QueueComposition(e.edit.text);
+      break;
+    case SDL_TEXTEDITING_EXT:  // a composition too long for SDL_TEXTEDITING's buffer
+      if (input) input->QueueComposition(e.editExt.text ? e.editExt.text : "");
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry these
@@ -181,13 +216,23 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
         if (input) {
           input->SetAxis("Horizontal", 0);
           input->SetAxis("Vertical", 0);
+          if (controllerAccelerometer_) input->QueueAcceleration({0, 0, -1});  // back to lying still, face up
         }
+        controllerAccelerometer_ = false;
       }
       break;
     case SDL_CONTROLLERAXISMOTION:
       if (!input) break;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input->SetAxis("Horizontal", Stick(e.caxis.value));
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input->SetAxis("Vertical", -Stick(e.caxis.value));  // up is +
+      break;
+    case SDL_SENSORUPDATE:
+      // Only the accelerometer is opened; SDL sends nothing for sensors nobody opened.
+      if (input) input->QueueAcceleration(AccelerationFromSensor(e.sensor.data));
+      break;
+    case SDL_CONTROLLERSENSORUPDATE:
+      if (input && e.csensor.sensor == SDL_SENSOR_ACCEL && !accelerometer_)
+        input->QueueAcceleration(AccelerationFromSensor(e.csensor.data));
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {

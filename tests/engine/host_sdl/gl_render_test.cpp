@@ -17,9 +17,9 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "support/test_support.h"
+#include "tests/engine/host_sdl/offscreen_host.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include <stb/stb_image.h>  // implemented in the host library (sprite_atlas.cpp)
 
 #if defined(__SANITIZE_ADDRESS__)
 // Mesa's software driver keeps a few allocations to process exit behind frames the leak checker
@@ -29,66 +29,10 @@ extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace {
 
-// No display and no sound device, even when run by hand; the test's environment may say more.
-[[maybe_unused]] const bool offscreen = (setenv("SDL_VIDEODRIVER", "offscreen", 0) == 0 &&
-                                          setenv("SDL_AUDIODRIVER", "dummy", 0) == 0);
-
-const engine::Color kSkyTop{0.0f, 0.1f, 1.0f, 1};
-const engine::Color kSkyHorizon{1.0f, 0.9f, 0.1f, 1};
-const engine::Color kFog{0.9f, 0.2f, 0.9f, 1};
-const engine::Color kBox{0.9f, 0.1f, 0.1f, 1};
-
-void AddCamera(engine::World& world) {
-  engine::Node* cam = world.CreateNode("Camera");
-  cam->SetTag("MainCamera");
-  cam->SetPosition({0, 2, -6});
-  cam->LookAt({0, 1.5f, 0});
-  cam->AddComponent<engine::Camera>();
-}
-
-// A lit box in front of the camera on a long plane that fades into fog, under a two-colour sky.
-void BuildLitScene(engine::World& world) {
-  if (auto* look = world.GetSystem<engine::RenderSettings>()) {
-    look->skyTop = kSkyTop;
-    look->skyHorizon = kSkyHorizon;
-    look->fogEnabled = true;
-    look->fogColor = kFog;
-    look->fogStart = 8;
-    look->fogEnd = 40;
-    look->lightDirection = {0, -0.5f, 1};  // from behind the camera, onto the box's front
-  }
-  AddCamera(world);
-  engine::Node* box = world.CreateNode("Box");
-  box->SetPosition({0, 1, 0});
-  box->SetLocalScale({2, 2, 2});
-  box->AddComponent<engine::MeshRenderer>()->color = kBox;
-  engine::Node* ground = world.CreateNode("Ground");
-  ground->SetLocalScale({4, 1, 30});
-  ground->SetPosition({0, 0, 140});
-  auto* plane = ground->AddComponent<engine::MeshRenderer>();
-  plane->primitive = "plane";
-  plane->color = {0.1f, 0.7f, 0.1f, 1};
-}
-
-// Three hundred boxes in three colours, and ten transparent spheres.
-void BuildCrowdScene(engine::World& world) {
-  AddCamera(world);
-  const engine::Color colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
-  for (int i = 0; i < 300; ++i) {
-    engine::Node* n = world.CreateNode("Crate");
-    n->SetPosition({static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) * 0.5f, 10});
-    n->SetLocalScale({0.4f, 0.4f, 0.4f});
-    n->AddComponent<engine::MeshRenderer>()->color = colours[i % 3];
-  }
-  for (int i = 0; i < 10; ++i) {
-    engine::Node* n = world.CreateNode("Bubble");
-    n->SetPosition({static_cast<float>(i) - 5, 1, 5});
-    auto* r = n->AddComponent<engine::MeshRenderer>();
-    r->primitive = "sphere";
-    r->transparent = true;
-    r->color = {1, 1, 1, 0.5f};
-  }
-}
+using offscreen::kBox;
+using offscreen::kFog;
+using offscreen::kSkyHorizon;
+using offscreen::kSkyTop;
 
 // An unlit red box standing on an unlit light grey plane, seen from above and in front, no fog:
 // any grey darker than the plane's is shadow.
@@ -113,8 +57,11 @@ void BuildShadowScene(engine::World& world) {
   plane->unlit = true;
 }
 
-[[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlLitScene", BuildLitScene),
-                                          engine::World::RegisterScene("SdlCrowdScene", BuildCrowdScene),
+[[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlLitScene", offscreen::BuildLitScene),
+                                          engine::World::RegisterScene("SdlCrowdScene",
+                                                                       [](engine::World& world) {
+                                                                         offscreen::BuildCrowdScene(world, 10);
+                                                                       }),
                                           engine::World::RegisterScene("SdlShadowScene", BuildShadowScene), true);
 
 struct Image {
@@ -140,17 +87,8 @@ bool Near(const engine::Color& a, const engine::Color& b, float margin) {
 class SdlHostTest : public ::testing::Test {
  protected:
   bool StartHost(const char* scene, std::string& error) {
-    engine::HostOptions options;
-    options.dataDir = dir_.Path();
-    options.assetsDir = dir_.Path();
-    options.scene = scene;
-    engine::WindowOptions window;
-    window.width = 320;
-    window.height = 240;
-    window.headlessGl = true;
-    host_ = std::make_unique<engine::SdlHost>(options, window);
-    bool noDisplay = false;
-    return host_->Open(error, noDisplay) && host_->Start(error);
+    host_ = offscreen::OpenHost(scene, dir_.Path(), 320, 240, error);
+    return host_ != nullptr;
   }
   Image Shoot() {
     const std::string path = dir_.File("shot.png");
@@ -261,23 +199,31 @@ TEST_F(SdlHostTest, ShadowDiscDarkensTheGroundBesideACasterOnly) {
   };
   const auto ground = [](const engine::Color& c) { return Near(c, kGround, 0.03f); };
   struct Case {
+    const char* name;
     bool castShadow;
+    float boundsScale;  // a culling margin: the disc keeps the shape's size
     bool shadowed;
   };
-  for (const Case c : {Case{true, true}, Case{false, false}}) {
-    SCOPED_TRACE(c.castShadow ? "casting" : "not casting");
+  int plainShadow = -1;
+  for (const Case c : {Case{"casting", true, 1, true}, Case{"casting, wide culling bounds", true, 4, true},
+                       Case{"not casting", false, 1, false}}) {
+    SCOPED_TRACE(c.name);
     engine::Node* box = host_->GetWorld().FindUniqueName("Box");
     ASSERT_NE(box, nullptr);
-    box->GetComponent<engine::MeshRenderer>()->castShadow = c.castShadow;
+    auto* renderer = box->GetComponent<engine::MeshRenderer>();
+    renderer->castShadow = c.castShadow;
+    renderer->boundsScale = c.boundsScale;
     host_->Frame(1.0f / 60);
     const Image image = Shoot();
     ASSERT_EQ(image.width, 320);
     const int w = image.width, h = image.height;
     // The box stands in the middle of the picture; its shadow reaches just past its base.
     const int beside = image.Count(w / 3, h / 4, 2 * w / 3, 3 * h / 4, shaded);
-    if (c.shadowed)
+    if (c.shadowed) {
       EXPECT_GT(beside, 30);
-    else
+      if (plainShadow < 0) plainShadow = beside;
+      EXPECT_NEAR(beside, plainShadow, plainShadow / 20);
+    } else
       EXPECT_EQ(beside, 0);
     // Far from it, the picture's edges are bare ground.
     EXPECT_EQ(image.Count(0, 0, w, h / 8, shaded) + image.Count(0, 0, w / 8, h, shaded), 0);
@@ -291,7 +237,7 @@ TEST_F(SdlHostTest, ShaderCompileFailureCarriesTheDriversMessage) {
   ASSERT_TRUE(StartHost("SdlLitScene", error)) << error;
   engine::GlProgram program;
   EXPECT_FALSE(program.Build("broken", engine::GlRenderBackend::MeshVertexSource(),
-                             "out vec4 fragColor;\nvoid main() { fragColor = undeclaredThing; }\n", error));
+                             "void main() { fragColor = undeclaredThing; }\n", error));
   EXPECT_NE(error.find("broken fragment shader does not compile"), std::string::npos) << error;
   EXPECT_NE(error.find("undeclaredThing"), std::string::npos) << error;  // the driver's own words
   // The real shaders build.

@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/sdl/gl_program.h"
 #include "engine/host/sdl/gl_render_backend.h"
 #include "engine/host/sdl/gl_ui_renderer.h"
 #include "engine/host/sdl/sdl_host.h"
+#include "engine/host/sdl/sprite_atlas.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/render_settings.h"
@@ -22,14 +26,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_input.h"
+#include "engine/ui/ui_system.h"
 #include "support/test_support.h"
+#include "tests/engine/host_sdl/offscreen_host.h"
 
-#include <stb/stb_image.h>  // the implementation is in gl_render_test.cpp
+#include <stb/stb_image.h>        // implemented in the host library (sprite_atlas.cpp)
+#include <stb/stb_image_write.h>  // and this in gl_render_backend.cpp
 
 namespace {
-
-[[maybe_unused]] const bool offscreen = (setenv("SDL_VIDEODRIVER", "offscreen", 0) == 0 &&
-                                          setenv("SDL_AUDIODRIVER", "dummy", 0) == 0);
 
 constexpr int kWidth = 320, kHeight = 240;
 const engine::Color kSky{0.2f, 0.5f, 0.9f, 1};
@@ -68,7 +73,8 @@ engine::Image* AddImage(engine::Node* node, const engine::Color& color) {
   return image;
 }
 
-void BuildUiScene(engine::World& world) {
+// A plain sky, a camera, and a canvas of one unit a pixel to put widgets on.
+engine::Node* UiCanvas(engine::World& world) {
   if (auto* look = world.GetSystem<engine::RenderSettings>()) {
     look->skyTop = look->skyHorizon = look->skyBottom = kSky;
     look->fogEnabled = false;
@@ -76,9 +82,13 @@ void BuildUiScene(engine::World& world) {
   engine::Node* cam = world.CreateNode("Camera");
   cam->SetTag("MainCamera");
   cam->AddComponent<engine::Camera>();
-
   engine::Node* canvasNode = world.CreateNode("Canvas");
-  canvasNode->AddComponent<engine::Canvas>()->referenceResolution = {kWidth, kHeight};  // one unit, one pixel
+  canvasNode->AddComponent<engine::Canvas>()->referenceResolution = {kWidth, kHeight};
+  return canvasNode;
+}
+
+void BuildUiScene(engine::World& world) {
+  engine::Node* canvasNode = UiCanvas(world);
   engine::Node* solid = Widget(world, "Solid", canvasNode, kSolidBox);
   AddImage(solid, kSolid);
   AddImage(Widget(world, "OnTop", solid, kOnTopBox, &kSolidBox), kOnTop);
@@ -97,7 +107,49 @@ void BuildUiScene(engine::World& world) {
   label->color = {1, 1, 1, 1};
 }
 
-[[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlUiScene", BuildUiScene), true);
+// Sprites: a picture file of the assets' Sprites folder (written by the test), the generated HUD
+// shapes tinted by their image's colour, and a name that is nowhere.
+const engine::Color kWhite{1, 1, 1, 1};
+const engine::Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+const engine::Color kYellow{1, 1, 0, 1};
+const Box kQuadrantsBox{20, 20, 64, 64};
+const Box kHalfQuadrantsBox{100, 20, 64, 64};
+const Box kDiscBox{180, 20, 60, 60};
+const Box kRingBox{20, 110, 100, 100};
+const Box kArrowBox{140, 110, 60, 60};
+const Box kMissingBox{220, 110, 40, 40};
+
+void BuildSpriteScene(engine::World& world) {
+  engine::Node* canvasNode = UiCanvas(world);
+  AddImage(Widget(world, "Quadrants", canvasNode, kQuadrantsBox), kWhite)->sprite = "quadrantes";
+  engine::Image* half = AddImage(Widget(world, "HalfQuadrants", canvasNode, kHalfQuadrantsBox), kWhite);
+  half->sprite = "quadrantes";
+  half->fillMethod = engine::FillMethod::HORIZONTAL;
+  half->fillAmount = 0.5f;
+  AddImage(Widget(world, "Disc", canvasNode, kDiscBox), kYellow)->sprite = "circulo";
+  AddImage(Widget(world, "Ring", canvasNode, kRingBox), kGreen)->sprite = "anel";
+  AddImage(Widget(world, "Arrow", canvasNode, kArrowBox), kRed)->sprite = "seta";
+  AddImage(Widget(world, "Missing", canvasNode, kMissingBox), kBlue)->sprite = "nao_existe";
+}
+
+// A text field whose label shows "ab", left aligned, without an outline.
+const Box kFieldBox{20, 100, 280, 60};
+void BuildFieldScene(engine::World& world) {
+  engine::Node* canvasNode = UiCanvas(world);
+  engine::Node* fieldNode = Widget(world, "Field", canvasNode, kFieldBox);
+  auto* field = fieldNode->AddComponent<engine::TextInput>();
+  auto* label = Widget(world, "Text", fieldNode, kFieldBox, &kFieldBox)->AddComponent<engine::Label>();
+  label->fontSize = 40;
+  label->alignment = engine::TextAlign::MIDDLE_LEFT;
+  label->outline = false;
+  label->color = kWhite;
+  field->textLabel = label;
+  field->text = "ab";
+}
+
+[[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlUiScene", BuildUiScene),
+                                          engine::World::RegisterScene("SdlSpriteScene", BuildSpriteScene),
+                                          engine::World::RegisterScene("SdlFieldScene", BuildFieldScene), true);
 
 struct Shot {
   int width = 0, height = 0;
@@ -127,18 +179,9 @@ Box RightHalf(const Box& b) { return {b.x + b.width / 2, b.y, b.width / 2, b.hei
 
 class SdlUiTest : public ::testing::Test {
  protected:
-  bool StartHost(std::string& error) {
-    engine::HostOptions options;
-    options.dataDir = dir_.Path();
-    options.assetsDir = dir_.Path();
-    options.scene = "SdlUiScene";
-    engine::WindowOptions window;
-    window.width = kWidth;
-    window.height = kHeight;
-    window.headlessGl = true;
-    host_ = std::make_unique<engine::SdlHost>(options, window);
-    bool noDisplay = false;
-    return host_->Open(error, noDisplay) && host_->Start(error);
+  bool StartHost(std::string& error, const char* scene = "SdlUiScene") {
+    host_ = offscreen::OpenHost(scene, dir_.Path(), kWidth, kHeight, error);
+    return host_ != nullptr;
   }
   Shot Take() {
     const std::string path = dir_.File("ui.png");
@@ -209,6 +252,179 @@ TEST_F(SdlUiTest, LabelDrawsLightTextWithDarkOutline) {
   const Shot again = Take();
   EXPECT_EQ(again.Count(kLabelBox, [](const engine::Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }),
             light);
+}
+
+// A 16 x 16 picture of four 8 x 8 quarters: red, green over blue, transparent.
+void WriteQuadrants(const std::string& path) {
+  stbi_flip_vertically_on_write(0);
+  std::vector<unsigned char> rgba(16 * 16 * 4);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      unsigned char* p = &rgba[static_cast<size_t>(y * 16 + x) * 4];  // row 0 is the top
+      const bool top = y < 8, left = x < 8;
+      const unsigned char r = top && left ? 255 : 0, g = top && !left ? 255 : 0, b = !top && left ? 255 : 0;
+      const unsigned char a = !top && !left ? 0 : 255;
+      p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+    }
+  ASSERT_TRUE(stbi_write_png(path.c_str(), 16, 16, 4, rgba.data(), 16 * 4));
+}
+
+// The inner part of one quarter of a box, clear of the filtered seams; `top` counts from the top.
+Box Quarter(const Box& b, bool top, bool left) {
+  const int half = b.width / 2, margin = 6;
+  return {b.x + (left ? 2 : half + margin), b.y + (top ? half + margin : 2), half - margin - 2, half - margin - 2};
+}
+
+TEST_F(SdlUiTest, SpritesFromFilesAndGeneratedShapesInTheSameCall) {
+  std::filesystem::create_directories(dir_.File("Sprites"));
+  WriteQuadrants(dir_.File("Sprites/quadrantes.png"));
+  engine::Log::ClearMemory();
+  std::string error;
+  ASSERT_TRUE(StartHost(error, "SdlSpriteScene")) << error;
+  host_->Frame(1.0f / 60);
+  host_->Frame(1.0f / 60);
+  const Shot shot = Take();
+  ASSERT_EQ(shot.width, kWidth);
+
+  // The picture the right way up, its transparent quarter showing the sky.
+  struct QuarterCase {
+    bool top, left;
+    engine::Color want;
+  };
+  for (const QuarterCase& q : {QuarterCase{true, true, kRed}, QuarterCase{true, false, kGreen},
+                               QuarterCase{false, true, kBlue}, QuarterCase{false, false, kSky}}) {
+    SCOPED_TRACE(testing::Message() << (q.top ? "top " : "bottom ") << (q.left ? "left" : "right"));
+    const Box inner = Quarter(kQuadrantsBox, q.top, q.left);
+    EXPECT_EQ(shot.Count(inner, Is(q.want)), Area(inner));
+  }
+  // The fill still cuts a sprite: half a bar keeps its left quarters only.
+  EXPECT_EQ(shot.Count(Quarter(kHalfQuadrantsBox, true, true), Is(kRed)), Area(Quarter(kHalfQuadrantsBox, true, true)));
+  EXPECT_EQ(shot.Count(RightHalf(kHalfQuadrantsBox), Is(kSky)), Area(kHalfQuadrantsBox) / 2);
+
+  // Generated shapes, white tinted by the image: a disc of about pi/4 of its square...
+  // (a pixel counts when it is more than halfway from the sky to the colour: soft edges even out)
+  const auto yellowish = [](const engine::Color& c) { return c.r > (kSky.r + kYellow.r) / 2; };
+  const auto greenish = [](const engine::Color& c) { return c.b < (kSky.b + kGreen.b) / 2; };
+  EXPECT_NEAR(shot.Count(kDiscBox, yellowish), Area(kDiscBox) * 0.785, Area(kDiscBox) * 0.03);
+  EXPECT_TRUE(Is(kSky)(shot.At(kDiscBox.x + 1, kDiscBox.y + 1)));
+  // ...a ring a tenth of its diameter thick, open in the middle...
+  EXPECT_NEAR(shot.Count(kRingBox, greenish), Area(kRingBox) * 0.283, Area(kRingBox) * 0.03);
+  EXPECT_TRUE(Is(kSky)(shot.At(kRingBox.x + 50, kRingBox.y + 50)));
+  EXPECT_TRUE(Is(kGreen)(shot.At(kRingBox.x + 50, kRingBox.y + 95)));
+  // ...and an arrow pointing up: its tip and shaft in the middle column, the bottom corners bare.
+  const int ax = kArrowBox.x + kArrowBox.width / 2;
+  EXPECT_TRUE(Is(kRed)(shot.At(ax, kArrowBox.y + kArrowBox.height - 4)));
+  EXPECT_TRUE(Is(kRed)(shot.At(ax, kArrowBox.y + 4)));
+  EXPECT_TRUE(Is(kSky)(shot.At(kArrowBox.x + 3, kArrowBox.y + 3)));
+  EXPECT_TRUE(Is(kSky)(shot.At(kArrowBox.x + kArrowBox.width - 3, kArrowBox.y + kArrowBox.height - 3)));
+  const Box upper{kArrowBox.x, kArrowBox.y + kArrowBox.height / 2, kArrowBox.width, kArrowBox.height / 2};
+  const Box lower{kArrowBox.x, kArrowBox.y, kArrowBox.width, kArrowBox.height / 2};
+  EXPECT_GT(shot.Count(upper, Is(kRed)), shot.Count(lower, Is(kRed)));
+
+  // A sprite that is nowhere: the plain colour, said once over two frames.
+  EXPECT_EQ(shot.Count(kMissingBox, Is(kBlue)), Area(kMissingBox));
+  int said = 0;
+  for (const std::string& line : engine::Log::Lines()) said += line.find("nao_existe") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(said, 1);
+
+  // Everything in one call over the sky; the picture and three shapes are in the atlas.
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 2);
+  EXPECT_EQ(host_->Backend()->UiRenderer().Sprites().SpriteCount(), 4u);
+}
+
+TEST(SpriteAtlasTest, PacksPadsAndGrowsWithoutMovingRegions) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.File("Sprites"));
+  WriteQuadrants(dir.File("Sprites/quadrantes.png"));
+  testsupport::WriteFile(dir.File("Sprites/quebrado.png"), "not a picture");
+  engine::SpriteAtlas atlas;
+  atlas.SetFolder(dir.File("Sprites"));
+
+  const engine::SpriteAtlas::Region* quad = atlas.Find("quadrantes");
+  ASSERT_NE(quad, nullptr);
+  EXPECT_EQ(quad->width, 16);
+  EXPECT_EQ(quad->height, 16);
+  const engine::SpriteAtlas::Region first = *quad;
+  // Premultiplied: the transparent quarter is black and clear; the padding repeats the border.
+  const auto pixel = [&](int x, int y) { return atlas.Pixels() + (static_cast<size_t>(y) * atlas.Width() + x) * 4; };
+  EXPECT_EQ(pixel(first.x + 15, first.y + 15)[3], 0);
+  EXPECT_EQ(pixel(first.x + 15, first.y + 15)[1], 0);
+  EXPECT_EQ(pixel(first.x - 1, first.y)[0], 255) << "left padding copies the red corner";
+  EXPECT_EQ(pixel(first.x + 15, first.y - 1)[1], 255) << "top padding copies the green corner";
+
+  // Unknown or unreadable names and paths out of the folder are missing; each is said once.
+  engine::Log::ClearMemory();
+  for (int i = 0; i < 2; ++i)
+    for (const char* name : {"nada", "quebrado", "../Sprites/quadrantes", ""})
+      EXPECT_EQ(atlas.Find(name), nullptr) << name;
+  EXPECT_EQ(engine::Log::Lines().size(), 4u);
+  EXPECT_TRUE(engine::Log::Contains("cannot be read"));
+
+  // Generated shapes fill the first size; one more grows it, and earlier regions stay put.
+  for (const char* name : {"circulo", "anel", "seta", "brilho"}) ASSERT_NE(atlas.Find(name), nullptr) << name;
+  EXPECT_EQ(atlas.Width(), engine::SpriteAtlas::kInitialSize);
+  const std::vector<unsigned char> big(900 * 900 * 4, 200);
+  ASSERT_TRUE(stbi_write_png(dir.File("Sprites/grande.png").c_str(), 900, 900, 4, big.data(), 900 * 4));
+  const engine::SpriteAtlas::Region* grande = atlas.Find("grande");
+  ASSERT_NE(grande, nullptr);
+  EXPECT_EQ(atlas.Width(), 2 * engine::SpriteAtlas::kInitialSize);
+  EXPECT_EQ(atlas.Find("quadrantes")->x, first.x);
+  EXPECT_EQ(atlas.Find("quadrantes")->y, first.y);
+  EXPECT_EQ(pixel(first.x, first.y)[0], 255) << "the red corner survived the move";
+  EXPECT_EQ(atlas.SpriteCount(), 6u);
+  EXPECT_TRUE(atlas.Dirty());
+}
+
+TEST_F(SdlUiTest, CompositionFollowsTheTextDimmedAndUnderlined) {
+  std::string fontPath;
+  if (!engine::Font::FindSystemFont(fontPath)) GTEST_SKIP() << "no system font installed";
+  std::string error;
+  ASSERT_TRUE(StartHost(error, "SdlFieldScene")) << error;
+  engine::World& world = host_->GetWorld();
+  auto* field = world.FindUniqueName("Field")->GetComponent<engine::TextInput>();
+  world.GetSystem<engine::UISystem>()->Focus(*field);
+  const auto white = [](const engine::Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+  const auto inked = [](const engine::Color& c) { return !Is(kSky)(c); };
+
+  host_->Frame(1.0f / 60);
+  const Shot plain = Take();
+  // Where the committed text ends.
+  int textEnd = -1;
+  for (int x = kFieldBox.x; x < kFieldBox.x + kFieldBox.width; ++x)
+    if (plain.Count({x, kFieldBox.y, 1, kFieldBox.height}, inked) > 0) textEnd = x;
+  ASSERT_GT(textEnd, kFieldBox.x);
+  const Box text{kFieldBox.x, kFieldBox.y, textEnd + 1 - kFieldBox.x, kFieldBox.height};
+  const Box after{textEnd + 3, kFieldBox.y, kFieldBox.x + kFieldBox.width - textEnd - 3, kFieldBox.height};
+  ASSERT_EQ(plain.Count(after, inked), 0);
+  const int committedWhite = plain.Count(text, white);
+  ASSERT_GT(committedWhite, 50);
+
+  world.GetSystem<engine::Input>()->QueueComposition("cd");
+  host_->Frame(1.0f / 60);
+  host_->Frame(1.0f / 60);
+  const Shot composing = Take();
+  EXPECT_EQ(field->Text(), "ab");
+  EXPECT_NEAR(composing.Count(text, white), committedWhite, committedWhite / 10) << "the text is as it was";
+  // The composition's glyphs come after it, never at full strength...
+  EXPECT_GT(composing.Count(after, inked), 100);
+  int whiteRows = 0, firstWhiteRow = -1, lastWhiteRow = -1;
+  for (int y = after.y; y < after.y + after.height; ++y)
+    if (composing.Count({after.x, y, after.width, 1}, white) > 0) {
+      ++whiteRows;
+      if (firstWhiteRow < 0) firstWhiteRow = y;
+      lastWhiteRow = y;
+    }
+  // ...and a full-strength underline a few rows thick runs under them.
+  EXPECT_GE(whiteRows, 1);
+  EXPECT_LE(lastWhiteRow - firstWhiteRow, 3);
+  EXPECT_GT(composing.Count({after.x, firstWhiteRow, after.width, 1}, white), 20);
+  EXPECT_LT(firstWhiteRow, kFieldBox.y + kFieldBox.height / 2) << "under the glyphs, not through them";
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 2) << "still one UI call";
+
+  // Ending the edit takes it away.
+  world.GetSystem<engine::UISystem>()->ClearFocus();
+  host_->Frame(1.0f / 60);
+  EXPECT_EQ(Take().Count(after, inked), 0);
 }
 
 TEST_F(SdlUiTest, UiShadersBuild) {

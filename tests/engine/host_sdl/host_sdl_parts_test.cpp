@@ -53,11 +53,12 @@ TEST(WindowOptionsTest, TakesItsFlagsAndLeavesTheRest) {
   }
 }
 
+constexpr engine::Primitive kShapes[] = {engine::Primitive::BOX,  engine::Primitive::SPHERE,
+                                         engine::Primitive::CYLINDER, engine::Primitive::CONE,
+                                         engine::Primitive::PLANE, engine::Primitive::CAPSULE};
+
 TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
-  const engine::Primitive shapes[] = {engine::Primitive::BOX,  engine::Primitive::SPHERE,
-                                      engine::Primitive::CYLINDER, engine::Primitive::CONE,
-                                      engine::Primitive::PLANE, engine::Primitive::CAPSULE};
-  for (engine::Primitive p : shapes) {
+  for (engine::Primitive p : kShapes) {
     SCOPED_TRACE(engine::PrimitiveName(p));
     const engine::MeshData mesh = engine::BuildPrimitiveMesh(p);
     std::string error;
@@ -71,6 +72,27 @@ TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
     for (const engine::Vec3& n : mesh.normals) EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1, 1e-4f);
   }
   EXPECT_TRUE(engine::BuildPrimitiveMesh(engine::Primitive::NONE).indices.empty());
+}
+
+// Back-face culling keeps what winds counter-clockwise seen from outside, so every triangle's
+// right-hand normal has to agree with its vertex normals (caps included). Triangles squeezed to
+// nothing at a pole or a tip have no direction and are skipped.
+TEST(PrimitiveMeshTest, EveryTriangleWindsOutward) {
+  for (engine::Primitive p : kShapes) {
+    SCOPED_TRACE(engine::PrimitiveName(p));
+    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p);
+    int inward = 0, checked = 0;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+      const engine::Vec3 face =
+          glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+      if (glm::length(face) < 1e-6f) continue;
+      ++checked;
+      if (glm::dot(face, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]) <= 0) ++inward;
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_EQ(inward, 0) << "of " << checked << " triangles";
+  }
 }
 
 }  // namespace

@@ -16,12 +16,17 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/sdl/mixer_audio_backend.h"
+#include "engine/host/sdl/sdl_host.h"
+#include "engine/render/camera.h"
 #include "support/test_support.h"
 
 namespace {
@@ -143,6 +148,56 @@ TEST(MixerAudioTest, InstallingRestartsWhatTheSceneAlreadyPlays) {
     }
   }  // the world closes the device
   EXPECT_GT(PeakOf(testsupport::ReadFile(file), format), 0.3f);
+}
+
+// Headless frames take next to no real time; the device needs some to mix the tone into its file.
+class RealTimePace : public engine::Component {
+  ENGINE_COMPONENT(RealTimePace)
+ public:
+  void Update() override { SDL_Delay(5); }
+};
+ENGINE_REGISTER_COMPONENT(RealTimePace)
+
+// A looping tone that starts with the scene.
+void BuildSoundScene(engine::World& world) {
+  world.CreateNode("Pace")->AddComponent<RealTimePace>();
+  world.GetSystem<engine::AudioLibrary>()->Add(Sine("hum", 1.0));
+  world.CreateNode("Camera")->AddComponent<engine::Camera>();
+  auto* source = world.CreateNode("Hum")->AddComponent<engine::AudioSource>();
+  source->clip = "hum";
+  source->loop = true;
+  source->playOnAwake = true;
+}
+[[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlSoundScene", BuildSoundScene), true);
+
+TEST(MixerAudioTest, HeadlessGlRunSoundsThroughTheDevice) {
+  testsupport::TempDir dir;
+  const std::string file = dir.File("out.raw");
+  UseDiskDevice(file);
+  testsupport::WriteFile(dir.File("script.txt"), "frames 60\nquit\n");
+  engine::HostOptions options;
+  options.dataDir = dir.Path();
+  options.assetsDir = dir.Path();
+  options.scene = "SdlSoundScene";
+  options.script = dir.File("script.txt");
+  engine::WindowOptions window;
+  window.headlessGl = true;
+  engine::Log::ClearMemory();
+  // The headless run hands standard output to its answers and sends the rest to stderr; this
+  // program's own output comes back afterwards.
+  std::fflush(stdout);
+  const int savedStdout = dup(STDOUT_FILENO);
+  const int code = engine::SdlHost::Main(options, window);
+  std::fflush(stdout);
+  dup2(savedStdout, STDOUT_FILENO);
+  close(savedStdout);
+  ASSERT_EQ(code, 0);
+  EXPECT_TRUE(engine::Log::Contains("audio: disk driver"));
+  const std::string bytes = testsupport::ReadFile(file);
+  EXPECT_GT(bytes.size(), 1000u) << "the disk device wrote nothing";
+  // The install line says which sample format the device took.
+  const SDL_AudioFormat format = engine::Log::Contains("channels, float") ? AUDIO_F32SYS : AUDIO_S16SYS;
+  EXPECT_GT(PeakOf(bytes, format), 0.3f);
 }
 
 TEST(MixerAudioTest, NoDeviceLeavesTheNullBackendWithOneLine) {

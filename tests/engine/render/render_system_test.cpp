@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -78,8 +79,34 @@ TEST(RenderSystem, CullsByWorldBoundsGrownByBoundsScale) {
     const engine::RenderStats& st = s.render.LastStats();
     EXPECT_EQ(st.meshesVisible, c.visible ? 1 : 0);
     EXPECT_EQ(st.meshesCulled, c.visible ? 0 : 1);
-    EXPECT_EQ(st.drawCalls, (c.visible ? 1 : 0) + 1) << "plus the sky";
+    const int shadow = c.visible && std::string_view(c.primitive) != "plane" ? 1 : 0;
+    EXPECT_EQ(st.drawCalls, (c.visible ? 1 : 0) + shadow + 1) << "plus its shadow disc and the sky";
   }
+}
+
+TEST(RenderSystem, ShadowDiscsCountAsOneDrawWhenAVisibleMeshCastsOne) {
+  struct Case {
+    const char* name;
+    const char* primitive;
+    bool castShadow;
+    int drawCalls;  // with the sky
+  };
+  const Case cases[] = {
+      {"a casting box", "box", true, 3},
+      {"a box that casts none", "box", false, 2},
+      {"the ground plane never casts", "plane", true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    s.Mesh("m", {0, -1, 10}, c.primitive)->castShadow = c.castShadow;
+    s.world.Step(1 / 60.0f);
+    EXPECT_EQ(s.render.LastStats().drawCalls, c.drawCalls);
+  }
+  Scene s;
+  for (int i = 0; i < 5; ++i) s.Mesh("crate", {static_cast<float>(i), 0, 10});
+  s.world.Step(1 / 60.0f);
+  EXPECT_EQ(s.render.LastStats().drawCalls, 5 + 1 + 1) << "five casters share one shadow draw";
 }
 
 TEST(RenderSystem, StatsCountEveryCameraAndOnlyWhatIsShown) {
@@ -103,7 +130,8 @@ TEST(RenderSystem, StatsCountEveryCameraAndOnlyWhatIsShown) {
   EXPECT_EQ(st.meshesVisible, 3) << "two ahead of the first camera, one ahead of the second";
   EXPECT_EQ(st.meshesCulled, 3);
   EXPECT_EQ(st.particles, 7);
-  EXPECT_EQ(st.drawCalls, 3 + 2 * 1 + 1) << "meshes, the emitter once per camera, the sky once";
+  EXPECT_EQ(st.drawCalls, 3 + 2 * 1 + 2 * 1 + 1)
+      << "meshes, the emitter and the shadow discs once per camera, the sky once";
   EXPECT_EQ(s.backend->LastStats(), st) << "the backend got the same frame";
   EXPECT_EQ(s.backend->FramesDrawn(), 1u);
   EXPECT_TRUE(s.backend->IsHeadless());

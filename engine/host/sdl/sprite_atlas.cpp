@@ -1,0 +1,219 @@
+#include "engine/host/sdl/sprite_atlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "engine/core/log.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_FAILURE_USERMSG
+#include <stb/stb_image.h>
+
+namespace engine {
+namespace {
+
+constexpr int kSamples = 4;  // per side of a pixel, for the generated shapes' soft edges
+
+// Coverage of every pixel of a kGeneratedSize square by `inside`, which takes coordinates from
+// -0.5 to 0.5 across the square, y up.
+void Generate(const std::function<float(float, float)>& inside, std::vector<uint8_t>& rgba) {
+  const int n = SpriteAtlas::kGeneratedSize;
+  rgba.assign(static_cast<size_t>(n) * n * 4, 255);
+  for (int row = 0; row < n; ++row)
+    for (int col = 0; col < n; ++col) {
+      float sum = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const float x = (static_cast<float>(col) + (sx + 0.5f) / kSamples) / n - 0.5f;
+          const float y = 0.5f - (static_cast<float>(row) + (sy + 0.5f) / kSamples) / n;
+          sum += inside(x, y);
+        }
+      rgba[(static_cast<size_t>(row) * n + col) * 4 + 3] =
+          static_cast<uint8_t>(std::lround(255 * std::clamp(sum / (kSamples * kSamples), 0.0f, 1.0f)));
+    }
+}
+
+// The generated sprites' shapes; a little margin keeps the filtered rim inside the square.
+constexpr float kRadius = 0.5f - 1.0f / SpriteAtlas::kGeneratedSize;
+
+float Circle(float x, float y) { return std::hypot(x, y) <= kRadius ? 1.0f : 0.0f; }
+
+float Ring(float x, float y) {
+  const float r = std::hypot(x, y);
+  return r <= kRadius && r >= kRadius - 0.1f ? 1.0f : 0.0f;
+}
+
+float Arrow(float x, float y) {
+  // A head over the top half (tip at the top) and a shaft down the middle of the bottom half.
+  constexpr float kTop = 0.49f, kBase = 0.0f, kHalfWidth = 0.41f, kShaftHalf = 0.15f, kBottom = -0.49f;
+  if (y >= kBase && y <= kTop) return std::abs(x) <= kHalfWidth * (kTop - y) / (kTop - kBase) ? 1.0f : 0.0f;
+  return y < kBase && y >= kBottom && std::abs(x) <= kShaftHalf ? 1.0f : 0.0f;
+}
+
+float Glow(float x, float y) {
+  const float t = std::clamp(1 - std::hypot(x, y) / kRadius, 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+struct Generated {
+  const char* name;
+  float (*shape)(float, float);
+};
+constexpr Generated kGenerated[] = {
+    {"circulo", Circle}, {"anel", Ring}, {"seta", Arrow}, {"brilho", Glow}};
+
+void Premultiply(std::vector<uint8_t>& rgba) {
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const unsigned a = rgba[i + 3];
+    for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+  }
+}
+
+// Halves a premultiplied picture, averaging each 2 x 2 block (an odd last row or column is kept
+// with its neighbour).
+void Halve(std::vector<uint8_t>& rgba, int& width, int& height) {
+  const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        unsigned sum = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            const int sx = std::min(2 * x + dx, width - 1), sy = std::min(2 * y + dy, height - 1);
+            sum += rgba[(static_cast<size_t>(sy) * width + sx) * 4 + c];
+          }
+        out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+      }
+  rgba.swap(out);
+  width = w;
+  height = h;
+}
+
+}  // namespace
+
+SpriteAtlas::SpriteAtlas() = default;
+
+bool SpriteAtlas::IsGenerated(const std::string& name) {
+  return std::any_of(std::begin(kGenerated), std::end(kGenerated),
+                     [&](const Generated& g) { return name == g.name; });
+}
+
+size_t SpriteAtlas::SpriteCount() const {
+  return static_cast<size_t>(std::count_if(regions_.begin(), regions_.end(),
+                                            [](const auto& entry) { return entry.second.width > 0; }));
+}
+
+const SpriteAtlas::Region* SpriteAtlas::Find(const std::string& name) {
+  if (const auto it = regions_.find(name); it != regions_.end()) return it->second.width > 0 ? &it->second : nullptr;
+  Region& region = regions_[name];
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  if (!Load(name, rgba, width, height)) return nullptr;
+  Premultiply(rgba);
+  while (width > kMaxSprite || height > kMaxSprite) Halve(rgba, width, height);
+  if (!Add(rgba, width, height, region)) {
+    Log::Line(Concat("ui: the sprite atlas is full (", width_, "x", height_, "); \"", name,
+                     "\" is drawn as its plain shape"));
+    region = Region{};
+    return nullptr;
+  }
+  return &region;
+}
+
+bool SpriteAtlas::Load(const std::string& name, std::vector<uint8_t>& rgba, int& width, int& height) {
+  // A name is a path below the folder, never out of it.
+  const bool safe = !name.empty() && name.front() != '/' && name.find("..") == std::string::npos;
+  std::string tried;
+  if (safe && !folder_.empty()) {
+    const std::string path = folder_ + "/" + name + ".png";
+    int channels = 0;
+    if (stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4)) {
+      rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
+      stbi_image_free(data);
+      return true;
+    }
+    // A file that is there but does not decode is worth saying apart from one that is absent.
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+      std::fclose(f);
+      Log::Line(Concat("ui: the sprite \"", path, "\" cannot be read (", stbi_failure_reason(), ")",
+                       IsGenerated(name) ? "; drawing the generated one" : "; drawn as its plain shape"));
+      if (!IsGenerated(name)) return false;
+    }
+    tried = Concat(" (no ", path, ")");
+  }
+  for (const Generated& g : kGenerated)
+    if (name == g.name) {
+      width = height = kGeneratedSize;
+      Generate(g.shape, rgba);
+      return true;
+    }
+  Log::Line(Concat("ui: no sprite \"", name, "\"", tried, "; drawn as its plain shape (logged once)"));
+  return false;
+}
+
+bool SpriteAtlas::Add(const std::vector<uint8_t>& rgba, int width, int height, Region& out) {
+  if (width <= 0 || height <= 0) return false;
+  const int paddedW = width + 2 * kPadding, paddedH = height + 2 * kPadding;
+  int x = 0, y = 0;
+  if (width_ == 0) {
+    width_ = height_ = kInitialSize;
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+  }
+  while (!Allocate(paddedW, paddedH, x, y)) {
+    if (width_ >= kMaxSize) return false;
+    Grow();
+  }
+  // The picture, then its border copied outwards into the padding.
+  const auto at = [&](int px, int py) { return pixels_.data() + (static_cast<size_t>(py) * width_ + px) * 4; };
+  for (int row = 0; row < height; ++row)
+    std::memcpy(at(x + kPadding, y + kPadding + row), rgba.data() + static_cast<size_t>(row) * width * 4,
+                static_cast<size_t>(width) * 4);
+  for (int p = 0; p < kPadding; ++p) {
+    std::memcpy(at(x + kPadding, y + p), at(x + kPadding, y + kPadding), static_cast<size_t>(width) * 4);
+    std::memcpy(at(x + kPadding, y + kPadding + height + p), at(x + kPadding, y + kPadding + height - 1),
+                static_cast<size_t>(width) * 4);
+  }
+  for (int row = 0; row < paddedH; ++row)
+    for (int p = 0; p < kPadding; ++p) {
+      std::memcpy(at(x + p, y + row), at(x + kPadding, y + row), 4);
+      std::memcpy(at(x + kPadding + width + p, y + row), at(x + kPadding + width - 1, y + row), 4);
+    }
+  out = {x + kPadding, y + kPadding, width, height};
+  dirty_ = true;
+  return true;
+}
+
+// Shelves: the lowest one tall enough with room left, else a new one under the last.
+bool SpriteAtlas::Allocate(int width, int height, int& x, int& y) {
+  if (width > width_ || height > height_) return false;
+  Shelf* best = nullptr;
+  for (Shelf& s : shelves_)
+    if (s.height >= height && width_ - s.used >= width && (!best || s.height < best->height)) best = &s;
+  if (!best) {
+    const int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height;
+    if (height_ - top < height) return false;
+    shelves_.push_back({top, height, 0});
+    best = &shelves_.back();
+  }
+  x = best->used;
+  y = best->y;
+  best->used += width;
+  return true;
+}
+
+void SpriteAtlas::Grow() {
+  const int width = width_ * 2, height = height_ * 2;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
+  for (int row = 0; row < height_; ++row)
+    std::memcpy(pixels.data() + static_cast<size_t>(row) * width * 4,
+                pixels_.data() + static_cast<size_t>(row) * width_ * 4, static_cast<size_t>(width_) * 4);
+  pixels_.swap(pixels);
+  width_ = width;
+  height_ = height;
+  dirty_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+// SDL events the windowed host turns into engine::Input: the accelerometer (the device's, or a
+// game controller's) in g, and the input method's composition. Fed to the real host on an
+// offscreen context through HandleEvent, as SDL would deliver them.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/input/input.h"
+#include "support/test_support.h"
+#include "tests/engine/host_sdl/offscreen_host.h"
+
+namespace {
+
+void BuildEmptyScene(engine::World& world) { offscreen::AddCamera(world); }
+[[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlEventsScene", BuildEmptyScene), true);
+
+bool Near(const engine::Vec3& a, const engine::Vec3& b) { return glm::length(a - b) < 1e-4f; }
+
+TEST(SdlAccelerationTest, SensorReadingsBecomeGsTheWayInputWantsThem) {
+  struct Case {
+    const char* name;
+    float data[3];  // m/s^2 as SDL reports them: the push against gravity, +z out of the screen
+    engine::Vec3 want;
+  };
+  const float g = SDL_STANDARD_GRAVITY;
+  const Case cases[] = {
+      {"lying face up", {0, 0, g}, {0, 0, -1}},
+      {"held upright", {0, g, 0}, {0, -1, 0}},
+      {"tipped onto its right edge", {-g, 0, 0}, {1, 0, 0}},
+      {"shaken at twice gravity", {0, 0, 2 * g}, {0, 0, -2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(Near(engine::SdlHost::AccelerationFromSensor(c.data), c.want));
+  }
+}
+
+class SdlEventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    host_ = offscreen::OpenHost("SdlEventsScene", dir_.Path(), 160, 120, error);
+    ASSERT_TRUE(host_) << error;
+    input_ = host_->GetWorld().GetSystem<engine::Input>();
+    ASSERT_NE(input_, nullptr);
+  }
+  // The event, then a frame so Input applies it.
+  void Send(const SDL_Event& e) {
+    EXPECT_TRUE(host_->HandleEvent(e));
+    host_->Frame(1.0f / 60);
+  }
+
+  testsupport::TempDir dir_;
+  std::unique_ptr<engine::SdlHost> host_;
+  engine::Input* input_ = nullptr;
+};
+
+TEST_F(SdlEventsTest, AccelerometerFeedsInputsAcceleration) {
+  host_->Frame(1.0f / 60);
+  EXPECT_TRUE(Near(input_->Acceleration(), {0, 0, -1})) << "still, face up, until a sensor says otherwise";
+  SDL_Event e{};
+  e.type = SDL_SENSORUPDATE;
+  e.sensor.data[1] = SDL_STANDARD_GRAVITY;
+  Send(e);
+  EXPECT_TRUE(Near(input_->Acceleration(), {0, -1, 0}));
+
+  // A controller's accelerometer stands in only where the device has none of its own.
+  bool deviceHasOne = false;
+  for (int i = 0; i < SDL_NumSensors(); ++i) deviceHasOne |= SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL;
+  SDL_Event c{};
+  c.type = SDL_CONTROLLERSENSORUPDATE;
+  c.csensor.sensor = SDL_SENSOR_ACCEL;
+  c.csensor.data[0] = -SDL_STANDARD_GRAVITY;
+  Send(c);
+  EXPECT_TRUE(Near(input_->Acceleration(), deviceHasOne ? engine::Vec3{0, -1, 0} : engine::Vec3{1, 0, 0}));
+  c.csensor.sensor = SDL_SENSOR_GYRO;  // turning speeds are no tilt
+  c.csensor.data[0] = 5;
+  Send(c);
+  EXPECT_TRUE(Near(input_->Acceleration(), deviceHasOne ? engine::Vec3{0, -1, 0} : engine::Vec3{1, 0, 0}));
+}
+
+TEST_F(SdlEventsTest, TextEditingIsTheCompositionAndTextInputCommitsIt) {
+  SDL_Event edit{};
+  edit.type = SDL_TEXTEDITING;
+  std::strcpy(edit.edit.text, "bei");
+  edit.edit.start = 3;
+  Send(edit);
+  EXPECT_EQ(input_->CompositionText(), "bei");
+  EXPECT_EQ(input_->TypedText(), "");
+
+  SDL_Event commit{};
+  commit.type = SDL_TEXTINPUT;
+  std::strcpy(commit.text.text, "北");
+  std::memset(edit.edit.text, 0, sizeof edit.edit.text);
+  EXPECT_TRUE(host_->HandleEvent(commit));
+  Send(edit);  // the composition ends in the same frame
+  EXPECT_EQ(input_->TypedText(), "北");
+  EXPECT_EQ(input_->CompositionText(), "");
+}
+
+}  // namespace
