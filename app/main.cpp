@@ -1,15 +1,19 @@
 // The Paw Bolt executable: reads the command line and hands the run to a host: the headless one
 // with --headless, else the window (when this build has it).
 
+#include <charconv>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/core/log.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/host_options.h"
 #include "engine/platform/device.h"
+#include "game/run/config/nome_cenarios.h"
+#include "game/scene/game_scene.h"
 #if PAWBOLT_WINDOW
-#include <vector>
-
 #include "engine/host/sdl/sdl_host.h"
 #include "engine/host/sdl/window_options.h"
 #endif
@@ -24,30 +28,89 @@ engine::HostOptions GameDefaults() {
   return defaults;
 }
 
+// The game's own flags:
+//   --play        start a run at once, as the game-over screen's play-again does
+//   --level N     with --play: the level to run (1 neighbourhood, 2 park, 3 Halloween, 4 North Pole)
+struct GameFlags {
+  bool play = false;
+  int level = 0;  // 0: the last level played
+};
+
+constexpr const char* kGameUsage =
+    "  --play             start a run at once, as after play-again (window and headless)\n"
+    "  --level N          with --play: the level, 1 neighbourhood, 2 park, 3 Halloween, 4 North Pole\n"
+    "                     (default: the last level played)\n";
+
+// Takes the game's flags out of argv (argv[0] and every other argument stay in `rest`, in order).
+// False with a reason for a bad --level.
+bool ExtractGameFlags(const std::vector<const char*>& args, GameFlags& flags, std::vector<const char*>& rest,
+                      std::string& error) {
+  rest.clear();
+  constexpr int kLastLevel = static_cast<int>(game::NomeCenarios::_ultimaChave) - 1;
+  bool levelGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i] ? args[i] : "";
+    if (i == 0) {
+      rest.push_back(args[i]);
+    } else if (arg == "--play") {
+      flags.play = true;
+    } else if (arg == "--level" || arg.starts_with("--level=")) {
+      std::string_view value;
+      if (arg.size() > 7) {
+        value = arg.substr(8);
+      } else if (i + 1 < args.size() && args[i + 1]) {
+        value = args[++i];
+      }
+      int level = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), level);
+      if (value.empty() || ec != std::errc() || end != value.data() + value.size() || level < 1 ||
+          level > kLastLevel) {
+        error = engine::Concat("--level needs a level number from 1 to ", kLastLevel, ", got \"", value, "\"");
+        return false;
+      }
+      flags.level = level;
+      levelGiven = true;
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (levelGiven && !flags.play) {
+    error = "--level chooses the level of --play; give --play too";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const engine::HostOptions defaults = GameDefaults();
+  std::vector<const char*> args(argv, argv + argc);
 #if PAWBOLT_WINDOW
   // The window's own flags come out first; the shared parser reads the rest.
   engine::WindowOptions window;
-  std::vector<const char*> rest;
   std::string windowError;
-  if (!engine::ExtractWindowOptions(argc, argv, window, rest, windowError)) {
+  std::vector<const char*> afterWindow;
+  if (!engine::ExtractWindowOptions(argc, argv, window, afterWindow, windowError)) {
     std::fprintf(stderr, "pawbolt: %s\nTry 'pawbolt --help'.\n", windowError.c_str());
     return 2;
   }
+  args = std::move(afterWindow);
+#endif
+  GameFlags flags;
+  std::vector<const char*> rest;
+  std::string gameError;
+  const bool gameFlagsOk = ExtractGameFlags(args, flags, rest, gameError);
   const engine::ParsedCommandLine line =
       engine::ParseCommandLine(static_cast<int>(rest.size()), rest.data(), defaults);
-#else
-  const engine::ParsedCommandLine line = engine::ParseCommandLine(argc, argv, defaults);
-#endif
   switch (line.action) {
     case engine::HostAction::HELP:
       std::fputs(engine::UsageText(defaults).c_str(), stdout);
 #if PAWBOLT_WINDOW
       std::fputs(engine::WindowUsageText(), stdout);
 #endif
+      std::fputs("\nGame options:\n", stdout);
+      std::fputs(kGameUsage, stdout);
       return 0;
     case engine::HostAction::VERSION:
       std::printf("pawbolt %s\n", engine::Device::Version().c_str());
@@ -58,6 +121,11 @@ int main(int argc, char** argv) {
     case engine::HostAction::RUN:
       break;
   }
+  if (!gameFlagsOk) {
+    std::fprintf(stderr, "pawbolt: %s\nTry 'pawbolt --help'.\n", gameError.c_str());
+    return 2;
+  }
+  if (flags.play) game::PedirPartidaDireta(flags.level);
 #if PAWBOLT_WINDOW
   if (window.headlessGl || !line.options.headless) return engine::SdlHost::Main(line.options, window);
 #endif

@@ -1,22 +1,91 @@
+#include "game/scene/game_scene.h"
+
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
+#include "game/player/player_status.h"
+#include "game/run/config/configs_gerais_helper.h"
+#include "game/run/game_manager.h"
 #include "game/services/sons_sintetizados.h"
 
 namespace game {
 namespace {
 
-// The game's one scene, holding both the menu and the run. Its layout is data ("Cena/Jogo");
-// the run, the menu and their screens join it as they land.
-void BuildGameScene(engine::World& world) {
-  InstalarSonsSintetizados(world);
-  auto* templates = world.GetSystem<engine::TemplateLibrary>();
-  std::string error;
-  if (!templates || !templates->Instantiate(world, "Cena/Jogo", nullptr, error))
-    engine::Log::Line("the game scene could not be built: " + (templates ? error : "no template library"));
+constexpr const char* kTemplateCena = "Cena/Jogo";
+
+bool partidaDiretaPedida = false;
+int idCenarioPedido = 0;
+
+// The run a --play asked for: the chosen level goes in before the street is built on the first
+// frame, and the pending play-again makes the run start by itself.
+void AplicarPartidaDireta(engine::World& world) {
+  if (!partidaDiretaPedida) return;
+  partidaDiretaPedida = false;
+  GameManager::SetJogarDeNovo(true);
+  if (idCenarioPedido <= 0) return;
+  std::string erro;
+  const ConfiguracoesGeraisScriptabelObject* configs = ConfigsGeraisHelper::ObterConfigs(world, erro);
+  const CenarioInfo* cenario = configs ? configs->ObterCenarioPorID(idCenarioPedido) : nullptr;
+  if (!cenario) return;  // the configuration's own failure is already logged
+  if (cenario->id != idCenarioPedido)
+    engine::Log::Line(engine::Concat("--level ", idCenarioPedido, ": no such level; playing level ",
+                                     cenario->id, " (", cenario->nome, ")"));
+  GameManager::SetCenario(*cenario);
 }
 
-[[maybe_unused]] const bool registered = (engine::World::RegisterScene("Jogo", BuildGameScene), true);
+// The default animal is what the menu shows on a fresh profile: without it the player has nothing.
+bool VerificarAnimalPadrao(engine::World& world, engine::TemplateLibrary& templates, std::string& erro) {
+  std::vector<PlayerStatus*> status;
+  world.FindComponents(status);
+  for (const PlayerStatus* s : status) {
+    std::string falha;
+    if (!s->animalDefault.empty() && !templates.Load(s->animalDefault, falha)) {
+      erro = "the default animal \"" + s->animalDefault + "\" cannot be built: " + falha;
+      return false;
+    }
+  }
+  return true;
+}
+
+void BuildGameScene(engine::World& world) {
+  std::string erro;
+  ConstruirCenaJogo(world, erro);
+}
+
+[[maybe_unused]] const bool registered = (engine::World::RegisterScene(GameManager::kCenaJogo, BuildGameScene), true);
 
 }  // namespace
+
+void PedirPartidaDireta(int idCenario) {
+  partidaDiretaPedida = true;
+  idCenarioPedido = idCenario;
+}
+
+bool ConstruirCenaJogo(engine::World& world, std::string& erro) {
+  InstalarSonsSintetizados(world);
+  AplicarPartidaDireta(world);
+  auto* templates = world.GetSystem<engine::TemplateLibrary>();
+  if (!templates) {
+    erro = "the game scene could not be built: no template library";
+    engine::Log::Line(erro);
+    return false;
+  }
+  if (!templates->Instantiate(world, kTemplateCena, nullptr, erro)) {
+    erro = "the game scene could not be built: " + erro;
+    engine::Log::Line(erro);
+    return false;
+  }
+  // The scene stays up either way, so a broken asset still shows a menu in a build that cannot
+  // refuse to start; the answer says whether the run can be played.
+  if (!ConfigsGeraisHelper::VerificarRecursos(world, erro)) return false;  // logged there
+  if (!VerificarAnimalPadrao(world, *templates, erro)) {
+    erro = "the game scene cannot start: " + erro;
+    engine::Log::Line(erro);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace game
