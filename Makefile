@@ -26,6 +26,9 @@ $(ASAN)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Until the menu screens land, a plain `make play` starts a run at once.
+ARGS ?= --play
+
 play: build
 	./$(BUILD)/pawbolt $(ARGS)
 

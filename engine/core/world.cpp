@@ -285,11 +285,12 @@ bool World::LoadSceneNow(std::string_view name) {
   UnloadScene();
   sceneName_ = it->first;
   ++sceneLoads_;
+  sceneFailure_.clear();
   BeginCreation();
   it->second(*this);
   EndCreation();
   currentWorld = saved;
-  return true;
+  return sceneFailure_.empty();
 }
 
 // ---- the frame ---------------------------------------------------------------------------------

@@ -77,7 +77,12 @@ class World {
   static void RegisterScene(const std::string& name, SceneBuilder builder);
   static bool HasScene(std::string_view name);
   void LoadScene(std::string_view name);  // at the end of this frame
+  // False for an unknown scene or when its builder called FailSceneLoad.
   bool LoadSceneNow(std::string_view name);
+  // Called by a scene builder that cannot build what the scene needs (a missing required asset):
+  // the load that is under way reports failure with this reason, so a host refuses to start.
+  void FailSceneLoad(std::string reason) { sceneFailure_ = std::move(reason); }
+  const std::string& SceneLoadFailure() const { return sceneFailure_; }
   const std::string& SceneName() const { return sceneName_; }
   bool SceneLoadPending() const { return !pendingScene_.empty(); }
   int SceneLoads() const { return sceneLoads_; }
@@ -121,6 +126,7 @@ class World {
   std::vector<std::unique_ptr<System>> systems_;
   std::string sceneName_;
   std::string pendingScene_;
+  std::string sceneFailure_;
   int sceneLoads_ = 0;
   int creationDepth_ = 0;
   bool inFrame_ = false;

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
+#include "engine/render/render_settings.h"
 #include "game/player/player_status.h"
 #include "game/run/config/configs_gerais_helper.h"
 #include "game/run/game_manager.h"
@@ -49,9 +50,11 @@ bool VerificarAnimalPadrao(engine::World& world, engine::TemplateLibrary& templa
   return true;
 }
 
+// A start without the configuration, a level's templates or the default animal would show a
+// broken game, so the host is told and refuses to start.
 void BuildGameScene(engine::World& world) {
   std::string erro;
-  ConstruirCenaJogo(world, erro);
+  if (!ConstruirCenaJogo(world, erro)) world.FailSceneLoad(erro);
 }
 
 [[maybe_unused]] const bool registered = (engine::World::RegisterScene(GameManager::kCenaJogo, BuildGameScene), true);
@@ -77,8 +80,9 @@ bool ConstruirCenaJogo(engine::World& world, std::string& erro) {
     engine::Log::Line(erro);
     return false;
   }
-  // The scene stays up either way, so a broken asset still shows a menu in a build that cannot
-  // refuse to start; the answer says whether the run can be played.
+  // Fog is a setting of the scene, not of a level: the level only gives its colour and distances.
+  if (auto* look = world.GetSystem<engine::RenderSettings>()) look->fogEnabled = true;
+  // What the scene needs beyond its own template: without these the first frame cannot build a run.
   if (!ConfigsGeraisHelper::VerificarRecursos(world, erro)) return false;  // logged there
   if (!VerificarAnimalPadrao(world, *templates, erro)) {
     erro = "the game scene cannot start: " + erro;

@@ -85,6 +85,7 @@ bool StartHostWorld(const HostOptions& options, HostWorldSettings settings, Host
   Random::Seed(options.seed);
   if (!world.LoadSceneNow(options.scene)) {
     error = Concat(host, ": the scene \"", options.scene, "\" could not be loaded");
+    if (!world.SceneLoadFailure().empty()) error += Concat(": ", world.SceneLoadFailure());
     Log::Line(error);
     return false;
   }

@@ -75,6 +75,21 @@ TEST(Scene, UnknownSceneIsRefused) {
   EXPECT_FALSE(world.SceneLoadPending());
 }
 
+// A builder that cannot build what its scene needs fails that load, and only that one.
+TEST(Scene, BuilderCanFailItsLoad) {
+  static bool fail = true;
+  engine::World::RegisterScene("Falha", [](engine::World& w) {
+    w.CreateNode("Parte");
+    if (fail) w.FailSceneLoad("no configuration");
+  });
+  engine::World world;
+  EXPECT_FALSE(world.LoadSceneNow("Falha"));
+  EXPECT_EQ(world.SceneLoadFailure(), "no configuration");
+  fail = false;
+  EXPECT_TRUE(world.LoadSceneNow("Falha"));
+  EXPECT_EQ(world.SceneLoadFailure(), "");
+}
+
 TEST(Find, ByTagPathAndUniqueName) {
   engine::World world;
   engine::Node* canvas = world.CreateNode("Canvas");

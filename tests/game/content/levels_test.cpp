@@ -110,7 +110,9 @@ void ConferirLado(const std::vector<engine::Ref<engine::Node>>& lado, const engi
     ASSERT_TRUE(ref);
     EXPECT_TRUE(Dentro(*ref.Get(), raiz));
     for (const auto& outro : lado)
-      if (outro.Get() != ref.Get()) EXPECT_FALSE(Dentro(*outro.Get(), *ref.Get())) << "one decoration inside another";
+      if (outro.Get() != ref.Get()) {
+        EXPECT_FALSE(Dentro(*outro.Get(), *ref.Get())) << "one decoration inside another";
+      }
     visiveis += ref->ActiveInHierarchy() ? 1 : 0;
   }
   EXPECT_EQ(visiveis, 1);
@@ -235,8 +237,9 @@ TEST_F(NiveisRua, EveryLevelBuildsAStreetThatRecyclesAndShiftsUnseen) {
       std::vector<engine::MeshRenderer*> malhas;
       raiz.GetComponentsInChildren(malhas, true);
       for (const engine::MeshRenderer* m : malhas)
-        if (m->WorldBounds().Size().z >= 10 * m->boundsScale)
+        if (m->WorldBounds().Size().z >= 10 * m->boundsScale) {
           EXPECT_GE(m->boundsScale, 1.5f * c->scaleBounds) << m->GetNode().Name();
+        }
     }
     std::vector<engine::MeshRenderer*> malhas;
     segmento->GetNode().GetComponentsInChildren(malhas, true);

@@ -72,6 +72,28 @@ TEST(ConstruirCenaJogo, NamesWhatIsMissing) {
   }
 }
 
+// The host refuses to start the game when the scene cannot be built, and says why.
+TEST(ConstruirCenaJogo, HostStartFailsWithTheReason) {
+  ReiniciarEstadoDoProcesso();
+  testsupport::TempDir dados;
+  testsupport::TempDir assets;
+  for (const auto& entrada : fs::directory_iterator(PAWBOLT_ASSETS_DIR))
+    if (entrada.path().filename() != "ConfiguracoesGlobais.json")
+      fs::create_symlink(entrada.path(), fs::path(assets.Path()) / entrada.path().filename());
+  engine::HostOptions opcoes;
+  opcoes.headless = true;
+  opcoes.scene = "Jogo";
+  opcoes.assetsDir = assets.Path();
+  opcoes.dataDir = dados.Path();
+  engine::HostWorld host;
+  std::string erro;
+  EXPECT_FALSE(engine::StartHostWorld(opcoes, engine::HostWorldSettings{}, host, erro));
+  EXPECT_NE(erro.find("could not be loaded"), std::string::npos) << erro;
+  EXPECT_NE(erro.find("ConfiguracoesGlobais"), std::string::npos) << erro;
+  host.world.reset();
+  ReiniciarEstadoDoProcesso();
+}
+
 TEST(ConstruirCenaJogo, CompleteAssetsBuildTheScene) {
   Montagem m({});
   ASSERT_TRUE(m.host.world);
