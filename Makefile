@@ -1,7 +1,7 @@
 # The two commands of the README:
 #   make play   installs what is missing, builds, and starts the game
-#   make test   installs what is missing, builds, and runs every test (plain and sanitized builds,
-#               then the save loader's fuzzer for 20 s)
+#   make test   installs what is missing, builds, and runs every test (a plain gcc build and a clang
+#               ASan+UBSan build, then the save loader's fuzzer for 20 s)
 
 BUILD    ?= build
 ASAN     ?= build-asan
@@ -20,8 +20,11 @@ deps:
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# The sanitized build is clang's, with libFuzzer's coverage hooks, so the fuzzer links its libraries
+# instead of building the game a third time.
 $(ASAN)/build.ninja: | deps
-	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAWBOLT_SANITIZE=ON
+	CC=clang CXX=clang++ cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAWBOLT_SANITIZE=ON \
+	  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -43,8 +46,9 @@ test-asan: deps $(ASAN)/build.ninja
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
 # The save loader under libFuzzer (clang) for a short while; FUZZ_SECONDS=600 for a long run.
-fuzz: deps
-	sh fuzz/run.sh
+fuzz: deps $(ASAN)/build.ninja
+	cmake --build $(ASAN) -j $(JOBS) --target pawbolt_game
+	FUZZ_LIBS=$(ASAN) sh fuzz/run.sh
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

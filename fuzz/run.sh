@@ -4,6 +4,7 @@
 # libclang-rt-dev). Works from a clean clone; the build goes to $FUZZ_BUILD (build-fuzz).
 #
 #   sh fuzz/run.sh            # build, then fuzz for FUZZ_SECONDS (20)
+#   FUZZ_LIBS=build-asan sh fuzz/run.sh   # link the libraries of make test's clang sanitized build
 #   FUZZ_SECONDS=600 sh fuzz/run.sh
 #
 # New inputs go to a scratch corpus inside the build folder, so the checked-in seeds stay as they
@@ -18,18 +19,25 @@ CC=${FUZZ_CC:-clang}
 
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 
-# The engine and game libraries, instrumented for coverage but without libFuzzer's main.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
-  -DCMAKE_CXX_FLAGS="$flags -fsanitize=fuzzer-no-link" \
-  -DPAWBOLT_TESTS=OFF -DPAWBOLT_BENCH=OFF >/dev/null
-cmake --build "$build" --target pawbolt_game -j "$jobs"
+# The engine and game libraries, instrumented for coverage but without libFuzzer's main. With
+# FUZZ_LIBS=DIR they come from a build that already made them that way (make test's sanitized
+# build); otherwise they are built here.
+libs=${FUZZ_LIBS:-}
+if [ -z "$libs" ]; then
+  libs=$build
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
+    -DCMAKE_CXX_FLAGS="$flags -fsanitize=fuzzer-no-link" \
+    -DPAWBOLT_TESTS=OFF -DPAWBOLT_BENCH=OFF >/dev/null
+  cmake --build "$build" --target pawbolt_game -j "$jobs"
+fi
+mkdir -p "$build"
 
 # nlohmann-json and GLM are header-only: their include folders are the system ones.
 "$CXX" -std=c++20 $flags -fsanitize=fuzzer \
   -I"$root" -DGLM_FORCE_XYZW_ONLY -DGLM_ENABLE_EXPERIMENTAL -DPAWBOLT_ASSETS_DIR="\"$root/assets\"" \
   "$root/fuzz/save_loader_fuzz.cpp" \
-  -Wl,--whole-archive "$build/libpawbolt_game.a" "$build/libpawbolt_engine.a" -Wl,--no-whole-archive \
+  -Wl,--whole-archive "$libs/libpawbolt_game.a" "$libs/libpawbolt_engine.a" -Wl,--no-whole-archive \
   -o "$build/save_loader_fuzz"
 
 scratch="$build/corpus"

@@ -41,7 +41,7 @@ bool AudioSource::FindSystems() {
   return false;
 }
 
-AudioSystem::VoiceId AudioSource::Start(std::string_view clipName, bool oneShot, float volumeScale) {
+AudioSystem::VoiceId AudioSource::StartVoice(std::string_view clipName, bool oneShot, float volumeScale) {
   if (!IsActiveAndEnabled() || IsDestroyPending() || GetNode().IsDestroyPending()) {
     Log::Line(Concat("audio source ", GetNode().Path(), " is disabled or inactive; not playing ", clipName));
     return {};
@@ -55,11 +55,11 @@ AudioSystem::VoiceId AudioSource::Start(std::string_view clipName, bool oneShot,
 void AudioSource::Play() {
   // system_ is set on the first attempt to play, so without it nothing was ever started.
   if (system_) system_->Stop(main_);
-  main_ = Start(clip, false, 1);
+  main_ = StartVoice(clip, false, 1);
 }
 
 void AudioSource::PlayOneShot(std::string_view clipName, float volumeScale) {
-  Start(clipName, true, volumeScale);
+  StartVoice(clipName, true, volumeScale);
 }
 
 void AudioSource::Stop() {

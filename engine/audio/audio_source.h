@@ -50,7 +50,7 @@ class AudioSource : public Component {
  private:
   // False, with one log line per source, when the world lacks the audio system or the library.
   bool FindSystems();
-  AudioSystem::VoiceId Start(std::string_view clipName, bool oneShot, float volumeScale);
+  AudioSystem::VoiceId StartVoice(std::string_view clipName, bool oneShot, float volumeScale);
 
   AudioSystem::VoiceId main_;
   AudioSystem* system_ = nullptr;  // found on the first play; systems live as long as the world

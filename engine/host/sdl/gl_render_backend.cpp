@@ -17,7 +17,7 @@ namespace {
 
 // Attribute slots shared by every mesh VAO: 0 position, 1 normal, 2..5 model matrix columns,
 // 6 colour, 7 emission + unlit.
-constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kColor = 6, kEmission = 7;
+constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kEmission = 7;  // 6 is the colour
 
 // What the mesh and shadow programs share: the instance's attributes, the camera, and the street
 // bend by the globals, down and sideways by the square of the distance ahead of the camera.

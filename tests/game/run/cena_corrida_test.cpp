@@ -149,8 +149,9 @@ TEST_F(CenaCorrida, DistanceStaysContinuousAcrossSeveralShifts) {
   float anterior = gm->GetDistanciaCorrida();
   int deslocamentos = 0;
   float maiorPasso = 0;
-  for (int i = 0; i < 60 * 80 && gm->nResetsDistancia < 3; ++i) {
-    cena.Frames(1);
+  // 30 frames a second: the same run in half the frames (this is the slowest test under ASan).
+  for (int i = 0; i < 30 * 80 && gm->nResetsDistancia < 3; ++i) {
+    cena.World().Step(1.0f / 30);
     maiorPasso = std::max(maiorPasso, std::abs(gm->GetDistanciaCorrida() - anterior));
     anterior = gm->GetDistanciaCorrida();
     if (gm->nResetsDistancia != deslocamentos) {
@@ -161,9 +162,10 @@ TEST_F(CenaCorrida, DistanceStaysContinuousAcrossSeveralShifts) {
     }
   }
   EXPECT_EQ(deslocamentos, 3);
-  EXPECT_LT(maiorPasso, 2.0f);  // never a jump: about 46 / 60 per frame
+  EXPECT_LT(maiorPasso, 2.0f);  // never a jump: about 46 / 30 per frame
   EXPECT_GE(gm->GetDistanciaCorrida(), 3000);
-  EXPECT_NEAR(gm->GetDistanciaCorrida(), 3000 + gm->jogador->Position().z, 1.0f);
+  // The run controller and the animal step in no fixed order: the distance may lag one frame.
+  EXPECT_NEAR(gm->GetDistanciaCorrida(), 3000 + gm->jogador->Position().z, 2.0f);
 }
 
 TEST_F(CenaCorrida, AnotherLevelReloadsOnceAndStartsByItself) {
