@@ -32,6 +32,8 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(r.slots.size());
     r.slots.emplace_back();
+    // Grown with the slots, while things are being made, so that destroying never allocates.
+    if (r.free.capacity() < r.slots.capacity()) r.free.reserve(r.slots.capacity());
   }
   r.slots[index].object = this;
   id_ = {index, r.slots[index].generation};

@@ -20,6 +20,14 @@ std::map<std::string, SceneBuilder, std::less<>>& Scenes() {
 World::World() : routines_(*this) {
   previousCurrent_ = currentWorld;
   currentWorld = this;
+  // Destroying during a run (a level's first block, for one) should not have to grow these first.
+  constexpr size_t kDestroyLists = 256, kDestroyStacks = 2048;
+  destroyQueue_.reserve(kDestroyLists);
+  destroyComponentQueue_.reserve(kDestroyLists);
+  destroyNodesScratch_.reserve(kDestroyLists);
+  destroyComponentsScratch_.reserve(kDestroyLists);
+  destroyStackScratch_.reserve(kDestroyStacks);
+  markStack_.reserve(kDestroyStacks);
 }
 
 World::~World() {
@@ -53,12 +61,13 @@ Node* World::CreateNode(std::string_view name, Node* parent) {
 void World::Destroy(Node* node) {
   if (!node || node->destroyPending_) return;
   // The whole subtree is pending from now on, so nothing finds it any more.
-  std::vector<Node*> stack{node};
-  while (!stack.empty()) {
-    Node* n = stack.back();
-    stack.pop_back();
+  markStack_.clear();
+  markStack_.push_back(node);
+  while (!markStack_.empty()) {
+    Node* n = markStack_.back();
+    markStack_.pop_back();
     n->destroyPending_ = true;
-    for (Node* child : n->children_) stack.push_back(child);
+    for (Node* child : n->children_) markStack_.push_back(child);
   }
   destroyQueue_.push_back(node);
 }
@@ -165,10 +174,22 @@ void World::RunStarts() {
 // ---- destruction -------------------------------------------------------------------------------
 
 void World::CollectDestroyed() {
+  // The lists are reused from one collection to the next, so destroying during a run allocates
+  // nothing once they have grown; a collection started from inside another uses fresh ones.
+  std::vector<Node*> nodes;
+  std::vector<Component*> comps;
+  std::vector<Node*> stack;
+  const bool outermost = !collecting_;
+  if (outermost) {
+    collecting_ = true;
+    nodes.swap(destroyNodesScratch_);
+    comps.swap(destroyComponentsScratch_);
+    stack.swap(destroyStackScratch_);
+  }
   for (int round = 0; round < 64 && (!destroyQueue_.empty() || !destroyComponentQueue_.empty());
        ++round) {
-    std::vector<Node*> nodes;
-    std::vector<Component*> comps;
+    nodes.clear();
+    comps.clear();
     nodes.swap(destroyQueue_);
     comps.swap(destroyComponentQueue_);
 
@@ -180,7 +201,8 @@ void World::CollectDestroyed() {
     for (Component* c : comps)
       if (!c->node_->destroyPending_) finish(*c);
     for (Node* root : nodes) {
-      std::vector<Node*> stack{root};
+      stack.clear();
+      stack.push_back(root);
       while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
@@ -205,6 +227,14 @@ void World::CollectDestroyed() {
         std::erase_if(c->node_->components_, [c](const auto& p) { return p.get() == c; });
     if (!nodes.empty())
       std::erase_if(nodes_, [](const auto& n) { return n->destroyPending_; });
+  }
+  if (outermost) {
+    nodes.clear();
+    comps.clear();
+    destroyNodesScratch_.swap(nodes);
+    destroyComponentsScratch_.swap(comps);
+    destroyStackScratch_.swap(stack);
+    collecting_ = false;
   }
 }
 

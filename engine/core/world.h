@@ -123,6 +123,11 @@ class World {
   std::vector<Component*> awakeQueue_;  // held back by creation batches
   std::vector<Node*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;
+  std::vector<Node*> destroyNodesScratch_;  // capacity kept between collections
+  std::vector<Component*> destroyComponentsScratch_;
+  std::vector<Node*> destroyStackScratch_;
+  std::vector<Node*> markStack_;  // Destroy's walk of a subtree
+  bool collecting_ = false;
   std::vector<std::unique_ptr<System>> systems_;
   std::string sceneName_;
   std::string pendingScene_;
