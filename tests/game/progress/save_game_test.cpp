@@ -125,7 +125,8 @@ TEST_F(PerfilTest, LoadingAcceptsAnyKeyOrderUnknownKeysAndMissingParts) {
     std::string esperado;  // the loaded profile, as a record
     bool semOpcoes;
   };
-  const std::string semOpcoes = "{" + completo.substr(completo.find("\"moedas\""));
+  std::string semOpcoes = "{";  // appended, not "{" + ...: gcc 12 warns falsely on that at -O3
+  semOpcoes += completo.substr(completo.find("\"moedas\""));
   const std::string opcoesNulas = "{\"opcoes\":null," + semOpcoes.substr(1);
   const std::string opcoesPadrao = R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":0,"social":1})";
   const std::string novoSemNada =
