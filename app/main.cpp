@@ -11,7 +11,7 @@
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/host_options.h"
 #include "engine/platform/device.h"
-#include "game/run/config/nome_cenarios.h"
+#include "game/common/nome_cenarios.h"
 #include "game/scene/game_scene.h"
 #if PAWBOLT_WINDOW
 #include "engine/host/sdl/sdl_host.h"

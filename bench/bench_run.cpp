@@ -18,7 +18,7 @@
 #include "engine/host/headless/host_world.h"
 #include "game/player/player_status.h"
 #include "game/run/game_manager.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 #include "game/scene/game_scene.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "engine/core/component_type.h"
 #include "engine/core/world.h"
+#include "game/common/estado_processo.h"
 #include "game/localization/textos_alemao.h"
 #include "game/localization/textos_chines.h"
 #include "game/localization/textos_espanhol.h"
@@ -43,6 +44,12 @@ void SubstituirTodos(std::string& texto, std::string_view marca, std::string_vie
   for (size_t pos = texto.find(marca); pos != std::string::npos; pos = texto.find(marca, pos + valor.size()))
     texto.replace(pos, marca.size(), valor);
 }
+
+// A fresh process has chosen no language yet.
+[[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] {
+  Textos::instance.reset();
+  Textos::idiomaSelecionado = Idiomas::INGLES;
+}), true);
 
 }  // namespace
 

@@ -14,9 +14,9 @@
 #include <utility>
 
 #include "game/localization/chave_textos.h"
-#include "game/localization/idiomas.h"
-#include "game/player/codigo_animais.h"
-#include "game/run/config/nome_cenarios.h"
+#include "game/common/idiomas.h"
+#include "game/common/codigo_animais.h"
+#include "game/common/nome_cenarios.h"
 
 namespace game {
 

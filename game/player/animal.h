@@ -9,8 +9,8 @@
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
-#include "game/player/codigo_animais.h"
-#include "game/player/tipo_animal.h"
+#include "game/common/codigo_animais.h"
+#include "game/common/tipo_animal.h"
 
 namespace game {
 

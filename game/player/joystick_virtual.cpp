@@ -7,7 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/ui_system.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 #include "game/screens/hud.h"
 
 namespace game {

@@ -13,7 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
-#include "game/player/eixos_joystick.h"
+#include "game/common/eixos_joystick.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/platform/screen.h"
 #include "game/player/joystick_virtual.h"
 #include "game/run/game_manager.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 #include "game/screens/hud.h"
 
 namespace game {

@@ -18,7 +18,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/player/player_status.h"
-#include "game/player/tipo_input.h"
+#include "game/common/tipo_input.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "game/player/player_controller.h"
 #include "game/progress/player_info.h"
 #include "game/run/game_manager.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/player/animal.h"
-#include "game/player/tipo_animal.h"
+#include "game/common/tipo_animal.h"
 
 namespace game {
 

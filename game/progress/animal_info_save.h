@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/player/codigo_animais.h"
-#include "game/player/tipo_animal.h"
+#include "game/common/codigo_animais.h"
+#include "game/common/tipo_animal.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/player/tipo_animal.h"
+#include "game/common/tipo_animal.h"
 
 namespace game {
 

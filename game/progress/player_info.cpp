@@ -16,7 +16,7 @@
 #include "game/progress/save_game_json.h"
 #include "game/progress/save_game_manager.h"
 #include "game/run/game_manager.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 
 namespace game {
 namespace {

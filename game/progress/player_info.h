@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/player/codigo_animais.h"
-#include "game/player/tipo_animal.h"
+#include "game/common/codigo_animais.h"
+#include "game/common/tipo_animal.h"
 #include "game/progress/animal_info_save.h"
 #include "game/progress/cenario_info_save.h"
 #include "game/progress/coletaveis_info_save.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/player/codigo_animais.h"
+#include "game/common/codigo_animais.h"
 #include "game/progress/animais_collection.h"
 #include "game/progress/cenarios_collection.h"
 #include "game/progress/coletaveis_collection.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/player/codigo_animais.h"
+#include "game/common/codigo_animais.h"
 
 namespace engine {
 class PrefsStore;

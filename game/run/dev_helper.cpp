@@ -8,7 +8,7 @@
 #include "engine/render/render_system.h"
 #include "game/player/player_status.h"
 #include "game/progress/player_info.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 
 namespace game {
 

@@ -26,7 +26,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "game/run/config/cenario_info.h"
-#include "game/run/motivo_afastar.h"
+#include "game/common/motivo_afastar.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "game/screens/estado_hud.h"
+#include "game/common/estado_hud.h"
 
 namespace engine {
 class Button;

@@ -2,7 +2,7 @@
 
 #include "engine/core/component_type.h"
 #include "engine/core/world.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 
 namespace game {
 

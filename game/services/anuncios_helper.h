@@ -4,7 +4,7 @@
 // goes straight to game over. It survives scene reloads like the interface sounds.
 
 #include "engine/core/component.h"
-#include "game/services/tipo_anuncio.h"
+#include "game/common/tipo_anuncio.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "game/localization/idiomas.h"
+#include "game/common/idiomas.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/platform/json_io.h"
 #include "engine/platform/platform.h"
 #include "game/run/config/cenario_manager.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 
 namespace game {
 namespace {

@@ -21,7 +21,7 @@
 #include "game/run/cenario.h"
 #include "game/run/config/configuracoes_gerais.h"
 #include "game/run/neve.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 
 namespace game {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/host/headless/automation_driver.h"
 #include "game/localization/textos.h"
+#include "game/common/estado_processo.h"
 
 namespace game {
 namespace {
@@ -32,8 +33,7 @@ TEST(TextosComandos, GetTextAnswersTheActiveTableByNameOrNumber) {
   };
   for (const Caso& c : casos) EXPECT_EQ(driver.Execute(c.linha), c.resposta) << c.linha;
 
-  Textos::instance.reset();
-  Textos::idiomaSelecionado = Idiomas::INGLES;
+  ReiniciarEstadoDoProcesso();
 }
 
 }  // namespace

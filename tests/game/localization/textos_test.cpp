@@ -1,4 +1,5 @@
 #include "game/localization/textos.h"
+#include "game/common/estado_processo.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,7 @@ class TextosTest : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
   static void Reset() {
-    Textos::instance.reset();
-    Textos::idiomaSelecionado = Idiomas::INGLES;
+    ReiniciarEstadoDoProcesso();
   }
 };
 

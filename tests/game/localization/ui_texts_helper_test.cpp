@@ -1,4 +1,5 @@
 #include "game/localization/ui_texts_helper.h"
+#include "game/common/estado_processo.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ namespace {
 class UITextsHelperTest : public ::testing::Test {
  protected:
   UITextsHelperTest() {
-    Textos::instance.reset();
-    Textos::idiomaSelecionado = Idiomas::INGLES;
+    ReiniciarEstadoDoProcesso();
     engine::InstallStandardSystems(world);
     canvas = world.CreateNode("Canvas");
     canvas->AddComponent<engine::Canvas>();
@@ -27,8 +27,7 @@ class UITextsHelperTest : public ::testing::Test {
     oculto->SetActive(false);
   }
   ~UITextsHelperTest() override {
-    Textos::instance.reset();
-    Textos::idiomaSelecionado = Idiomas::INGLES;
+    ReiniciarEstadoDoProcesso();
   }
 
   // Fields are set inside a creation batch, as a template load sets them, before the label wakes.

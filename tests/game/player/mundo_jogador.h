@@ -22,7 +22,7 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_status.h"
 #include "game/run/game_manager.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 
 namespace game::jogador_test {
 

@@ -15,7 +15,7 @@
 #include "game/progress/player_info.h"
 #include "game/progress/save_game.h"
 #include "game/progress/save_game_json.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 #include "tests/support/test_support.h"
 
 namespace game::perfil_test {

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 
 namespace game {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/run/config/configs_gerais_helper.h"
 #include "game/run/config/configuracoes_gerais.h"
 #include "game/run/game_manager.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 #include "tests/support/test_support.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include "engine/render/camera.h"
 #include "game/run/cenario.h"
 #include "game/run/game_manager.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 #include "game/services/audio_helper.h"
 
 namespace testsupport {

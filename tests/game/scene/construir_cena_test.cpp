@@ -9,7 +9,7 @@
 
 #include "engine/core/world.h"
 #include "engine/host/headless/host_world.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 #include "game/scene/game_scene.h"
 #include "tests/support/test_support.h"
 

@@ -1,4 +1,5 @@
 #include "game/services/opcoes.h"
+#include "game/common/estado_processo.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ class OpcoesTest : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
   static void Reset() {
-    Textos::instance.reset();
-    Textos::idiomaSelecionado = Idiomas::INGLES;
+    ReiniciarEstadoDoProcesso();
   }
 };
 

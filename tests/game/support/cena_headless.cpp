@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/host/headless/host_world.h"
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 
 namespace testsupport {
 

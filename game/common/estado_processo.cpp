@@ -1,4 +1,4 @@
-#include "game/scene/estado_processo.h"
+#include "game/common/estado_processo.h"
 
 #include <vector>
 
