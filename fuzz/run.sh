@@ -33,11 +33,14 @@ if [ -z "$libs" ]; then
 fi
 mkdir -p "$build"
 
+# Each engine module is its own library; the windowed host's is not needed here.
+archives=$(ls "$libs"/libpawbolt_*.a | grep -v '/libpawbolt_host_sdl\.a$')
+
 # nlohmann-json and GLM are header-only: their include folders are the system ones.
 "$CXX" -std=c++20 $flags -fsanitize=fuzzer \
   -I"$root" -DGLM_FORCE_XYZW_ONLY -DGLM_ENABLE_EXPERIMENTAL -DPAWBOLT_ASSETS_DIR="\"$root/assets\"" \
   "$root/fuzz/save_loader_fuzz.cpp" \
-  -Wl,--whole-archive "$libs/libpawbolt_game.a" "$libs/libpawbolt_engine.a" -Wl,--no-whole-archive \
+  -Wl,--whole-archive $archives -Wl,--no-whole-archive \
   -o "$build/save_loader_fuzz"
 
 scratch="$build/corpus"

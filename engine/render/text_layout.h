@@ -24,7 +24,7 @@
 
 #include "engine/core/math.h"
 #include "engine/platform/screen.h"
-#include "engine/ui/label.h"
+#include "engine/render/text_align.h"
 
 namespace engine {
 

@@ -8,14 +8,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/text_align.h"
 
 namespace engine {
-
-enum class TextAlign {
-  UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT,
-  MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT,
-  LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT
-};
 
 class Label : public Component {
   ENGINE_COMPONENT(Label)
