@@ -9,6 +9,7 @@
 // Reading a name that does not exist gives 0 or false and logs once per name. Setting an existing
 // parameter allocates nothing.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -8,6 +8,7 @@
 // A track that cannot be bound (no node at its path, no such component there) is logged once and
 // skipped. At the end of a clip that does not loop, its last values hold and IsPlaying turns false.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <utility>

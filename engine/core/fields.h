@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"

@@ -1,5 +1,7 @@
 #include "engine/core/ref_contexts.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"

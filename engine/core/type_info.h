@@ -4,7 +4,7 @@
 // read and set values by name, and copies components when a node is cloned.
 
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

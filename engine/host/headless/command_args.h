@@ -6,7 +6,7 @@
 // a typo in a script gets an answer, never a crash.
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 

@@ -2,6 +2,7 @@
 // triggers that stay set until pose code consumes them.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"

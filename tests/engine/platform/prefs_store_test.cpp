@@ -8,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "game/player/player_status.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/clip_player.h"
 #include "engine/core/log.h"
