@@ -37,9 +37,10 @@ endfunction()
 
 # pawbolt_module(name DIR engine/x [DEPS mod...]) is one engine module: a static library of the
 # folder's .cpp files that sees its own headers and those of the modules it links. SOURCES and
-# HEADERS name single files instead of a folder; EXCLUDE is a pattern of sources left out.
+# HEADERS name single files instead of a folder; EXCLUDE is a pattern of sources left out. OWN_PCH
+# is for a module built with definitions that the shared precompiled header must not see.
 function(pawbolt_module name)
-  cmake_parse_arguments(PARSE_ARGV 1 M "" "DIR;EXCLUDE" "SOURCES;HEADERS;DEPS")
+  cmake_parse_arguments(PARSE_ARGV 1 M "OWN_PCH" "DIR;EXCLUDE" "SOURCES;HEADERS;DEPS")
   set(sources ${M_SOURCES})
   if(M_DIR)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${M_DIR}/*.cpp)
@@ -49,6 +50,11 @@ function(pawbolt_module name)
   endif()
   pawbolt_include_root(root ${name} ${M_DIR} ${M_HEADERS})
   add_library(pawbolt_${name} STATIC ${sources})
+  if(M_OWN_PCH)
+    target_precompile_headers(pawbolt_${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/library.h)
+  else()
+    target_precompile_headers(pawbolt_${name} REUSE_FROM pawbolt_pch_library)
+  endif()
   target_include_directories(pawbolt_${name} PUBLIC ${root})
   set(deps)
   foreach(dep IN LISTS M_DEPS)
