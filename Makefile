@@ -1,5 +1,6 @@
 # The two commands of the README:
-#   make play   installs what is missing, builds, and starts the game
+#   make play   installs what is missing, builds the game (the executable and its libraries, no
+#               tests or benchmarks), and starts it
 #   make test   installs what is missing, builds, and runs every test (a plain gcc build and a clang
 #               ASan+UBSan build, then the save loader's fuzzer for 20 s)
 
@@ -32,7 +33,8 @@ build: deps $(BUILD)/build.ninja
 # Until the menu screens land, a plain `make play` starts a run at once.
 ARGS ?= --play
 
-play: build
+play: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target pawbolt
 	./$(BUILD)/pawbolt $(ARGS)
 
 test: test-plain test-asan fuzz
