@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace engine {
@@ -72,5 +73,40 @@ bool Log::Contains(std::string_view fragment) {
     if (line.find(fragment) != std::string::npos) return true;
   return false;
 }
+
+namespace detail {
+
+void AppendText(std::string& out, std::string_view text) { out.append(text); }
+
+void AppendSigned(std::string& out, long long value) {
+  char buffer[24];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  out.append(buffer, end);
+}
+
+void AppendUnsigned(std::string& out, unsigned long long value) {
+  char buffer[24];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  out.append(buffer, end);
+}
+
+// What a default stream writes: six significant digits, %g.
+void AppendFloat(std::string& out, double value) {
+  char buffer[32];
+  int n = std::snprintf(buffer, sizeof buffer, "%g", value);
+  if (n > 0) out.append(buffer, static_cast<size_t>(n));
+}
+
+void AppendPointer(std::string& out, const void* pointer) {
+  if (!pointer) {
+    out.push_back('0');
+    return;
+  }
+  char buffer[24];
+  int n = std::snprintf(buffer, sizeof buffer, "%p", pointer);
+  if (n > 0) out.append(buffer, static_cast<size_t>(n));
+}
+
+}  // namespace detail
 
 }  // namespace engine

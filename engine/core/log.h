@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -29,16 +30,50 @@ class Log {
   static constexpr size_t kMemoryLimit = 20000;
 };
 
-// Joins any streamable values into one line: Log::Line(Concat("moedas ", n)).
+// Joins values into one line: Log::Line(Concat("moedas ", n)). Strings, characters, numbers (as a
+// stream writes them: integers in decimal, floating point as %g), bools (1 or 0), unscoped enums
+// and pointers; without a stream, so this header stays cheap to include.
 template <class... A>
 std::string Concat(const A&... parts);
 
+namespace detail {
+void AppendText(std::string& out, std::string_view text);
+void AppendSigned(std::string& out, long long value);
+void AppendUnsigned(std::string& out, unsigned long long value);
+void AppendFloat(std::string& out, double value);
+void AppendPointer(std::string& out, const void* pointer);
+
+template <class T>
+void AppendPart(std::string& out, const T& part) {
+  if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
+                std::is_same_v<T, unsigned char>)
+    out.push_back(static_cast<char>(part));
+  else if constexpr (std::is_same_v<T, bool>)
+    out.push_back(part ? '1' : '0');
+  else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>)
+    AppendSigned(out, part);
+  else if constexpr (std::is_integral_v<T>)
+    AppendUnsigned(out, part);
+  else if constexpr (std::is_floating_point_v<T>)
+    AppendFloat(out, static_cast<double>(part));
+  else if constexpr (std::is_enum_v<T> && std::is_convertible_v<T, long long>)
+    AppendSigned(out, part);
+  else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
+    if (part) AppendText(out, part);  // a stream writes nothing for a null string
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>)
+    AppendText(out, std::string_view(part));
+  else if constexpr (std::is_pointer_v<T>)
+    AppendPointer(out, part);
+  else
+    static_assert(sizeof(T) == 0, "Concat takes strings, characters, numbers, enums and pointers");
+}
+}  // namespace detail
+
 }  // namespace engine
 
-#include <sstream>
 template <class... A>
 std::string engine::Concat(const A&... parts) {
-  std::ostringstream out;
-  (out << ... << parts);
-  return out.str();
+  std::string out;
+  (detail::AppendPart(out, parts), ...);
+  return out;
 }
