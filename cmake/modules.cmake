@@ -38,9 +38,10 @@ endfunction()
 # pawbolt_module(name DIR engine/x [DEPS mod...]) is one engine module: a static library of the
 # folder's .cpp files that sees its own headers and those of the modules it links. SOURCES and
 # HEADERS name single files instead of a folder; EXCLUDE is a pattern of sources left out. OWN_PCH
-# is for a module built with definitions that the shared precompiled header must not see.
+# is for a module built with definitions that the shared precompiled header must not see; UNITY
+# compiles its files several to a unit.
 function(pawbolt_module name)
-  cmake_parse_arguments(PARSE_ARGV 1 M "OWN_PCH" "DIR;EXCLUDE" "SOURCES;HEADERS;DEPS")
+  cmake_parse_arguments(PARSE_ARGV 1 M "OWN_PCH;UNITY" "DIR;EXCLUDE" "SOURCES;HEADERS;DEPS")
   set(sources ${M_SOURCES})
   if(M_DIR)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${M_DIR}/*.cpp)
@@ -50,6 +51,9 @@ function(pawbolt_module name)
   endif()
   pawbolt_include_root(root ${name} ${M_DIR} ${M_HEADERS})
   add_library(pawbolt_${name} STATIC ${sources})
+  if(M_UNITY)
+    set_target_properties(pawbolt_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   if(M_OWN_PCH)
     target_precompile_headers(pawbolt_${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/library.h)
   else()
