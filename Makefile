@@ -23,9 +23,11 @@ $(BUILD)/build.ninja: | deps
 
 # The sanitized build is clang's, with libFuzzer's coverage hooks, so the fuzzer links its libraries
 # instead of building the game a third time; -O1 runs the scene tests several times faster than -O0.
+# Line tables are all the sanitizers' reports need (file and line of every frame), and compile
+# faster than full debug information.
 $(ASAN)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAWBOLT_SANITIZE=ON \
-	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -O1"
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -O1" -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
