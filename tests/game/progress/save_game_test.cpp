@@ -92,6 +92,31 @@ TEST_F(PerfilTest, FirstSaveOfANewPlayerIsTheExactRecord) {
             std::string::npos);
 }
 
+// The writer's bytes for what the record above does not hold: texts that need escaping, CJK,
+// the 32-bit extremes, an absent options record, several entries per list.
+TEST(SaveGameTexto, EscapesAndExtremesAreWrittenExactly) {
+  SaveGame s;
+  s.moedas = -2147483647 - 1;
+  s.moedasColetadas = 2147483647;
+  s.cenariosCollection.cenarios = {{-1, 2147483647, 5, 0}, {4, 0, 0, -3}};
+  s.animaisCollection.animais = {{CodigoAnimais::AN028, TipoAnimal::RAPOSA, "Zé \"o\" \\ \t\x01", 7},
+                                 {CodigoAnimais::AN002, TipoAnimal::GATO, "猫猫", 0}};
+  s.coletaveisCollection.coletaveis = {{TipoAnimal::CAO, 1, 2}, {TipoAnimal::GATO, 3, 4}};
+  s.animalSelecionado = CodigoAnimais::AN028;
+  s.conquistasDesbloqueadasIDs = {"a/b", "ção"};
+  EXPECT_EQ(SaveGameJson::Escrever(s),
+            "{\"opcoes\":null,\"moedas\":-2147483648,\"cenariosCollection\":{\"cenarios\":["
+            "{\"id\":-1,\"distMax\":2147483647,\"estrelas\":5,\"distanciaCorridaTotal\":0},"
+            "{\"id\":4,\"distMax\":0,\"estrelas\":0,\"distanciaCorridaTotal\":-3}]},"
+            "\"animaisCollection\":{\"animais\":["
+            "{\"id\":28,\"tipo\":3,\"nome\":\"Zé \\\"o\\\" \\\\ \\t\\u0001\",\"distanciaCorridaTotal\":7},"
+            "{\"id\":2,\"tipo\":1,\"nome\":\"猫猫\",\"distanciaCorridaTotal\":0}]},"
+            "\"coletaveisCollection\":{\"coletaveis\":[{\"tipo\":0,\"qtd\":1,\"coletadoTotal\":2},"
+            "{\"tipo\":1,\"qtd\":3,\"coletadoTotal\":4}]},\"animalSelecionado\":28,"
+            "\"conquistasDesbloqueadasIDs\":[\"a/b\",\"ção\"],\"idUltimoCenarioJogado\":0,\"distanciaVoando\":0,"
+            "\"pimentasColetadas\":0,\"potesColetados\":0,\"capasColetadas\":0,\"moedasColetadas\":2147483647}");
+}
+
 TEST_F(PerfilTest, LaterSavesCarryTheChanges) {
   PlayerInfo& pi = Perfil();
   GameManager::idCenarioSelecionado = 4;
