@@ -9,8 +9,8 @@
 // Reading takes text from storage anyone can edit, so it trusts nothing, yet refuses only what it
 // cannot use. Keys come in any order, unknown keys are ignored, and an absent or null key leaves
 // the member as it was. A value of the wrong kind (a text or a boolean where a number belongs, a
-// list where an object belongs, an element that is not an object) refuses the record whole, with
-// `erro` naming its path ("animaisCollection.animais[3].nome: holds a number, not a string"). A
+// list where an object belongs, an element that is not an object) refuses the record whole, the
+// reason naming its path ("animaisCollection.animais[3].nome: holds a number, not a string"). A
 // number is always usable: an integer written as a float (123.0) is that integer; a fraction is cut
 // to its whole part, and a value outside its field's range is brought to the nearer end, each
 // noted ("moedas: -5 → 0") for the caller's one log line.
