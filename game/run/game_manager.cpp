@@ -33,6 +33,8 @@ CenarioInfo cenarioEscolhido;
 
 void GameManager::Awake() {
   instance = this;
+  // Whatever the last scene left behind (a pause, a game over), this one starts at normal time.
+  GetWorld().Time().SetTimeScale(1);
   GetWorld().Time().SetTargetFrameRate(60);
   if (auto* platform = GetWorld().GetSystem<engine::Platform>()) platform->device.SetScreenSleepTimeout(0);
 }

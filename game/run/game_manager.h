@@ -15,8 +15,9 @@
 //   OFERTA_REVIVER   the revive offer (telaReviver) shows
 //   REVIVER_PENDENTE the delay before a revived run goes on (reviverPendente)
 //   FIM              gameOver
-// A new run always comes with a scene reload; the class-wide fields below carry the chosen level
-// and a pending start across it.
+// A game over always runs at normal time: being caught ends a pause. A new run always comes with a
+// scene reload, which starts at time scale 1; the class-wide fields below carry the chosen level and
+// a pending start across it.
 //
 // The class is split by concern over several files sharing this header:
 //   game_manager.cpp           creation, the first frame (building the level), Iniciar and the
@@ -211,6 +212,8 @@ class GameManager final : public engine::Component {
   bool ConstruirCenario(const CenarioInfo& cenario);
   void AplicarVisualDoCenario(const CenarioInfo& cenario);
   void ReciclarCenario(float zJogador);
+  // pause
+  void SairDaPausaSemSom();
   // game over
   void AproximarCameraFimDeJogo(float dt);
   engine::Routine RotinaFimDeJogo();

@@ -31,11 +31,14 @@ void GameManager::Update() {
     return;
   }
 
-  if (auto* input = GetWorld().GetSystem<engine::Input>(); input && input->BackPressed()) PauseToggle();
+  // A caught animal cannot pause any more: its run ends, or halts on the revive offer.
+  PlayerStatus* status = ps.Get();
+  const bool pego = status && status->GetHitpoints() <= 0;
+  if (auto* input = GetWorld().GetSystem<engine::Input>(); input && input->BackPressed() && !pego) PauseToggle();
 
-  VerificarCaptura();
+  if (pego) VerificarCaptura();
 
-  if (PlayerStatus* status = ps.Get()) status->AddEstamina(dt * static_cast<float>(status->taxaRegenEstamina));
+  if (status) status->AddEstamina(dt * static_cast<float>(status->taxaRegenEstamina));
 
   AtualizarVelocidade(dt);
 
@@ -47,11 +50,10 @@ void GameManager::Update() {
   if (noAr) distanciaVoando += velocidade * dt;
 }
 
-// A kid's collision takes the only hitpoint; the run ends, or halts on the revive offer when a
+// A kid's collision took the only hitpoint: the run ends, or halts on the revive offer when a
 // revive advertisement is ready. The frame goes on either way.
 void GameManager::VerificarCaptura() {
-  PlayerStatus* status = ps.Get();
-  if (!status || status->GetHitpoints() > 0) return;
+  SairDaPausaSemSom();
   if (JoystickVirtual* joystick = JoystickVirtual::GetInstance()) joystick->SoltarJoystick();
   AnunciosHelper* ads = AnunciosHelper::GetInstance();
   if (!ads || !ads->TemRewarded(TipoAnuncioRewarded::REVIVER)) {

@@ -13,6 +13,7 @@ namespace game {
 
 void GameManager::GameOver() {
   if (gameOver) return;
+  SairDaPausaSemSom();
   if (engine::Node* tela = telaReviver.Get()) tela->SetActive(false);
   PlayerController* pc = jogador ? jogador->GetComponent<PlayerController>() : nullptr;
   engine::Log::Line("pc " + (pc ? pc->GetNode().Name() : std::string("null")));

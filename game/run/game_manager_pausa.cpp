@@ -31,14 +31,26 @@ void GameManager::PauseToggle() {
   }
 }
 
+// Being caught ends a pause: the game over, and the revive offer, run at normal time. No sound:
+// the end of the run has its own.
+void GameManager::SairDaPausaSemSom() {
+  if (!jogoEmPausa) return;
+  jogoEmPausa = false;
+  if (AnunciosHelper* ads = AnunciosHelper::GetInstance()) ads->SetPodeMostrarAdOcioso(false);
+  GetWorld().Time().SetTimeScale(1);
+  if (engine::AudioSource* trilha = asTrilha.Get()) trilha->UnPause();
+}
+
+// Both belong to the pause panel, where the toggle resumes before the reload. Called from anywhere
+// else (a running game, the game over) they must not pause on the way out.
 void GameManager::RecomecarPartida() {
   jogarDeNovo = true;
-  PauseToggle();
+  if (jogoEmPausa) PauseToggle();
   GetWorld().LoadScene(kCenaJogo);
 }
 
 void GameManager::VoltarAoMenu() {
-  PauseToggle();
+  if (jogoEmPausa) PauseToggle();
   GetWorld().LoadScene(kCenaJogo);
 }
 
