@@ -10,7 +10,7 @@
 // form, for readers (the HUD, tests, scripts), and never drives the run itself:
 //   MENU             not inicializado, not gameOver, no intro under way
 //   INTRO            the start routine runs, not yet inicializado
-//   CORRENDO         inicializado, not gameOver
+//   CORRENDO         inicializado, not gameOver, neither revive state below
 //   PAUSADO          CORRENDO with jogoEmPausa, under a time scale of 0.0001
 //   OFERTA_REVIVER   the revive offer (telaReviver) shows
 //   REVIVER_PENDENTE the delay before a revived run goes on (reviverPendente)
