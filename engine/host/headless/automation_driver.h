@@ -14,6 +14,7 @@
 // static initialiser so that every driver has them. docs/automation.md lists them all, with what
 // each answers and how many frames it steps.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ class AutomationDriver {
   static constexpr double kDefaultUntilSeconds = 30;
   // One command never steps more than this: a typo in `frames` must not hang a test run for hours.
   static constexpr int64_t kMaxFramesPerCommand = 10'000'000;
+  // A script line holds at most this many bytes; a longer one is answered by one error and its
+  // rest is skipped unread, so no line can make the game hold (or answer) more than this.
+  static constexpr size_t kMaxLineBytes = size_t{1} << 20;
 
   // The world must outlive the driver. `frameTime` is the fixed unscaled time of every step.
   explicit AutomationDriver(World& world, float frameTime = kDefaultFrameTime);
@@ -47,6 +51,9 @@ class AutomationDriver {
   // The same answer before it is written out.
   AutomationReply Run(std::string_view line);
   static bool IsSkipped(std::string_view line);
+  // The answer to a line longer than kMaxLineBytes, quoting the start it had; "" when that start
+  // shows a comment, which gets no answer however long it is.
+  static std::string AnswerLineTooLong(std::string_view start);
   // Set by `quit`: the host stops reading lines.
   bool QuitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
