@@ -38,7 +38,7 @@ class AutomationDriver {
   // One command never steps more than this: a typo in `frames` must not hang a test run for hours.
   static constexpr int64_t kMaxFramesPerCommand = 10'000'000;
   // A script line holds at most this many bytes; a longer one is answered by one error and its
-  // rest is skipped unread, so no line can make the game hold (or answer) more than this.
+  // rest is read and dropped by the host, so no line can make the game hold more than this.
   static constexpr size_t kMaxLineBytes = size_t{1} << 20;
 
   // The world must outlive the driver. `frameTime` is the fixed unscaled time of every step.
@@ -46,7 +46,7 @@ class AutomationDriver {
 
   // ---- running lines ----
   // One script line in, one JSON line out (without its newline); "" for a line that is skipped:
-  // blank, or starting with '#'.
+  // blank, or starting with '#'. A line longer than kMaxLineBytes answers AnswerLineTooLong.
   std::string Execute(std::string_view line);
   // The same answer before it is written out.
   AutomationReply Run(std::string_view line);
