@@ -61,11 +61,13 @@ void Escrever(const engine::Node& node, const engine::RefContext& refs, std::ost
   for (const engine::Node* child : node.Children()) Escrever(*child, refs, out);
 }
 
-// Every root of the scene in order, references written as paths from the scene's roots.
+// Every root of the scene in order, references written as paths from the scene's roots. Nodes
+// already queued for destruction (the level check's copies) are not part of the scene that runs.
 std::string Arvore(engine::World& world) {
   const engine::SceneRefContext refs(world);
   std::ostringstream out;
-  for (const engine::Node* root : world.Roots()) Escrever(*root, refs, out);
+  for (const engine::Node* root : world.Roots())
+    if (!root->IsDestroyPending()) Escrever(*root, refs, out);
   return out.str();
 }
 
