@@ -79,6 +79,7 @@ void GuardarTextoIlegivel(engine::PrefsStore& prefs, const std::string& texto, c
       onde += engine::Concat(" e no arquivo ", guardado);
     else
       onde += engine::Concat(" (o arquivo não pôde ser escrito: ", falha, ")");
+    if (!guardado.empty()) prefs.NoteKeptAside(guardado);
   }
   engine::Log::Line(
       engine::Concat("saveNew ilegível (", erro, "); começando um novo jogador; o texto foi guardado ", onde));
