@@ -37,7 +37,7 @@ RecordFile::ReadStatus RecordFile::Read(size_t maxBytes, std::string& text, nloh
     if (status == FileReadStatus::OK) break;
     if (status == FileReadStatus::MISSING) return ReadStatus::MISSING;
     if (status != FileReadStatus::FAILED || attempt == kReadAttempts) {
-      KeepBroken(attempt > 1 ? Concat(error, ", ", attempt, " attempts") : error);
+      KeepBroken(attempt > 1 ? Concat(error, ", after ", attempt, " attempts") : error);
       return ReadStatus::KEPT_ASIDE;
     }
     if (attempt == 1) firstError = error;
