@@ -78,6 +78,7 @@ std::string GuardarTextoOriginal(engine::PrefsStore& prefs, const std::string& t
       onde += engine::Concat(" e no arquivo ", guardado);
     else
       onde += engine::Concat(" (o arquivo não pôde ser escrito: ", falha, ")");
+    if (!guardado.empty()) prefs.NoteKeptAside(guardado);
   }
   return onde;
 }
