@@ -76,9 +76,11 @@ TEST(CommandLine, WindowSizesTheHeadlessGlPictureAndItsScreen) {
   for (const Case c : {Case{"", 1280, 720}, Case{"--window 640x360", 640, 360}}) {
     SCOPED_TRACE(c.window);
     std::remove(dir.File("shot.png").c_str());
+    // Mesa keeps a few allocations to the end in libraries it has unloaded (see the Makefile's
+    // sanitized run): a sanitized build's child leaves the leak check out, every other check on.
     const Outcome run = Pawbolt(dir, std::string("--headless-gl ") + c.window + " --data-dir " + dir.Path() +
                                      " --script " + dir.File("script.txt"),
-                            kBareMachine);
+                            std::string(kBareMachine) + " \"ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0\"");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_NE(run.out.find("\"file\""), std::string::npos) << run.out << run.err;
     // The PNG's header holds its size, big-endian, at bytes 16 and 20.
