@@ -1,7 +1,8 @@
 #pragma once
 // What one frame draws, built by the render system and handed to the backend: per camera (in depth
 // order) its matrices, the mesh instances that survived culling and the shadow discs under them,
-// then the particles, the sky, fog, light, ambient and the global shader values. Every vector is reused from frame to frame.
+// then the particles, the sky, fog, light, ambient and the global shader values. Every vector is
+// reused from frame to frame.
 // Pointers inside (meshes, particles, components) are valid during DrawFrame; afterwards, until the
 // scene changes.
 
@@ -34,7 +35,8 @@ struct MeshInstance {
 };
 
 // A soft dark disc on the ground under a caster: a mesh of its own, or a whole model under a
-// ShadowCaster. Its footprint is the caster's shape without boundsScale (a culling margin, not a size).
+// ShadowCaster. Its footprint is the caster's shape without boundsScale (a culling margin, not a
+// size).
 struct ShadowDisc {
   Vec3 center{0, 0, 0};  // of the footprint, at the lowest point of the caster
   Vec2 size{0, 0};       // x and z extents of the footprint

@@ -51,7 +51,6 @@ class RenderSystem : public System {
   const std::vector<Camera*>& Cameras() const { return cameras_; }  // in the order they were enabled
   size_t RendererCount() const { return renderers_.size(); }
   size_t EmitterCount() const { return emitters_.size(); }
-  size_t ShadowCasterCount() const { return casters_.size(); }
 
   // Registration, called by the components themselves.
   void Add(Camera& camera);
