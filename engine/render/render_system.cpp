@@ -130,6 +130,7 @@ void RenderSystem::BuildFrame(World& world) {
   casterShapes_.resize(casters_.size());
   for (size_t i = 0; i < casters_.size(); ++i) {
     casterShapes_[i] = {};
+    casterShapes_[i].disc = casters_[i]->disc;
     Cover(casters_[i]->GetNode(), *casters_[i], static_cast<int>(i));
   }
 
@@ -211,7 +212,7 @@ void RenderSystem::AddCamera(const Camera& camera, bool first) {
   });
 
   for (const CasterShape& model : casterShapes_)
-    if (model.any && frustum.Intersects(model.bounds)) addShadow(model.footprint);
+    if (model.any && model.disc && frustum.Intersects(model.bounds)) addShadow(model.footprint);
   v.shadowCount = f.shadows.size() - v.firstShadow;
 
   // Every shadow disc of a camera is one more draw.

@@ -77,6 +77,7 @@ class RenderSystem : public System {
     Bounds footprint;
     Bounds bounds;  // with boundsScale, for culling
     bool any = false;
+    bool disc = true;  // the caster's own choice
   };
 
   template <class T>

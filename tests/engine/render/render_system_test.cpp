@@ -144,25 +144,31 @@ TEST(RenderSystem, AShadowCasterGivesItsWholeModelOneDiscAtItsFeet) {
     const char* name;
     bool caster;
     bool casterEnabled;
+    bool disc;
     Vec3 at;
     int discs;
   };
   const Case cases[] = {
-      {"every part its own disc, floating at the waist and the neck", false, true, {0, 0, 10}, 6},
-      {"one disc for the model", true, true, {0, 0, 10}, 1},
-      {"a disabled caster leaves the parts their own", true, false, {0, 0, 10}, 6},
-      {"no disc when the whole model is out of view", true, true, {0, 0, -10}, 0},
+      {"every part its own disc, floating at the waist and the neck", false, true, true, {0, 0, 10}, 6},
+      {"one disc for the model", true, true, true, {0, 0, 10}, 1},
+      {"a disabled caster leaves the parts their own", true, false, true, {0, 0, 10}, 6},
+      {"no disc when the whole model is out of view", true, true, true, {0, 0, -10}, 0},
+      {"a model that casts no disc, its owner drawing its own shadow", true, true, false, {0, 0, 10}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scene s;
     const Model m = BuildModel(s, c.at);
-    if (c.caster) m.root->AddComponent<engine::ShadowCaster>()->SetEnabled(c.casterEnabled);
+    if (c.caster) {
+      auto* caster = m.root->AddComponent<engine::ShadowCaster>();
+      caster->SetEnabled(c.casterEnabled);
+      caster->disc = c.disc;
+    }
     s.world.Step(1 / 60.0f);
     const engine::RenderFrame& f = s.render.LastFrame();
     EXPECT_EQ(f.stats.shadows, c.discs);
     EXPECT_EQ(f.shadows.size(), static_cast<size_t>(c.discs));
-    EXPECT_EQ(f.stats.drawCalls, (c.discs ? 6 + 1 : 0) + 1) << "the meshes, one draw for the discs, the sky";
+    EXPECT_EQ(f.stats.drawCalls, (c.at.z > 0 ? 6 : 0) + (c.discs ? 1 : 0) + 1) << "the meshes, one draw for the discs, the sky";
     if (!c.caster || c.discs != 1) continue;
     // The footprint of the union: the legs' feet down to y 0, the head's front, the body's width.
     const engine::ShadowDisc& d = f.shadows[0];

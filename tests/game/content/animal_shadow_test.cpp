@@ -1,4 +1,5 @@
-// Every animal model casts one shadow disc, under its whole body, not one per part.
+// Every animal model casts one shadow disc, under its whole body, not one per part; on the player,
+// whose flat marker is its shadow, it casts none.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/shadow_caster.h"
 #include "game/player/animal.h"
 #include "game/player/player_status.h"
 #include "tests/game/support/cena_headless.h"
@@ -43,17 +45,26 @@ TEST(AnimalShadow, EveryBreedCastsOneDiscUnderItsWholeBody) {
     cena.Frames(2);
     const Animal* animal = ps->GetAnimalSelecionado();
     ASSERT_NE(animal, nullptr);
-    const engine::Bounds body = ModelBounds(animal->GetNode());
-    const engine::RenderFrame& frame = render->LastFrame();
-    int under = 0;
+    engine::Bounds body = ModelBounds(animal->GetNode());
     engine::ShadowDisc disc;
-    for (const engine::ShadowDisc& d : frame.shadows) {
-      if (d.center.x < body.min.x || d.center.x > body.max.x || d.center.z < body.min.z ||
-          d.center.z > body.max.z)
-        continue;
-      ++under;
-      disc = d;
-    }
+    const auto discsUnderBody = [&] {
+      int under = 0;
+      for (const engine::ShadowDisc& d : render->LastFrame().shadows) {
+        if (d.center.x < body.min.x || d.center.x > body.max.x || d.center.z < body.min.z ||
+            d.center.z > body.max.z)
+          continue;
+        ++under;
+        disc = d;
+      }
+      return under;
+    };
+    EXPECT_EQ(discsUnderBody(), 0) << "on the player the flat marker is the shadow";
+    auto* caster = animal->GetNode().GetComponent<engine::ShadowCaster>();
+    ASSERT_NE(caster, nullptr);
+    caster->disc = true;  // the model as it casts anywhere else
+    cena.Frames(1);
+    body = ModelBounds(animal->GetNode());  // the pose has moved on a frame
+    const int under = discsUnderBody();
     EXPECT_EQ(under, 1) << "one disc, not one per body part";
     const engine::Vec3 size = body.Size();
     EXPECT_NEAR(disc.size.x, size.x, 1e-3f);
