@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/core/component_order.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_info.h"
@@ -72,6 +73,10 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyPending_ = false;
   int routineCount_ = 0;
+  // Set by the world when the component is attached: its type's declared step order and a count
+  // that breaks ties in creation order.
+  StepOrder order_;
+  uint64_t sequence_ = 0;
 };
 
 }  // namespace engine
