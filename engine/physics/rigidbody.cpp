@@ -57,6 +57,13 @@ float Rigidbody::EffectiveMass() const {
   return 1;
 }
 
+Vec3 Rigidbody::PendingVelocityChange() const {
+  if (isKinematic) return Vec3(0);
+  const float m = EffectiveMass();
+  return pendingForce_ * static_cast<float>(Clock::kFixedDeltaTime) / m + pendingImpulse_ / m +
+         pendingVelocityChange_;
+}
+
 void Rigidbody::ClearPending() {
   pendingForce_ = pendingImpulse_ = pendingVelocityChange_ = Vec3(0);
   hasPendingMove_ = false;

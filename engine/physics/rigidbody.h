@@ -46,6 +46,9 @@ class Rigidbody final : public Component {
   bool IsDynamic() const { return !isKinematic; }
   // The mass the solver uses: `mass`, or 1 when that is not a positive number.
   float EffectiveMass() const;
+  // What the forces gathered since the last step will add to the velocity at the next one, gravity
+  // not counted: a jump asked for this frame is already "rising" before physics has moved it.
+  Vec3 PendingVelocityChange() const;
 
  private:
   friend class PhysicsSystem;
