@@ -1,8 +1,10 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -113,7 +115,8 @@ void World::Awaken(Component& c) {
 }
 
 void World::EndCreation() {
-  if (creationDepth_ == 0 || --creationDepth_ > 0) return;
+  if (!ENGINE_CHECK(creationDepth_ > 0, "EndCreation without a BeginCreation")) return;
+  if (--creationDepth_ > 0) return;
   std::vector<Component*> queue;
   queue.swap(awakeQueue_);
   for (Component* c : queue)
@@ -373,6 +376,9 @@ void World::WalkSteps(const std::vector<Component*>& list) {
 }
 
 void World::Step(float unscaledDt, double realTime) {
+  if (!ENGINE_CHECK(std::isfinite(unscaledDt) && unscaledDt >= 0,
+                    Concat("frame time ", unscaledDt, " is not a time; taking 0")))
+    unscaledDt = 0;
   World* saved = currentWorld;
   currentWorld = this;
   inFrame_ = true;
