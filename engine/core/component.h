@@ -5,7 +5,8 @@
 // per-frame hooks; deactivating the node also stops the component's routines.
 //
 // Every concrete component type says ENGINE_COMPONENT(Class) in its body and registers itself, with
-// its field table, by ENGINE_REGISTER_COMPONENT in its .cpp (engine/core/component_type.h).
+// its field table, by ENGINE_REGISTER_COMPONENT in its .cpp (engine/core/component_type.h). The
+// order in which the world steps each type is declared apart, in one table (component_order.h).
 
 #include <cstdint>
 
