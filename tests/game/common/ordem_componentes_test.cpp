@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -97,12 +98,14 @@ TEST(OrdemDosComponentes, ARunningFrameStepsInTheDeclaredOrder) {
   EXPECT_EQ(tarde[0], 0) << "the camera follows first: " << Juntar(tardios);
   EXPECT_GT(tarde[1], tarde[0]) << "the stick's output after the camera: " << Juntar(tardios);
 
-  // Every game component in the scene has a declared place in one walk or the other.
+  // Every game component in the scene has a declared place in both walks.
+  std::set<std::string> semOrdem;
   for (const Passo& p : passos)
     if (DoJogo(*p.componente)) {
       const engine::StepOrder o = engine::ComponentOrder::Of(p.componente->Type());
-      EXPECT_TRUE(o.update != 0 || o.late != 0) << p.componente->Type().name << " has no declared order";
+      if (o.update == 0 || o.late == 0) semOrdem.insert(p.componente->Type().name);
     }
+  EXPECT_TRUE(semOrdem.empty()) << "no declared order: " << Juntar({semOrdem.begin(), semOrdem.end()});
 }
 
 }  // namespace
