@@ -16,6 +16,7 @@
 #include "game/run/mostrar_fps.h"
 #include "game/run/neve.h"
 #include "game/run/world_curver.h"
+#include "game/screens/aviso_arquivo_guardado.h"
 #include "game/screens/hud.h"
 #include "game/screens/tela_game_over.h"
 #include "game/services/anuncios_helper.h"
@@ -38,6 +39,7 @@ void DeclararOrdemDosComponentes() {
       &WorldCurver::StaticType(),      // the bend, from this frame's state
       &Neve::StaticType(),
       &TelaGameOver::StaticType(),
+      &AvisoArquivoGuardado::StaticType(),
       &MostrarFPS::StaticType(),
       &DevHelper::StaticType(),
       &Animal::StaticType(),
