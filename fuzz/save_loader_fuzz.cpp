@@ -1,6 +1,6 @@
 // libFuzzer target for the save loader: any text under "saveNew" must load (or start a new player)
 // without a crash, a sanitizer report or a runaway allocation, and what the game then saves must
-// read back to the very same text.
+// read back to the very same text with nothing left to bring into range.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "game/progress/leitura_registro.h"
 #include "game/progress/player_info.h"
 #include "game/progress/save_game.h"
 #include "game/progress/save_game_json.h"
@@ -36,8 +37,8 @@ struct Ambiente {
 // What we write we must read back, unchanged.
 void ConferirIdaEVolta(const std::string& escrito) {
   game::SaveGame relido;
-  std::string erro;
-  if (!game::SaveGameJson::Ler(escrito, relido, erro)) __builtin_trap();
+  game::LeituraRegistro leitura;
+  if (!game::SaveGameJson::Ler(escrito, relido, leitura) || leitura.QtdAjustes() != 0) __builtin_trap();
   if (game::SaveGameJson::Escrever(relido) != escrito) __builtin_trap();
 }
 
@@ -48,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string texto(reinterpret_cast<const char*>(data), size);
 
   game::SaveGame save;
-  std::string erro;
-  if (game::SaveGameJson::Ler(texto, save, erro)) ConferirIdaEVolta(game::SaveGameJson::Escrever(save));
+  game::LeituraRegistro leitura;
+  if (game::SaveGameJson::Ler(texto, save, leitura)) ConferirIdaEVolta(game::SaveGameJson::Escrever(save));
 
   // The real start-up path, star repair and the keeping of a broken text included.
   engine::PrefsStore& prefs = ambiente->platform->prefs;

@@ -5,10 +5,12 @@
 // per-frame hooks; deactivating the node also stops the component's routines.
 //
 // Every concrete component type says ENGINE_COMPONENT(Class) in its body and registers itself, with
-// its field table, by ENGINE_REGISTER_COMPONENT in its .cpp (engine/core/component_type.h).
+// its field table, by ENGINE_REGISTER_COMPONENT in its .cpp (engine/core/component_type.h). The
+// order in which the world steps each type is declared apart, in one table (component_order.h).
 
 #include <cstdint>
 
+#include "engine/core/component_order.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_info.h"
@@ -72,6 +74,10 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyPending_ = false;
   int routineCount_ = 0;
+  // Set by the world when the component is attached: its type's declared step order and a count
+  // that breaks ties in creation order.
+  StepOrder order_;
+  uint64_t sequence_ = 0;
 };
 
 }  // namespace engine

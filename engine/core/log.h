@@ -14,10 +14,14 @@ class Log {
  public:
   static void Line(std::string_view text);
 
-  // Where lines go besides memory. The file is appended to; an empty path closes it.
+  // Where lines go besides memory. The file is appended to; an empty path closes it. Before a line
+  // would take the file past `rotateAtBytes` (0: never), it is renamed to "<path>.1", replacing the
+  // older one, and a fresh file begins: the log never holds more than twice that on disk.
   static void SetStderr(bool on);
   static bool OpenFile(const std::string& path);
+  static bool OpenFile(const std::string& path, size_t rotateAtBytes);
   static void CloseFile();
+  static constexpr size_t kFileRotateBytes = size_t{4} * 1024 * 1024;
 
   // Lines logged since the previous call (or since start), oldest first. Memory keeps at most
   // kMemoryLimit lines; older ones are dropped first.

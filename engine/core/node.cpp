@@ -4,10 +4,16 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
+namespace {
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
 
 Node::Node(World& world, std::string_view name) : world_(&world), name_(name) {}
 
@@ -32,10 +38,9 @@ void Node::RefreshActive(bool parentActive) {
 
 void Node::SetParent(Node* parent, bool keepWorldTransform) {
   if (parent == parent_) return;
-  if (parent == this || (parent && parent->IsDescendantOf(this))) {
-    Log::Line(Concat("cannot parent node \"", name_, "\" under its own descendant"));
+  if (!ENGINE_CHECK(parent != this && !(parent && parent->IsDescendantOf(this)),
+                    Concat("cannot parent node \"", name_, "\" under itself or its own descendant")))
     return;
-  }
   const Vec3 position = Position();
   const Quat rotation = Rotation();
   const Vec3 scale = LossyScale();
@@ -125,7 +130,17 @@ Mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 Vec3 Node::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
+void Node::SetLocalPosition(const Vec3& p) {
+  if (!ENGINE_CHECK(Finite(p), Concat("node \"", Path(), "\": position (", p.x, ", ", p.y, ", ", p.z,
+                                      ") is not a number")))
+    return;
+  localPosition_ = p;
+}
+
 void Node::SetPosition(const Vec3& p) {
+  if (!ENGINE_CHECK(Finite(p), Concat("node \"", Path(), "\": position (", p.x, ", ", p.y, ", ", p.z,
+                                      ") is not a number")))
+    return;
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
 }
 

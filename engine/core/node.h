@@ -54,8 +54,10 @@ class Node final : public Object {
   std::string Path() const;
 
   // transform, local
+  // A position that is not a number is a programmer error (engine/core/check.h): where checks do
+  // not stop, the node keeps the position it had.
   const Vec3& LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p);
   const Quat& LocalRotation() const { return localRotation_; }
   void SetLocalRotation(const Quat& q) { localRotation_ = q; }
   Vec3 LocalEuler() const;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -185,10 +186,12 @@ bool TemplateLibrary::IsNodeKey(std::string_view key) {
 }
 
 void TemplateLibrary::SetShorthand(std::string_view key, std::string_view typeName) {
-  if (IsNodeKey(key)) {
-    Log::Line(Concat("template shorthand \"", key, "\" refused: it is a node key"));
+  if (!ENGINE_CHECK(!IsNodeKey(key), Concat("template shorthand \"", key, "\" refused: it is a node key")))
     return;
-  }
+  // Types register before main, so naming one nobody registered is a mistake in code, not in data;
+  // where checks do not stop, the shorthand is kept and a template using it fails to load, named.
+  ENGINE_CHECK(TypeRegistry::Find(typeName) != nullptr,
+               Concat("template shorthand \"", key, "\" names no registered component type \"", typeName, "\""));
   for (Shorthand& s : shorthands_)
     if (s.key == key) {
       s.type = typeName;

@@ -74,7 +74,8 @@ class TemplateLibrary final : public System {
 
   // The component type a shorthand key stands for ("mesh" -> "MeshRenderer"), or null.
   const std::string* ShorthandType(std::string_view key) const;
-  // Adds or remaps a shorthand key; new keys are applied after the standard ones.
+  // Adds or remaps a shorthand key; new keys are applied after the standard ones. A node key, or a
+  // type nobody registered, is a programmer error (engine/core/check.h).
   void SetShorthand(std::string_view key, std::string_view typeName);
 
   // The root of a new instance under `parent` (a root when null), or null with `error`, which is

@@ -1,8 +1,10 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -87,7 +89,10 @@ void World::KeepOnLoad(Node* node) {
 // ---- lifecycle ---------------------------------------------------------------------------------
 
 void World::OnComponentAttached(Component& c) {
+  c.order_ = ComponentOrder::Of(c.Type());
+  c.sequence_ = nextSequence_++;
   components_.push_back(&c);
+  orderDirty_ = true;
   if (c.node_->activeInHierarchy_) Awaken(c);
 }
 
@@ -110,7 +115,8 @@ void World::Awaken(Component& c) {
 }
 
 void World::EndCreation() {
-  if (creationDepth_ == 0 || --creationDepth_ > 0) return;
+  if (!ENGINE_CHECK(creationDepth_ > 0, "EndCreation without a BeginCreation")) return;
+  if (--creationDepth_ > 0) return;
   std::vector<Component*> queue;
   queue.swap(awakeQueue_);
   for (Component* c : queue)
@@ -220,6 +226,9 @@ void World::CollectDestroyed() {
     }
     auto gone = [](Component* c) { return c->destroyPending_ || c->node_->destroyPending_; };
     std::erase_if(components_, gone);
+    // Removing keeps the walks' lists sorted, so destroying never needs a sort.
+    std::erase_if(updateOrder_, gone);
+    std::erase_if(lateOrder_, gone);
     std::erase_if(startQueue_, gone);
     std::erase_if(awakeQueue_, gone);
     for (Component* c : comps)
@@ -325,7 +334,51 @@ bool World::LoadSceneNow(std::string_view name) {
 
 // ---- the frame ---------------------------------------------------------------------------------
 
+void World::SortSteps() {
+  const uint64_t version = ComponentOrder::Version();
+  if (version != orderVersion_) {
+    // A type's declared value changed: every component takes its type's value again.
+    orderVersion_ = version;
+    for (Component* c : components_) c->order_ = ComponentOrder::Of(c->Type());
+    orderDirty_ = true;
+  }
+  if (!orderDirty_) return;
+  orderDirty_ = false;
+  // The lists keep their capacity, and std::sort works in place: sorting allocates nothing once
+  // the lists have grown to the scene. Sequences are unique, so the result is the stable order.
+  updateOrder_.assign(components_.begin(), components_.end());
+  lateOrder_.assign(components_.begin(), components_.end());
+  std::sort(updateOrder_.begin(), updateOrder_.end(), [](const Component* a, const Component* b) {
+    return a->order_.update != b->order_.update ? a->order_.update < b->order_.update
+                                                : a->sequence_ < b->sequence_;
+  });
+  std::sort(lateOrder_.begin(), lateOrder_.end(), [](const Component* a, const Component* b) {
+    return a->order_.late != b->order_.late ? a->order_.late < b->order_.late : a->sequence_ < b->sequence_;
+  });
+}
+
+template <StepKind K>
+void World::WalkSteps(const std::vector<Component*>& list) {
+  // Components added during the walk join the lists at the next sort; they have not started yet
+  // anyway. Destroying is deferred, so the list only shrinks between walks.
+  const size_t count = list.size();
+  for (size_t i = 0; i < count && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c->started_ || !c->enabled_ || !c->node_->activeInHierarchy_) continue;
+    if (stepObserver_) stepObserver_(stepObserverUser_, *c, K);
+    if constexpr (K == StepKind::FIXED)
+      c->FixedUpdate();
+    else if constexpr (K == StepKind::UPDATE)
+      c->Update();
+    else
+      c->LateUpdate();
+  }
+}
+
 void World::Step(float unscaledDt, double realTime) {
+  if (!ENGINE_CHECK(std::isfinite(unscaledDt) && unscaledDt >= 0,
+                    Concat("frame time ", unscaledDt, " is not a time; taking 0")))
+    unscaledDt = 0;
   World* saved = currentWorld;
   currentWorld = this;
   inFrame_ = true;
@@ -338,33 +391,20 @@ void World::Step(float unscaledDt, double realTime) {
     clock_.fixedAccumulator_ -= fixed;
     clock_.fixedTime_ += fixed;
     clock_.inFixedStep_ = true;
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->enabled_ && c->node_->activeInHierarchy_) c->FixedUpdate();
-    }
+    SortSteps();
+    WalkSteps<StepKind::FIXED>(updateOrder_);
     for (auto& s : systems_) s->OnFixedStep(*this, Clock::kFixedDeltaTime);
     clock_.inFixedStep_ = false;
   }
 
   RunStarts();
 
-  {
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->enabled_ && c->node_->activeInHierarchy_) c->Update();
-    }
-  }
+  SortSteps();
+  WalkSteps<StepKind::UPDATE>(updateOrder_);
   routines_.ResumeFrame();
   for (auto& s : systems_) s->OnAfterUpdate(*this);
-  {
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->enabled_ && c->node_->activeInHierarchy_) c->LateUpdate();
-    }
-  }
+  SortSteps();
+  WalkSteps<StepKind::LATE>(lateOrder_);
   for (auto& s : systems_) s->OnRender(*this);
   routines_.ResumeEndOfFrame();
 

@@ -5,7 +5,7 @@
 //   1. the host has filled the input snapshot; systems' OnInput (UI events, world taps)
 //   2. fixed steps of 0.02 s of game time, as many as the accumulated scaled time holds:
 //      every component's FixedUpdate, then systems' OnFixedStep (physics and contacts)
-//   3. Start of components that have not had one
+//   3. Start of components that have not had one, in the order they woke
 //   4. Update of every enabled component on an active node
 //   5. routines waiting for the next frame, game or unscaled seconds, or a condition resume;
 //      then systems' OnAfterUpdate (animation, particles, audio playback)
@@ -14,6 +14,13 @@
 //   8. routines waiting for the end of the frame resume
 //   9. deferred destroys; then a pending scene load
 // Components added during a frame get their Start in the next frame's step 3.
+//
+// Steps 2, 4 and 6 walk components in the declared order of their types (ComponentOrder: one value
+// for fixed and per-frame steps, one for the late step; ties in creation order), not in the order
+// they were created. The game declares its order in one table: per frame the run controller, the
+// player, the kids, the segments, the HUD, the stick's touch handling; late the camera follow, the
+// kids' speech and parking, coin clean-up, the stick's output. The walks' lists are sorted when the
+// set of components or a declared value changes, so a steady frame neither sorts nor allocates.
 
 #include <functional>
 #include <memory>
@@ -29,6 +36,10 @@
 namespace engine {
 
 using SceneBuilder = std::function<void(World&)>;
+
+enum class StepKind { FIXED, UPDATE, LATE };
+// Told of every component step just before it runs, in the order run; for tests and profiling.
+using StepObserver = void (*)(void* user, const Component& component, StepKind kind);
 
 class World {
  public:
@@ -90,6 +101,11 @@ class World {
   // The frame. `realTime` is the host's clock since start; headless hosts pass the sum of steps.
   void Step(float unscaledDt, double realTime = -1);
   bool InFrame() const { return inFrame_; }
+  // One observer at a time; null stops observing.
+  void SetStepObserver(StepObserver observer, void* user = nullptr) {
+    stepObserver_ = observer;
+    stepObserverUser_ = user;
+  }
 
   // systems
   template <class T, class... A>
@@ -112,12 +128,22 @@ class World {
   void CollectDestroyed();
   void UnloadScene();
   void RunStarts();
+  void SortSteps();
+  template <StepKind K>
+  void WalkSteps(const std::vector<Component*>& list);
 
   Clock clock_;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<Node*> roots_;
-  std::vector<Component*> components_;  // creation order; null once destroyed, compacted per frame
+  std::vector<Component*> components_;  // creation order
+  std::vector<Component*> updateOrder_;  // the same, in declared order for fixed and per-frame steps
+  std::vector<Component*> lateOrder_;    // and for the late step
+  uint64_t nextSequence_ = 0;
+  uint64_t orderVersion_ = 0;  // ComponentOrder's version the lists were sorted under
+  bool orderDirty_ = false;
+  StepObserver stepObserver_ = nullptr;
+  void* stepObserverUser_ = nullptr;
   std::vector<Component*> startQueue_;
   std::vector<Component*> startScratch_;
   std::vector<Component*> awakeQueue_;  // held back by creation batches
@@ -135,7 +161,6 @@ class World {
   int sceneLoads_ = 0;
   int creationDepth_ = 0;
   bool inFrame_ = false;
-  bool componentsDirty_ = false;
   World* previousCurrent_ = nullptr;
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/check.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -14,6 +16,8 @@ namespace {
 
 // Overlaps shallower than this are float noise left by an earlier push, not contacts to settle.
 constexpr float kSolveSlop = 1e-5f;
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool Gone(const Component& c) { return c.IsDestroyPending() || c.GetNode().IsDestroyPending(); }
 
@@ -29,6 +33,13 @@ float OverlapVolume(const Bounds& a, const Bounds& b) {
 PhysicsSystem::~PhysicsSystem() {
   for (Collider* c : colliders_) c->system_ = nullptr;
   for (Rigidbody* b : bodies_) b->system_ = nullptr;
+}
+
+void PhysicsSystem::SetGravity(const Vec3& gravity) {
+  if (!ENGINE_CHECK(Finite(gravity), Concat("gravity (", gravity.x, ", ", gravity.y, ", ", gravity.z,
+                                            ") is not a number; kept as it was")))
+    return;
+  gravity_ = gravity;
 }
 
 // ---- registration ------------------------------------------------------------------------------
@@ -297,6 +308,10 @@ int PhysicsSystem::LeastAxis(const Bounds& receiver, const Bounds& other, float&
 
 bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                             RaycastHit& hit, bool includeTriggers) const {
+  if (!ENGINE_CHECK(Finite(origin) && Finite(direction) && maxDistance >= 0 && !std::isnan(maxDistance),
+                    Concat("ray cast from (", origin.x, ", ", origin.y, ", ", origin.z, ") along (", direction.x,
+                           ", ", direction.y, ", ", direction.z, ") for ", maxDistance, " is not a ray")))
+    return false;
   const float length = glm::length(direction);
   if (!(length > 1e-12f) || !std::isfinite(length)) return false;
   const Vec3 d = direction / length;

@@ -59,13 +59,14 @@ class PhysicsSystem : public System {
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
   const Vec3& Gravity() const { return gravity_; }
-  void SetGravity(const Vec3& gravity) { gravity_ = gravity; }
+  void SetGravity(const Vec3& gravity);  // a gravity that is not a number is a programmer error
 
   void OnFixedStep(World& world, float dt) override;
 
   // queries
   // The nearest collider the ray enters within maxDistance; colliders the ray starts inside are
-  // passed over. A zero direction hits nothing.
+  // passed over. A zero direction hits nothing; an origin, direction or distance that is not a
+  // number (or a negative distance) is a programmer error and hits nothing either.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                bool includeTriggers = true) const;
   bool RaycastDown(const Vec3& origin, float maxDistance, RaycastHit& hit,

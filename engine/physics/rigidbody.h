@@ -23,7 +23,9 @@ enum class ForceMode {
 class Rigidbody final : public Component {
   ENGINE_COMPONENT(Rigidbody)
  public:
-  float mass = 1;  // must be positive; anything else is logged once and taken as 1
+  // Must be positive. A bad value that came with the body's fields (a template) is logged once when
+  // the body wakes and taken as 1; one set by code later is a programmer error (engine/core/check.h).
+  float mass = 1;
   bool isKinematic = false;
   bool useGravity = true;
   Vec3 velocity{0, 0, 0};
@@ -46,6 +48,9 @@ class Rigidbody final : public Component {
   bool IsDynamic() const { return !isKinematic; }
   // The mass the solver uses: `mass`, or 1 when that is not a positive number.
   float EffectiveMass() const;
+  // What the forces gathered since the last step will add to the velocity at the next one, gravity
+  // not counted: a jump asked for this frame is already "rising" before physics has moved it.
+  Vec3 PendingVelocityChange() const;
 
  private:
   friend class PhysicsSystem;

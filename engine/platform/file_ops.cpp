@@ -21,7 +21,10 @@ class SystemFileOps final : public FileOps {
   int Open(const std::string& path, int flags, int mode) override {
     return ::open(path.c_str(), flags, mode);
   }
+  ssize_t Read(int fd, void* data, size_t size) override { return ::read(fd, data, size); }
   ssize_t Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
+  int Fstat(int fd, struct stat& info) override { return ::fstat(fd, &info); }
+  int Lstat(const std::string& path, struct stat& info) override { return ::lstat(path.c_str(), &info); }
   int Fsync(int fd) override { return ::fsync(fd); }
   int Close(int fd) override { return ::close(fd); }
   int Rename(const std::string& from, const std::string& to) override {
@@ -82,8 +85,8 @@ FileOps& FileOps::System() {
   return ops;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
-                         FileOps& ops) {
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
+                                FileOps& ops) {
   // One temporary name per process: a leftover from a crash of this same process id is simply
   // truncated, and a second game instance cannot interleave its bytes with ours.
   const std::string temp = Concat(path, ".tmp-", ::getpid());
@@ -91,14 +94,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   int fd = ops.Open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
     error = Concat("could not create ", temp, ": ", ErrnoText(errno), unchanged);
-    return false;
+    return WriteResult::NOT_WRITTEN;
   }
   auto fail = [&](const char* step, int err, bool open) {
     if (open) ops.Close(fd);
     error = Concat("could not ", step, " ", temp, ": ", ErrnoText(err), unchanged);
     if (ops.Unlink(temp) != 0 && errno != ENOENT)
       error += Concat(" (and the temporary file could not be removed: ", ErrnoText(errno), ")");
-    return false;
+    return WriteResult::NOT_WRITTEN;
   };
   if (!WriteAll(ops, fd, bytes)) return fail("write", errno, true);
   if (ops.Fsync(fd) != 0) return fail("sync", errno, true);
@@ -110,8 +113,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   const std::string folder = FolderOf(path);
   int dirFd = ops.Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (dirFd < 0) {
-    error = Concat("saved ", path, " but could not open its folder to sync it: ", ErrnoText(errno));
-    return false;
+    error = Concat("saved ", path, " but could not open its folder to sync it: ", ErrnoText(errno),
+                   "; the new contents may not survive a power cut");
+    return WriteResult::WRITTEN_NOT_SYNCED;
   }
   // Some file systems cannot sync a folder at all; that is no reason to report the save as failed.
   if (ops.Fsync(dirFd) != 0 && errno != EINVAL && errno != ENOTSUP) {
@@ -119,10 +123,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     ops.Close(dirFd);
     error = Concat("saved ", path, " but could not sync its folder ", folder, ": ", ErrnoText(err),
                    "; the new contents may not survive a power cut");
-    return false;
+    return WriteResult::WRITTEN_NOT_SYNCED;
   }
   ops.Close(dirFd);
-  return true;
+  return WriteResult::WRITTEN;
 }
 
 int RemoveStaleTemporaries(const std::string& path) {

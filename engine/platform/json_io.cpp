@@ -100,35 +100,46 @@ std::string ParseErrorDetail(const std::string& what) {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
+const char* KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
 }  // namespace
 
 FileReadStatus ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out,
-                               std::string& error) {
+                               std::string& error, FileOps& ops) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO waits for a writer for ever. A regular file ignores the flag.
+  int fd = ops.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   if (fd < 0) {
     int err = errno;
     error = Concat(path, ": ", ErrnoText(err));
     return err == ENOENT ? FileReadStatus::MISSING : FileReadStatus::FAILED;
   }
+  auto fail = [&](int err) {
+    error = Concat(path, ": ", ErrnoText(err));
+    ops.Close(fd);
+    out.clear();
+    return FileReadStatus::FAILED;
+  };
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    error = Concat(path, ": ", ErrnoText(errno));
-    ::close(fd);
-    return FileReadStatus::FAILED;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    error = Concat(path, ": is a folder, not a file");
-    ::close(fd);
-    return FileReadStatus::FAILED;
+  if (ops.Fstat(fd, info) != 0) return fail(errno);
+  if (!S_ISREG(info.st_mode)) {
+    error = Concat(path, ": is ", KindOfFile(info.st_mode), ", not a regular file");
+    ops.Close(fd);
+    return FileReadStatus::NOT_A_FILE;
   }
   if (info.st_size > 0 && static_cast<unsigned long long>(info.st_size) > maxBytes) {
     error = Concat(path, ": ", info.st_size, " bytes is larger than the limit of ", maxBytes);
-    ::close(fd);
+    ops.Close(fd);
     return FileReadStatus::TOO_LARGE;
   }
-  // The size from fstat is only a hint (the file may grow, or be a pipe): read until end of file, one
-  // byte past the limit at most.
+  // The size from fstat is only a hint (the file may grow): read until end of file, one byte past
+  // the limit at most.
   out.resize(info.st_size > 0 ? static_cast<size_t>(info.st_size) : 4096);
   size_t total = 0;
   for (;;) {
@@ -136,18 +147,15 @@ FileReadStatus ReadFileLimited(const std::string& path, size_t maxBytes, std::st
       if (total > maxBytes) break;
       out.resize(std::min(maxBytes + 1, out.size() * 2));
     }
-    ssize_t got = ::read(fd, out.data() + total, out.size() - total);
+    ssize_t got = ops.Read(fd, out.data() + total, out.size() - total);
     if (got < 0) {
       if (errno == EINTR) continue;
-      error = Concat(path, ": ", ErrnoText(errno));
-      ::close(fd);
-      out.clear();
-      return FileReadStatus::FAILED;
+      return fail(errno);
     }
     if (got == 0) break;
     total += static_cast<size_t>(got);
   }
-  ::close(fd);
+  ops.Close(fd);
   if (total > maxBytes) {
     error = Concat(path, ": larger than the limit of ", maxBytes, " bytes");
     out.clear();
@@ -198,6 +206,7 @@ JsonLoadStatus LoadJsonFile(const std::string& path, nlohmann::json& out, std::s
     case FileReadStatus::OK: break;
     case FileReadStatus::MISSING: return JsonLoadStatus::MISSING;
     case FileReadStatus::TOO_LARGE:
+    case FileReadStatus::NOT_A_FILE:
     case FileReadStatus::FAILED: return JsonLoadStatus::UNREADABLE;
   }
   std::string parseError;

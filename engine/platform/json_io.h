@@ -10,6 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/platform/file_ops.h"
+
 namespace engine {
 
 struct JsonLimits {
@@ -17,12 +19,14 @@ struct JsonLimits {
   int maxDepth = 64;  // objects and arrays nested inside each other; the top-level value is depth 1
 };
 
-enum class FileReadStatus { OK, MISSING, TOO_LARGE, FAILED };
+// NOT_A_FILE: a folder, a FIFO, a device or a socket, which no retry will make readable.
+enum class FileReadStatus { OK, MISSING, TOO_LARGE, NOT_A_FILE, FAILED };
 
-// Reads a whole file, refusing anything larger than maxBytes. `error` names the path and the cause
-// for every status but OK.
+// Reads a whole file, refusing anything larger than maxBytes and anything but a regular file (found
+// without waiting: opening a FIFO never blocks). `error` names the path and the cause for every
+// status but OK.
 FileReadStatus ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out,
-                               std::string& error);
+                               std::string& error, FileOps& ops = FileOps::System());
 
 // Parses one JSON text (no comments, nothing after the value). On failure `out` is null and `error`
 // says where: "parse error at line 3, column 7 (byte 41): ..." or "nesting deeper than 64 levels".

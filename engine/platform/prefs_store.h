@@ -3,16 +3,19 @@
 // <data-dir>/prefs.json only when Flush() is called. The file is one JSON object whose values are
 // strings or integers, keys in sorted order so the file diffs cleanly.
 //
-// Nothing the player had is ever lost to a bad file. A file that cannot be read or parsed is renamed
-// to "prefs.json.broken-<N>" and the store starts empty; a file that parses but holds values of other
+// Nothing the player had is ever lost to a bad file. A read that fails is tried again; a file that
+// still cannot be read, or cannot be parsed, or is not a regular file, is renamed to
+// "prefs.json.broken-<N>" and the store starts empty; a file that parses but holds values of other
 // kinds keeps its good values, and a copy of the original is saved under the same kind of name. A
-// flush that fails at any step leaves the previous file exactly as it was.
+// flush that fails at any step leaves the previous file exactly as it was, and a file whose state
+// cannot be told is never flushed over.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -49,6 +52,12 @@ class PrefsStore {
   std::vector<std::string> Keys() const;  // sorted
 
   const std::string& FilePath() const { return file_.Path(); }
+
+  // Every file kept aside since Open, oldest first: the store's own unusable file or its original's
+  // copy, and whatever owners of values noted (the game keeps an unreadable record beside the store).
+  // The game shows these to the player, who may want them back.
+  const std::vector<std::string>& KeptAside() const { return file_.KeptAside(); }
+  void NoteKeptAside(std::string path) { file_.NoteKeptAside(std::move(path)); }
 
  private:
   using Value = std::variant<std::string, int64_t>;

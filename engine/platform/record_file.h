@@ -7,7 +7,9 @@
 // - Usable but some entries had to be dropped: a copy of the original is saved under such a name
 //   first, since the next save loses those entries.
 // - When neither can be done the file stays where it is, and every save first tries again to move it
-//   aside and refuses to write while it is still there.
+//   aside and refuses to write while it is still there. If even whether it is there cannot be told,
+//   nothing more is written for the rest of the session: the owner goes on in memory.
+// - A read that fails is tried again a few times first: a passing I/O error is not a broken file.
 //
 // The owner reads the entries and writes the document; this class does the file side and its log
 // lines, each starting with the owner's label ("prefs: ...").
@@ -15,6 +17,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -34,6 +38,8 @@ class RecordFile {
   // unusable ("empty preferences", "an empty account").
   RecordFile(std::string label, std::string emptyState, FileOps& ops = FileOps::System());
 
+  static constexpr int kReadAttempts = 3;
+
   // Points at `path` and forgets whatever was owed to the previous file. An empty path means memory
   // only; Save then has nothing to do.
   void Reset(std::string path);
@@ -52,13 +58,22 @@ class RecordFile {
 
   // An unusable file is still at Path() and the next Save must move it first.
   bool MustMoveAside() const { return mustMoveAside_; }
+  // Saving is refused until the next Reset: the file could not be moved nor examined.
+  bool Refusing() const { return refusing_; }
+
+  // Where this file's unusable contents were kept since the last Reset, oldest first, so that the
+  // player can be told; NoteKeptAside adds what the owner kept by other means.
+  const std::vector<std::string>& KeptAside() const { return keptAside_; }
+  void NoteKeptAside(std::string path) { keptAside_.push_back(std::move(path)); }
 
  private:
   std::string label_;
   std::string emptyState_;
   FileOps& ops_;
   std::string path_;
+  std::vector<std::string> keptAside_;
   bool mustMoveAside_ = false;
+  bool refusing_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // about their centre, then carried by the node's transform. Meshes that the street bend moves
 // away from where their vertices are need a boundsScale large enough to cover the bent shape.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,9 @@ class MeshRenderer final : public Component {
   friend class RenderSystem;
   std::shared_ptr<const MeshData> mesh_;
   int systemIndex_ = -1;
+  // Set by the render system each frame for renderers under a ShadowCaster.
+  uint32_t shadowStamp_ = 0;
+  int shadowCaster_ = -1;
   mutable std::string warnedPrimitive_;  // the unknown name already logged
 };
 

@@ -30,7 +30,8 @@ ENGINE_REGISTER_COMPONENT(ParticleEmitter, [](FieldTable<ParticleEmitter>& f) {
       .Field("loop", &ParticleEmitter::loop)
       .Field("duration", &ParticleEmitter::duration)
       .Field("simulationSpeed", &ParticleEmitter::simulationSpeed)
-      .Field("worldSpace", &ParticleEmitter::worldSpace);
+      .Field("worldSpace", &ParticleEmitter::worldSpace)
+      .Field("maxScreenSize", &ParticleEmitter::maxScreenSize);
 })
 
 namespace {

@@ -15,7 +15,7 @@
 //   CONE    from the origin, within `coneAngle` degrees of +z
 //   SPHERE  from anywhere inside a sphere of `radius`, outwards
 // With `worldSpace` particles stay where they were emitted as the node moves (trails); without it
-// they move with the node.
+// they move with the node. The GL backend draws each as a soft round sprite facing the camera.
 
 #include <span>
 #include <vector>
@@ -57,6 +57,9 @@ class ParticleEmitter final : public Component {
   float duration = 1;  // seconds of one emission cycle
   float simulationSpeed = 1;
   bool worldSpace = true;
+  // The largest a particle is drawn, as a fraction of the screen's height (0: no limit), so one
+  // that passes close to the lens does not fill the view.
+  float maxScreenSize = 0.1f;
 
   static constexpr int kMaxPool = 100000;
 

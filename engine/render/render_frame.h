@@ -1,7 +1,8 @@
 #pragma once
 // What one frame draws, built by the render system and handed to the backend: per camera (in depth
-// order) its matrices and the mesh instances that survived culling, then the particles, the sky,
-// fog, light, ambient and the global shader values. Every vector is reused from frame to frame.
+// order) its matrices, the mesh instances that survived culling and the shadow discs under them,
+// then the particles, the sky, fog, light, ambient and the global shader values. Every vector is
+// reused from frame to frame.
 // Pointers inside (meshes, particles, components) are valid during DrawFrame; afterwards, until the
 // scene changes.
 
@@ -33,6 +34,14 @@ struct MeshInstance {
   const MeshRenderer* renderer = nullptr;
 };
 
+// A soft dark disc on the ground under a caster: a mesh of its own, or a whole model under a
+// ShadowCaster. Its footprint is the caster's shape without boundsScale (a culling margin, not a
+// size).
+struct ShadowDisc {
+  Vec3 center{0, 0, 0};  // of the footprint, at the lowest point of the caster
+  Vec2 size{0, 0};       // x and z extents of the footprint
+};
+
 struct ParticleBatch {
   std::span<const Particle> particles;
   Mat4 transform{1};  // identity for world-space emitters, else the emitter's node
@@ -53,15 +62,18 @@ struct CameraView {
   bool drawSky = false;       // the first camera clears to the sky; later ones draw over it
   size_t firstInstance = 0;   // this camera's range in RenderFrame::instances:
   size_t instanceCount = 0;   // opaque near to far, then transparent far to near
+  size_t firstShadow = 0;     // this camera's range in RenderFrame::shadows
+  size_t shadowCount = 0;
   const Camera* camera = nullptr;
 };
 
 struct RenderStats {
   // per camera: visible meshes + emitters with particles + the sky + one for the shadow discs
-  // when a visible mesh casts one (any shape but the plane)
+  // when it has any
   int drawCalls = 0;
   int meshesVisible = 0;
   int meshesCulled = 0;
+  int shadows = 0;    // discs, summed over the cameras
   int particles = 0;  // live particles, counted once
   int cameras = 0;
   bool operator==(const RenderStats&) const = default;
@@ -71,6 +83,7 @@ struct RenderFrame {
   Vec2 screenSize{1280, 720};
   std::vector<CameraView> cameras;
   std::vector<MeshInstance> instances;
+  std::vector<ShadowDisc> shadows;
   std::vector<ParticleBatch> particles;  // drawn by every camera
   SkyMaterial sky;
   FogSettings fog;

@@ -10,6 +10,7 @@
 #include "engine/render/null_render_backend.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/shadow_caster.h"
 
 namespace engine {
 // Swap-remove keeps removal O(1) for the long renderer lists of a street full of props.
@@ -52,6 +53,37 @@ void RenderSystem::Add(MeshRenderer& renderer) { AddIndexed(renderers_, renderer
 void RenderSystem::Remove(MeshRenderer& renderer) { RemoveIndexed(renderers_, renderer); }
 void RenderSystem::Add(ParticleEmitter& emitter) { AddIndexed(emitters_, emitter); }
 void RenderSystem::Remove(ParticleEmitter& emitter) { RemoveIndexed(emitters_, emitter); }
+void RenderSystem::Add(ShadowCaster& caster) { AddIndexed(casters_, caster); }
+void RenderSystem::Remove(ShadowCaster& caster) { RemoveIndexed(casters_, caster); }
+
+namespace {
+
+void Merge(Bounds& into, const Bounds& b, bool first) {
+  if (first) {
+    into = b;
+    return;
+  }
+  into.Encapsulate(b.min);
+  into.Encapsulate(b.max);
+}
+
+}  // namespace
+
+void RenderSystem::Cover(Node& node, const ShadowCaster& caster, int index) {
+  if (!node.ActiveInHierarchy()) return;
+  for (const auto& component : node.Components()) {
+    if (auto* other = dynamic_cast<const ShadowCaster*>(component.get());
+        other && other != &caster && other->systemIndex_ >= 0)
+      return;  // a deeper model of its own
+  }
+  for (const auto& component : node.Components()) {
+    if (auto* r = dynamic_cast<MeshRenderer*>(component.get()); r && r->systemIndex_ >= 0) {
+      r->shadowStamp_ = frameStamp_;
+      r->shadowCaster_ = index;
+    }
+  }
+  for (Node* child : node.Children()) Cover(*child, caster, index);
+}
 
 void RenderSystem::OnAfterUpdate(World& world) {
   const float dt = world.Time().DeltaTime();
@@ -68,6 +100,7 @@ void RenderSystem::BuildFrame(World& world) {
   RenderFrame& f = frame_;
   f.cameras.clear();
   f.instances.clear();
+  f.shadows.clear();
   f.particles.clear();
   f.stats = {};
 
@@ -92,12 +125,33 @@ void RenderSystem::BuildFrame(World& world) {
     f.stats.particles += e->ParticleCount();
   }
 
+  // Which renderers belong to a shadow-casting model: stamped with this frame and the caster.
+  ++frameStamp_;
+  casterShapes_.resize(casters_.size());
+  for (size_t i = 0; i < casters_.size(); ++i) {
+    casterShapes_[i] = {};
+    casterShapes_[i].disc = casters_[i]->disc;
+    Cover(casters_[i]->GetNode(), *casters_[i], static_cast<int>(i));
+  }
+
   prepared_.clear();
   for (const MeshRenderer* r : renderers_) {
     const Primitive primitive = r->Shape();
     if (primitive == Primitive::NONE) continue;
     const Mat4 m = r->GetNode().LocalToWorld();
-    prepared_.push_back({m, r->WorldBounds(m), primitive, r});
+    const Bounds bounds = r->WorldBounds(m);
+    const bool inModel = r->shadowStamp_ == frameStamp_ && r->shadowCaster_ >= 0 &&
+                         static_cast<size_t>(r->shadowCaster_) < casterShapes_.size();
+    const bool casts = !inModel && r->castShadow && primitive != Primitive::PLANE;
+    const Bounds footprint = casts || inModel ? r->LocalBounds().Transformed(m) : Bounds{};
+    if (inModel) {
+      // Every part counts, so the model's disc lies at its feet and covers its whole body.
+      CasterShape& model = casterShapes_[static_cast<size_t>(r->shadowCaster_)];
+      Merge(model.footprint, footprint, !model.any);
+      Merge(model.bounds, bounds, !model.any);
+      model.any = true;
+    }
+    prepared_.push_back({m, bounds, footprint, primitive, r, casts});
   }
 
   // Few cameras: an insertion sort keeps equal depths in enable order and allocates nothing.
@@ -126,12 +180,21 @@ void RenderSystem::AddCamera(const Camera& camera, bool first) {
   v.camera = &camera;
   v.firstInstance = f.instances.size();
 
+  v.firstShadow = f.shadows.size();
+  const auto addShadow = [&f](const Bounds& b) {
+    const Vec3 size = b.Size();
+    if (size.x <= 0 || size.z <= 0) return;
+    const Vec3 centre = b.Center();
+    f.shadows.push_back({{centre.x, b.min.y, centre.z}, {size.x, size.z}});
+  };
+
   const Frustum frustum = Frustum::FromMatrix(v.viewProjection);
   for (const Prepared& p : prepared_) {
     if (!frustum.Intersects(p.bounds)) {
       ++f.stats.meshesCulled;
       continue;
     }
+    if (p.castsOwnShadow) addShadow(p.footprint);
     MeshInstance& m = f.instances.emplace_back();
     m.world = p.world;
     m.primitive = p.primitive;
@@ -148,13 +211,15 @@ void RenderSystem::AddCamera(const Camera& camera, bool first) {
     return a.material.transparent ? a.viewDepth > b.viewDepth : a.viewDepth < b.viewDepth;
   });
 
-  // Shadow discs under the casters (every shape but the ground plane) are one more draw.
-  const bool shadows = std::any_of(begin, f.instances.end(), [](const MeshInstance& m) {
-    return m.material.castShadow && m.primitive != Primitive::PLANE;
-  });
+  for (const CasterShape& model : casterShapes_)
+    if (model.any && model.disc && frustum.Intersects(model.bounds)) addShadow(model.footprint);
+  v.shadowCount = f.shadows.size() - v.firstShadow;
+
+  // Every shadow disc of a camera is one more draw.
   f.stats.meshesVisible += static_cast<int>(v.instanceCount);
-  f.stats.drawCalls +=
-      static_cast<int>(v.instanceCount + f.particles.size()) + (first ? 1 : 0) + (shadows ? 1 : 0);
+  f.stats.shadows += static_cast<int>(v.shadowCount);
+  f.stats.drawCalls += static_cast<int>(v.instanceCount + f.particles.size()) + (first ? 1 : 0) +
+                       (v.shadowCount > 0 ? 1 : 0);
   ++f.stats.cameras;
   f.cameras.push_back(v);
 }

@@ -4,12 +4,15 @@
 // particles after the per-frame step, and in OnRender builds the frame for the backend:
 //
 //   for each camera, lowest depth first: its matrices, then every mesh renderer whose world bounds
-//   (grown by boundsScale) touch its view volume; the rest count as culled.
+//   (grown by boundsScale) touch its view volume; the rest count as culled. Then the shadow discs:
+//   one under each visible casting mesh (any shape but the ground plane), except that the meshes
+//   under a ShadowCaster give their model one disc, from the union of them all, when any is in view.
 //   once: the particles, the sky, fog, light, ambient and global floats from RenderSettings.
 //
 // Without a backend (the default) no frame is built and the stats stay at zero. Add the system
 // before the scene is built, so that components find it when they are enabled.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +25,9 @@ namespace engine {
 
 class Camera;
 class MeshRenderer;
+class Node;
 class ParticleEmitter;
+class ShadowCaster;
 
 class RenderSystem : public System {
  public:
@@ -54,14 +59,25 @@ class RenderSystem : public System {
   void Remove(MeshRenderer& renderer);
   void Add(ParticleEmitter& emitter);
   void Remove(ParticleEmitter& emitter);
+  void Add(ShadowCaster& caster);
+  void Remove(ShadowCaster& caster);
 
  private:
   // One renderer's values for this frame, shared by every camera.
   struct Prepared {
     Mat4 world;
     Bounds bounds;
+    Bounds footprint;  // the shape's own world bounds, for its shadow disc
     Primitive primitive;
     const MeshRenderer* renderer;
+    bool castsOwnShadow;  // a disc of its own: casting, and under no ShadowCaster
+  };
+  // One ShadowCaster's model this frame: the union of its meshes.
+  struct CasterShape {
+    Bounds footprint;
+    Bounds bounds;  // with boundsScale, for culling
+    bool any = false;
+    bool disc = true;  // the caster's own choice
   };
 
   template <class T>
@@ -70,14 +86,19 @@ class RenderSystem : public System {
   static void RemoveIndexed(std::vector<T*>& list, T& item);
   void BuildFrame(World& world);
   void AddCamera(const Camera& camera, bool first);
+  // Stamps every mesh renderer under `node` (down to a deeper caster) as part of caster `index`.
+  void Cover(Node& node, const ShadowCaster& caster, int index);
 
   std::unique_ptr<RenderBackend> backend_;
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<ParticleEmitter*> emitters_;
+  std::vector<ShadowCaster*> casters_;
   // Reused every frame.
   std::vector<Camera*> sortedCameras_;
   std::vector<Prepared> prepared_;
+  std::vector<CasterShape> casterShapes_;
+  uint32_t frameStamp_ = 0;  // which frame a renderer's caster stamp belongs to
   RenderFrame frame_;
 };
 

@@ -32,6 +32,17 @@ bool MedirNaTela(const engine::UISystem* ui, engine::RectTransform& rt, engine::
   return true;
 }
 
+// The stick's layer is in screen pixels whatever canvas it sits under: the base undoes its parent's
+// scale, so `raio`, the knob's offset and the stick's own graphics are all measured in pixels and a
+// touch's screen position is used as it is.
+void CamadaEmPixels(const engine::UISystem* ui, engine::RectTransform& base) {
+  engine::Vec2 centro, escala;
+  if (!MedirNaTela(ui, base, centro, escala)) return;  // not laid out: its units are pixels already
+  engine::Node& node = base.GetNode();
+  const engine::Vec3 atual = node.LocalScale();
+  node.SetLocalScale(engine::Vec3(1 / escala.x, 1 / escala.y, atual.z));
+}
+
 // Puts the rect's centre on a screen point.
 void ColocarNaTela(const engine::UISystem* ui, engine::RectTransform& rt, engine::Vec2 ponto) {
   engine::Vec2 centro, escala;
@@ -84,8 +95,11 @@ void JoystickVirtual::Update() {
 
 void JoystickVirtual::MoverJoystick(engine::Vec2 posicao) {
   HUD::OcultaLabelsControles();
-  if (auto* base = GetComponent<engine::RectTransform>())
-    ColocarNaTela(GetWorld().GetSystem<engine::UISystem>(), *base, posicao);
+  if (auto* base = GetComponent<engine::RectTransform>()) {
+    const engine::UISystem* ui = GetWorld().GetSystem<engine::UISystem>();
+    CamadaEmPixels(ui, *base);
+    ColocarNaTela(ui, *base, posicao);
+  }
   if (cg) cg->alpha = 1;
   moverJostick = true;
 }
@@ -104,6 +118,8 @@ void JoystickVirtual::LateUpdate() {
     const int n = input ? input->TouchCount() : 0;
     if (n > 0) {
       const engine::UISystem* ui = GetWorld().GetSystem<engine::UISystem>();
+      // The window may have changed size since the stick opened.
+      if (auto* base = GetComponent<engine::RectTransform>()) CamadaEmPixels(ui, *base);
       engine::Vec2 centro, escala;
       const bool naTela = MedirNaTela(ui, *knob, centro, escala);
       if (!naTela) {

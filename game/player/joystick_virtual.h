@@ -4,9 +4,10 @@
 // `raio`. The knob's offset over `raio` is published class-wide, computed late in the frame, so the
 // player controller always steers with the previous frame's value.
 //
-// The base's RectTransform is placed so that the base's centre sits on the touch's screen pixel,
-// whatever canvas scale it lives under; the knob's anchoredPosition is its offset from the base,
-// in the base's units (raio is in the same units).
+// The stick's layer is drawn in screen pixels: whatever canvas scale it lives under, the base's
+// node scale undoes it, its centre is put on the touch's screen pixel, and the knob's
+// anchoredPosition is its offset from the base in pixels (raio too), so a 40 pixel drag is half the
+// default radius on any window.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"

@@ -21,6 +21,9 @@ constexpr float kGrausPorUnidade = 30;   // yaw of the model per unit of steerin
 constexpr float kDirecaoNoAr = 0.35f;    // share of the steering kept in flight
 constexpr float kAlturaRaioChao = 0.1f;  // the ground ray starts this far above the feet
 constexpr float kAlcanceRaioChao = 0.5f;
+// Upward speed (m/s) from which the body counts as already rising: a resting body is at 0 or
+// below, a jump gives several m/s.
+constexpr float kSubindo = 0.01f;
 
 }  // namespace
 
@@ -213,7 +216,12 @@ void PlayerController::Update() {
         const PlayerStatus* status = ps.Get();
         const engine::Collider* c = colisor.Get();
         const engine::PhysicsSystem* fisica = GetWorld().GetSystem<engine::PhysicsSystem>();
-        if (status && c && fisica && status->estamina > static_cast<float>(status->custoEstaminaPulo)) {
+        // The ground ray still reaches the street during the first frames of a rise, so a jump
+        // starts only from a body that is not already rising, counting a jump force that the next
+        // physics step has yet to spend (at 144 fps several frames pass before it does).
+        const float subida = corpo ? corpo->velocity.y + corpo->PendingVelocityChange().y : 0;
+        if (status && c && fisica && status->estamina > static_cast<float>(status->custoEstaminaPulo) &&
+            subida <= kSubindo) {
           const engine::Vec3 pe = c->Bounds().min + engine::Vec3(0, kAlturaRaioChao, 0);
           engine::RaycastHit hit;
           if (fisica->RaycastDown(pe, kAlcanceRaioChao, hit)) Pular();

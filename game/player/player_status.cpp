@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
+#include "engine/render/shadow_caster.h"
 #include "game/player/player_controller.h"
 #include "game/progress/player_info.h"
 #include "game/run/game_manager.h"
@@ -83,8 +84,13 @@ void PlayerStatus::SetAnimalSelecionado(const std::string& animalTemplate) {
     return;
   }
   animalSelecionado = animal;
+  PlayerController* pc = PlayerController::GetInstance();
+  // The player's flat shadow marker stays on the ground through a jump; a disc of the model's own
+  // would sit at its feet in the air, a second shadow.
+  if (auto* caster = copia->GetComponent<engine::ShadowCaster>(); caster && pc && pc->sombra)
+    caster->disc = false;
   copia->SetActive(true);
-  if (PlayerController* pc = PlayerController::GetInstance()) pc->SetAnimator(animal->animator.Get());
+  if (pc) pc->SetAnimator(animal->animator.Get());
 }
 
 void PlayerStatus::ToggleAnimalSelecionado(bool ativo) {

@@ -4,11 +4,17 @@
 #include <vector>
 
 #include "game/progress/cenario_info_save.h"
+#include "game/progress/tabela_registro.h"
 
 namespace game {
 
 struct CenariosCollection {
   std::vector<CenarioInfoSave> cenarios;
+};
+
+template <>
+struct TabelaRegistro<CenariosCollection> {
+  static constexpr auto campos = std::tuple{Campo("cenarios", &CenariosCollection::cenarios)};
 };
 
 }  // namespace game

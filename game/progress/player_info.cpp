@@ -12,6 +12,7 @@
 #include "engine/platform/prefs_store.h"
 #include "game/localization/textos.h"
 #include "game/player/animal.h"
+#include "game/progress/leitura_registro.h"
 #include "game/progress/save_game.h"
 #include "game/progress/save_game_json.h"
 #include "game/progress/save_game_manager.h"
@@ -50,11 +51,12 @@ std::string PastaDe(const std::string& caminho) {
   return caminho.substr(0, barra == 0 ? 1 : barra);
 }
 
-// A record that cannot be read is kept twice before the new player's first save replaces it: under
-// the first free "saveNew.broken-<N>" key (it travels with the store) and as a file beside the
-// store (it survives even a store that is later reset). A text already kept is not kept again, so
-// restarting on the same broken record does not pile up copies.
-void GuardarTextoIlegivel(engine::PrefsStore& prefs, const std::string& texto, const std::string& erro) {
+// A stored text the profile does not take as it stands (unreadable, or with values brought into
+// range) is kept twice before the next save replaces it: under the first free "saveNew.broken-<N>"
+// key (it travels with the store) and as a file beside the store (it survives even a store that is
+// later reset). A text already kept is not kept again, so restarting on the same record does not
+// pile up copies. Returns where the text is, for the caller's one log line.
+std::string GuardarTextoOriginal(engine::PrefsStore& prefs, const std::string& texto) {
   const std::string base = engine::Concat(SaveGameManager::kChaveSave, ".broken-");
   std::string chave;
   for (int n = 1;; ++n) {
@@ -63,15 +65,12 @@ void GuardarTextoIlegivel(engine::PrefsStore& prefs, const std::string& texto, c
       chave = std::move(candidata);
       break;
     }
-    if (TextoGuardado(prefs, candidata) == texto) {
-      engine::Log::Line(engine::Concat("saveNew ilegível (", erro, "); começando um novo jogador; o texto já ",
-                                       "estava guardado na chave \"", candidata, "\""));
-      return;
-    }
+    if (TextoGuardado(prefs, candidata) == texto)
+      return engine::Concat("o texto já estava guardado na chave \"", candidata, "\"");
   }
   prefs.SetString(chave, texto);
 
-  std::string onde = engine::Concat("na chave \"", chave, "\"");
+  std::string onde = engine::Concat("o texto foi guardado na chave \"", chave, "\"");
   if (!prefs.FilePath().empty()) {
     const std::string arquivo = engine::Concat(PastaDe(prefs.FilePath()), "/", SaveGameManager::kChaveSave, ".json");
     std::string guardado, falha;
@@ -79,9 +78,9 @@ void GuardarTextoIlegivel(engine::PrefsStore& prefs, const std::string& texto, c
       onde += engine::Concat(" e no arquivo ", guardado);
     else
       onde += engine::Concat(" (o arquivo não pôde ser escrito: ", falha, ")");
+    if (!guardado.empty()) prefs.NoteKeptAside(guardado);
   }
-  engine::Log::Line(
-      engine::Concat("saveNew ilegível (", erro, "); começando um novo jogador; o texto foi guardado ", onde));
+  return onde;
 }
 
 }  // namespace
@@ -113,8 +112,13 @@ std::unique_ptr<PlayerInfo> PlayerInfo::Carregar(engine::PrefsStore* prefs) {
   if (prefs && prefs->HasKey(SaveGameManager::kChaveSave)) {
     const std::string texto = TextoGuardado(*prefs, SaveGameManager::kChaveSave);
     SaveGame save;
-    std::string erro;
-    if (SaveGameJson::Ler(texto, save, erro)) {
+    LeituraRegistro leitura;
+    if (SaveGameJson::Ler(texto, save, leitura)) {
+      // Values that cannot be (a negative balance, six stars) are in range now; the rest is the
+      // player's, so the profile goes on with it, and the text as it was stays at hand.
+      if (leitura.QtdAjustes() > 0)
+        engine::Log::Line(engine::Concat("saveNew: valores fora do intervalo ajustados (", leitura.Ajustes(),
+                                         "); o resto do perfil foi lido; ", GuardarTextoOriginal(*prefs, texto)));
       pi = std::make_unique<PlayerInfo>();
       pi->AplicarSaveGame(std::move(save));
       // Only the load path sets the volume; a new player keeps the start value until the options screen.
@@ -122,7 +126,8 @@ std::unique_ptr<PlayerInfo> PlayerInfo::Carregar(engine::PrefsStore* prefs) {
       if (auto* audio = world ? world->GetSystem<engine::AudioSystem>() : nullptr)
         audio->SetGlobalVolume(pi->opcoes.audio >= 1 ? 1.0f : 0.0f);
     } else {
-      GuardarTextoIlegivel(*prefs, texto, erro);
+      engine::Log::Line(engine::Concat("saveNew ilegível (", leitura.Erro(), "); começando um novo jogador; ",
+                                       GuardarTextoOriginal(*prefs, texto)));
     }
   }
   if (!pi) pi = NovoJogador();

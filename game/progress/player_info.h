@@ -44,7 +44,8 @@ class PlayerInfo {
   // Logs as the first start does; touches neither the store nor the language.
   static std::unique_ptr<PlayerInfo> NovoJogador();
   // What creation does with a store: deletes "save", loads "saveNew" (or starts a new player,
-  // keeping an unreadable text aside), applies the volume and the language.
+  // keeping an unreadable text aside; a record with values brought into range is loaded, and its
+  // text as it was kept aside the same way), applies the volume and the language.
   static std::unique_ptr<PlayerInfo> Carregar(engine::PrefsStore* prefs);
 
   // ---- coins and options ----

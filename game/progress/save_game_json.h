@@ -1,10 +1,9 @@
 #pragma once
-// The save record's JSON text. Writing follows the stored layout exactly (keys in field order, no
-// whitespace). Reading takes the keys in any order, ignores unknown ones and leaves absent fields
-// (and absent lists) at their defaults, but refuses the whole record when anything present is
-// broken: a text that is not JSON, too large or too deep, a value of the wrong type, a number
-// outside its range. A half-trusted profile could be saved over the good parts of the stored one,
-// so a broken record is left whole for the caller to keep aside.
+// The save record's JSON text, through the record tables (game/progress/registro_json.h has the
+// rules). Writing follows the stored layout exactly: keys in field order, no whitespace. Reading
+// keeps what it can: absent fields and lists stay at their defaults, numbers out of range are
+// brought into range and noted, and only a text that is not a JSON object (or too large or too
+// deep) or a value of the wrong kind refuses the record whole, for the caller to keep aside.
 
 #include <cstddef>
 #include <string>
@@ -14,6 +13,8 @@
 
 namespace game {
 
+class LeituraRegistro;
+
 struct SaveGameJson {
   // A real record is a few kilobytes and four levels deep; these leave room without inviting abuse.
   static constexpr size_t kMaxBytes = size_t{1} * 1024 * 1024;
@@ -22,8 +23,9 @@ struct SaveGameJson {
   static std::string Escrever(const SaveGame& save);
   // Appends to `destino` (a save reuses its buffer).
   static void Escrever(const SaveGame& save, std::string& destino);
-  // `out` is only replaced on success; `erro` names the first fault.
-  static bool Ler(std::string_view texto, SaveGame& out, std::string& erro);
+  // `out` is only replaced on success; `leitura` says why a record was refused, or what was
+  // brought into range in one that was read.
+  static bool Ler(std::string_view texto, SaveGame& out, LeituraRegistro& leitura);
 };
 
 }  // namespace game

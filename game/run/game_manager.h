@@ -6,13 +6,26 @@
 // and shifts the street back to the origin every `distanciaLimite` units; it pauses and resumes,
 // and ends the run. Everything else in a run reads the shared state through it.
 //
-// The run's state is a handful of flags rather than one enumeration:
-//   menu     not inicializado, not gameOver, no intro under way
-//   intro    the start routine runs, not yet inicializado
-//   running  inicializado, not gameOver (paused: jogoEmPausa, under a time scale of 0.0001)
-//   over     gameOver
-// A new run always comes with a scene reload; the class-wide fields below carry the chosen level
-// and a pending start across it.
+// The run's state is a handful of flags rather than one enumeration; Fase() names the phase they
+// form, for readers (the HUD, tests, scripts), and never drives the run itself:
+//   MENU             not inicializado, not gameOver, no intro under way
+//   INTRO            the start routine runs, not yet inicializado
+//   CORRENDO         inicializado, not gameOver, neither revive state below
+//   PAUSADO          CORRENDO with jogoEmPausa, under a time scale of 0.0001
+//   OFERTA_REVIVER   the revive offer (telaReviver) shows
+//   REVIVER_PENDENTE the delay before a revived run goes on (reviverPendente)
+//   FIM              gameOver
+// A game over always runs at normal time: being caught ends a pause. A new run always comes with a
+// scene reload, which starts at time scale 1; the class-wide fields below carry the chosen level and
+// a pending start across it.
+//
+// The class is split by concern over several files sharing this header:
+//   game_manager.cpp           creation, the first frame (building the level), Iniciar and the
+//                              start routine, class-wide operations, the field table
+//   game_manager_corrida.cpp   the running step: speed ramp, catch check, distance; the queries
+//   game_manager_cenarios.cpp  the street: segment buffer, recycling, floating origin
+//   game_manager_pausa.cpp     pause and resume, restart, back to the menu, control scheme
+//   game_manager_fim.cpp       game over: its routine and the camera's approach
 
 #include <string>
 #include <vector>
@@ -25,13 +38,29 @@
 #include "engine/core/routine.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
-#include "game/run/config/cenario_info.h"
 #include "game/common/motivo_afastar.h"
+#include "game/run/config/cenario_info.h"
 
 namespace game {
 
 class Cenario;
+class GameManager;
 class PlayerStatus;
+
+enum class FaseCorrida : int {
+  MENU = 0,
+  INTRO = 1,
+  CORRENDO = 2,
+  PAUSADO = 3,
+  OFERTA_REVIVER = 4,
+  REVIVER_PENDENTE = 5,
+  FIM = 6,
+};
+
+// Fase() as a field the automation driver can read (`get GameManager.fase`); setting it is refused.
+struct VistaFaseCorrida {
+  const GameManager* gm = nullptr;
+};
 
 class GameManager final : public engine::Component {
   ENGINE_COMPONENT(GameManager)
@@ -39,7 +68,7 @@ class GameManager final : public engine::Component {
   static constexpr float kEscalaTempoPausa = 0.0001f;
   static constexpr const char* kCenaJogo = "Jogo";
 
-  // class-wide, surviving scene reloads
+  // ---- class-wide, surviving scene reloads ----
   static inline GameManager* instance = nullptr;
   static inline CenarioInfo* cenarioSelecionado = nullptr;  // points at a process-wide copy
   static inline int idCenarioSelecionado = 0;               // 0: none chosen yet in this process
@@ -47,7 +76,7 @@ class GameManager final : public engine::Component {
   static inline bool trocouCenario = false;
   static inline bool jogarDeNovo = false;
 
-  // references set with the scene
+  // ---- references set with the scene ----
   engine::Ref<engine::Node> jogador;
   engine::Ref<engine::Camera> mCamera;
   engine::Ref<engine::Camera> cameraMenu;
@@ -60,7 +89,7 @@ class GameManager final : public engine::Component {
   engine::Ref<engine::Image> barraTempoReviver;
   engine::Event<> AoIniciar;
 
-  // tuning
+  // ---- tuning ----
   float velocidade = 10;
   float velocidadeMaxima = 50;
   float incrementoVelocidade = 0.1f;
@@ -72,7 +101,7 @@ class GameManager final : public engine::Component {
   float yOffroad = 0.2f;
   float limitesLaterais = 7;
 
-  // run state
+  // ---- run state ----
   bool inicializado = false;
   bool gameOver = false;
   bool jogoEmPausa = false;
@@ -85,8 +114,9 @@ class GameManager final : public engine::Component {
   float distanciaVoando = 0;
   int nResetsDistancia = 0;
   engine::Ref<PlayerStatus> ps;
+  VistaFaseCorrida fase{this};
 
-  // street: the segment buffer, rearmost first
+  // ---- street: the segment buffer, rearmost first ----
   std::string prefabCenario;  // template name, "Cenarios/" + the level's caminhoPrefab
   engine::Ref<Cenario> cenarioMenu;
   engine::Ref<Cenario> cenarioInicial;
@@ -94,11 +124,11 @@ class GameManager final : public engine::Component {
   int qtdCenarioBuffer = 3;
   float distanciaLimite = 1000;
 
-  // coins and items
+  // ---- coins and items ----
   int distanciaPorMoedas = 50;
   int intervaloEntreItens = 100;
 
-  // kids and their repel effect
+  // ---- kids and their repel effect ----
   bool semCriancas = false;
   int minQtdInimigos = 3;
   int maxQtdInimigos = 10;
@@ -107,7 +137,7 @@ class GameManager final : public engine::Component {
   float duracaoEfeitoAfastar = 0;
   float duracaoEfeitoAfastarInicial = 0;
 
-  // flight and revive
+  // ---- flight and revive ----
   float yModoAereo = 10;
   float velSubidaProAereo = 5;
   bool noAr = false;
@@ -119,13 +149,13 @@ class GameManager final : public engine::Component {
   bool reviverPendente = false;
   float delayContinuarCorrendo = 0;
 
-  // hooks
+  // ---- hooks ----
   void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
 
-  // class-wide operations
+  // ---- class-wide operations ----
   static GameManager* GetInstance() { return instance; }
   static void SetCenario(const CenarioInfo& c);
   static void SetIdCenario(int id);
@@ -134,7 +164,7 @@ class GameManager final : public engine::Component {
   // Stars for a distance: how many of the five thresholds lie strictly below it.
   static int VerificarEstrelas(int distancia);
 
-  // operations
+  // ---- operations ----
   void Iniciar();
   void PauseToggle();
   void RecomecarPartida();
@@ -143,7 +173,8 @@ class GameManager final : public engine::Component {
   void EscolherModoControle(int mc);
   void ResetarCenariosParaOrigin();
 
-  // queries
+  // ---- queries ----
+  FaseCorrida Fase() const;
   float ObterVelocidade() const { return velocidade; }
   float GetDistanciaCorrida() const { return distanciaCorrida; }
   // Nearest integer, a half going to the even neighbour.
@@ -170,14 +201,21 @@ class GameManager final : public engine::Component {
   bool IntroEmCurso() const { return introEmCurso_; }
 
  private:
-  bool ConstruirCenario(const CenarioInfo& cenario);
-  void AplicarVisualDoCenario(const CenarioInfo& cenario);
+  // life cycle and start
   void PrepararAnuncios();
-  void AtualizarVelocidade(float dt);
-  void ReciclarCenario(float zJogador);
-  void AproximarCameraFimDeJogo(float dt);
   void ParaTrilha(const std::string& clip, bool loop);
   engine::Routine RotinaInicio();
+  // running
+  void VerificarCaptura();
+  void AtualizarVelocidade(float dt);
+  // street
+  bool ConstruirCenario(const CenarioInfo& cenario);
+  void AplicarVisualDoCenario(const CenarioInfo& cenario);
+  void ReciclarCenario(float zJogador);
+  // pause
+  void SairDaPausaSemSom();
+  // game over
+  void AproximarCameraFimDeJogo(float dt);
   engine::Routine RotinaFimDeJogo();
 
   bool cenarioConstruido_ = false;

@@ -9,6 +9,7 @@
 #include "game/player/player_status.h"
 #include "game/run/config/configs_gerais_helper.h"
 #include "game/run/game_manager.h"
+#include "game/screens/aviso_arquivo_guardado.h"
 #include "game/services/sons_sintetizados.h"
 
 namespace game {
@@ -89,6 +90,7 @@ bool ConstruirCenaJogo(engine::World& world, std::string& erro) {
     engine::Log::Line(erro);
     return false;
   }
+  AvisoArquivoGuardado::Instalar(world);
   return true;
 }
 

@@ -1,5 +1,12 @@
 #pragma once
-// The game's one scene, "Jogo", built from the template "Cena/Jogo": the menu and the run together.
+// The game's one scene, "Jogo": the menu and the run together, built from the template "Cena/Jogo".
+//
+// That template holds the world (cameras, the run controller, the player, the managers) and lays
+// the screens on the canvas, one template per screen under "Cena/Telas/", in the order its
+// "Canvas" entry lists them; a screen includes its own panels the same way. The whole tree is one
+// build: every reference is resolved once every screen exists, so the world's references into a
+// screen are written in Cena/Jogo.json as paths from its root ("Canvas/telaReviver"), and a
+// screen's references to its own nodes as paths from the screen's root. See docs/structure.md.
 
 #include <string>
 
@@ -15,8 +22,8 @@ namespace game {
 void PedirPartidaDireta(int idCenario = 0);
 
 // Builds the scene into `world` (the registered builder of "Jogo" calls it). False with `erro` (also
-// logged) when the scene template or an asset the run needs cannot be built: the configuration,
-// a level's segment template or initial block, the default animal.
+// logged) when the scene template, one of its screens, or an asset the run needs cannot be built:
+// the configuration, a level's segment template or initial block, the default animal.
 bool ConstruirCenaJogo(engine::World& world, std::string& erro);
 
 }  // namespace game

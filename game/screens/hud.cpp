@@ -5,6 +5,8 @@
 
 #include "engine/core/component_type.h"
 #include "engine/core/node.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/player/player_controller.h"
@@ -42,17 +44,34 @@ void HUD::OnDestroy() {
 }
 
 void HUD::Update() {
-  if (estado == EstadoHUD::IN_GAME) {
-    Mostrar(hudInGame.Get(), true);
-    AtualizarControles();
-    AtualizarPausa();
-  }
+  AtualizarEstado();
   AtualizarContagem();
 }
 
+// A new state shows at once, not from the next frame: the run's first frame already takes touches.
 void HUD::SetEstadoHUD(EstadoHUD vl) {
   ultimoEstado = estado;
   estado = vl;
+  AtualizarEstado();
+}
+
+void HUD::AtualizarEstado() {
+  switch (estado) {
+    case EstadoHUD::IN_GAME:
+      Mostrar(hudInGame.Get(), true);
+      AtualizarControles();
+      AtualizarPausa();
+      AtualizarLabelsInstrutivos();
+      break;
+    case EstadoHUD::GAME_OVER:
+      if (engine::Node* n = hudInGame.Get(); n && n->Parent()) Mostrar(n->Parent(), false);
+      Mostrar(hudInGame.Get(), false);
+      break;
+    case EstadoHUD::MENU:
+    case EstadoHUD::SELECAO_PERSONAGEM:
+    case EstadoHUD::LOJA_COLETAVEL:
+      break;
+  }
 }
 
 void HUD::ToggleHUDInGame(bool vl) { Mostrar(hudInGame.Get(), vl); }
@@ -111,8 +130,35 @@ void HUD::AtualizarPausa() {
     Mostrar(imgBtPausa.Get(), true);
     Mostrar(imgBtRetomar.Get(), false);
     Mostrar(painel, false);
-    if (!Visivel(gm->telaReviver.Get())) Mostrar(controles.Get(), true);
+    // Not over the revive offer, and not once the run is over (a pause the catch ended).
+    const FaseCorrida fase = gm->Fase();
+    if (fase != FaseCorrida::OFERTA_REVIVER && fase != FaseCorrida::FIM) Mostrar(controles.Get(), true);
   }
+}
+
+// The labels teach the controls until the first use of one: a jump or a touch of the stick hide
+// them from the player controller and the stick; a steering key or the gamepad's stick, read here,
+// under the schemes they steer. They have nothing to teach once the run is over.
+void HUD::AtualizarLabelsInstrutivos() {
+  const engine::Node* labels = labelsInstrutivos.Get();
+  const GameManager* gm = GameManager::GetInstance();
+  if (!Visivel(labels) || !gm) return;
+  const FaseCorrida fase = gm->Fase();
+  if (fase == FaseCorrida::FIM) {
+    OcultaLabelsControles();
+    return;
+  }
+  const PlayerController* pc = PlayerController::GetInstance();
+  const TipoInput tipo = PlayerController::tipoInput;
+  if (fase != FaseCorrida::CORRENDO || !pc || !pc->GetControlavel()) return;
+  if (tipo != TipoInput::JOYSTICK_VIRTUAL && tipo != TipoInput::BOTOES) return;
+  const engine::Input* input = GetWorld().GetSystem<engine::Input>();
+  if (!input) return;
+  using engine::Key;
+  const float eixo = input->GetAxis("Horizontal");
+  if (input->GetKey(Key::LEFT) || input->GetKey(Key::RIGHT) || input->GetKey(Key::A) || input->GetKey(Key::D) ||
+      (std::isfinite(eixo) && eixo != 0))
+    OcultaLabelsControles();
 }
 
 // ---- buttons ------------------------------------------------------------------------------------

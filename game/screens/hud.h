@@ -1,8 +1,10 @@
 #pragma once
 // The heads-up display of the one game scene. It holds a state (which screen the player is on) and
 // every frame mirrors the run controller for that state: the start countdown, the on-screen controls
-// of the chosen control scheme and the pause button with its panel. It reads state only; pausing
-// and counting belong to the run controller.
+// of the chosen control scheme, the instruction labels until a control is first used, and the pause
+// button with its panel; the game-over state hides the whole run screen. A new state shows at once,
+// so the controls take touches from the run's first frame. It reads state only; pausing and
+// counting belong to the run controller.
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -62,9 +64,12 @@ class HUD : public engine::Component {
  private:
   void BindButtons();
   void UnbindButtons();
+  // The step of the current state, every frame and at once when the state changes.
+  void AtualizarEstado();
   void AtualizarContagem();
   void AtualizarControles();
   void AtualizarPausa();
+  void AtualizarLabelsInstrutivos();
 
   // button handlers
   void OnPausa();

@@ -4,7 +4,6 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "game/localization/textos.h"
-#include "game/progress/campos_json.h"
 
 namespace game {
 namespace {
@@ -41,47 +40,6 @@ void Opcoes::Setup(bool a, bool v, bool n, Idiomas idm, bool s) {
   idioma = static_cast<int>(idm);
   Textos::TrocarIdioma(idm);
   social = s ? 1 : 0;
-}
-
-std::string Opcoes::ParaJson() const {
-  std::string texto;
-  AcrescentarJson(texto);
-  return texto;
-}
-
-void Opcoes::AcrescentarJson(std::string& destino) const {
-  destino += '{';
-  CamposJson::Chave(destino, "audio");
-  CamposJson::Int(destino, audio);
-  destino += ',';
-  CamposJson::Chave(destino, "vibrar");
-  CamposJson::Int(destino, vibrar);
-  destino += ',';
-  CamposJson::Chave(destino, "notificacoes");
-  CamposJson::Int(destino, notificacoes);
-  destino += ',';
-  CamposJson::Chave(destino, "idioma");
-  CamposJson::Int(destino, idioma);
-  destino += ',';
-  CamposJson::Chave(destino, "social");
-  CamposJson::Int(destino, social);
-  destino += '}';
-}
-
-bool Opcoes::LerJson(const nlohmann::json& objeto, std::string_view contexto, std::string& erro) {
-  if (!objeto.is_object()) {
-    erro = engine::Concat(contexto.empty() ? "options" : contexto, ": not an object");
-    return false;
-  }
-  Opcoes lido = *this;
-  const bool ok = CamposJson::LerInt32(objeto, contexto, "audio", lido.audio, erro) &&
-                  CamposJson::LerInt32(objeto, contexto, "vibrar", lido.vibrar, erro) &&
-                  CamposJson::LerInt32(objeto, contexto, "notificacoes", lido.notificacoes, erro) &&
-                  CamposJson::LerInt32(objeto, contexto, "idioma", lido.idioma, erro, 0,
-                                       static_cast<int>(Idiomas::_indiceFinal) - 1) &&
-                  CamposJson::LerInt32(objeto, contexto, "social", lido.social, erro);
-  if (ok) *this = lido;
-  return ok;
 }
 
 }  // namespace game

@@ -4,12 +4,10 @@
 // save record in this field order. The switches are booleans kept as integers (1 or 0 written, any
 // value above 0 read as on); a fresh record is all zeros until Defaults() or Setup() fills it.
 
-#include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "game/common/idiomas.h"
+#include "game/progress/tabela_registro.h"
 
 namespace game {
 
@@ -33,15 +31,16 @@ struct Opcoes {
 
   // queries
   bool SocialOn() const { return social > 0; }
+};
 
-  // ---- JSON, as the save record holds it ----
-  // {"audio":1,"vibrar":1,"notificacoes":1,"idioma":0,"social":1}: field order, no whitespace.
-  std::string ParaJson() const;
-  void AcrescentarJson(std::string& destino) const;
-  // Reads an object whose keys may come in any order; unknown keys are ignored and absent ones keep
-  // this record's values. Every value must be a 32-bit integer, `idioma` a language. On a fault
-  // `erro` names it ("<contexto>.idioma: 9 is outside 0..5") and the record is left unchanged.
-  bool LerJson(const nlohmann::json& objeto, std::string_view contexto, std::string& erro);
+// Every value means something, so all are kept as stored: a switch is on above 0 and off at or
+// below it, and a language beyond the table shows English while the stored value stays.
+template <>
+struct TabelaRegistro<Opcoes> {
+  static constexpr auto campos =
+      std::tuple{Campo("audio", &Opcoes::audio), Campo("vibrar", &Opcoes::vibrar),
+                 Campo("notificacoes", &Opcoes::notificacoes), Campo("idioma", &Opcoes::idioma),
+                 Campo("social", &Opcoes::social)};
 };
 
 }  // namespace game

@@ -56,9 +56,27 @@ bool AutomationDriver::IsSkipped(std::string_view line) {
   return true;
 }
 
+std::string AutomationDriver::AnswerLineTooLong(std::string_view start) {
+  for (char c : start) {
+    if (c == ' ' || c == '\t') continue;
+    if (c == '#') return {};
+    break;
+  }
+  return AutomationReply::Error(Concat("line too long: more than ", kMaxLineBytes, " bytes, skipped; it starts ",
+                                       AutomationReply::Quote(start)))
+      .ToLine();
+}
+
 std::string AutomationDriver::Execute(std::string_view line) {
   if (IsSkipped(line)) return {};
-  return Run(line).ToLine();
+  if (line.size() > kMaxLineBytes) return AnswerLineTooLong(line);
+  // The boundary between scripts and the game: a line that cannot be read or answered (out of
+  // memory under a limit) answers an error and the script goes on.
+  try {
+    return Run(line).ToLine();
+  } catch (const std::exception& e) {
+    return AutomationReply::Error(Concat("internal error: ", e.what())).ToLine();
+  }
 }
 
 AutomationReply AutomationDriver::Run(std::string_view line) {
@@ -70,7 +88,7 @@ AutomationReply AutomationDriver::Run(std::string_view line) {
     if (!lookahead.AtEnd()) lookahead.Word("word", second, error);
   }
   const CommandEntry* entry = commands_.Find(first, second);
-  if (!entry) return AutomationReply::Error(Concat("unknown command \"", first, "\" (try: help)"));
+  if (!entry) return AutomationReply::Error(Concat("unknown command ", AutomationReply::Quote(first), " (try: help)"));
   if (entry->words == 2) args.Word("word", second, error);
 
   AutomationReply reply = AutomationReply::Ok();
@@ -111,15 +129,22 @@ int64_t AutomationDriver::FramesFor(double seconds) const {
 }
 
 Node* AutomationDriver::FindNode(std::string_view path, std::string& error) const {
-  return SceneRefContext(world_).Resolve(std::string(path), error);
+  Node* node = SceneRefContext(world_).Resolve(std::string(path), error);
+  // The resolver quotes the path whole; a script's path can be as long as its line.
+  if (!node && path.size() > AutomationReply::kMaxQuotedBytes) {
+    const std::string whole = Concat("\"", path, "\"");
+    if (const size_t at = error.find(whole); at != std::string::npos)
+      error.replace(at, whole.size(), AutomationReply::Quote(path));
+  }
+  return node;
 }
 
 Component* AutomationDriver::FindComponent(std::string_view path, std::string_view type,
                                            std::string& error) const {
   const TypeInfo* info = TypeRegistry::Find(type);
   if (!info || !info->add) {
-    error = info ? Concat("\"", type, "\" has only class-wide values: use get static")
-                 : Concat("unknown component type \"", type, "\"");
+    error = info ? Concat(AutomationReply::Quote(type), " has only class-wide values: use get static")
+                 : Concat("unknown component type ", AutomationReply::Quote(type));
     return nullptr;
   }
   if (!path.empty()) {
@@ -148,7 +173,7 @@ bool AutomationDriver::FindField(std::string_view path, std::string_view typeDot
                                  std::string& error) const {
   const size_t dot = typeDotField.find('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == typeDotField.size()) {
-    error = Concat("expected COMPONENT.FIELD, got \"", typeDotField, "\"");
+    error = Concat("expected COMPONENT.FIELD, got ", AutomationReply::Quote(typeDotField));
     return false;
   }
   const std::string_view type = typeDotField.substr(0, dot);
@@ -157,7 +182,7 @@ bool AutomationDriver::FindField(std::string_view path, std::string_view typeDot
   if (!component) return false;
   const FieldInfo* info = component->Type().FindField(field);
   if (!info) {
-    error = Concat(type, " has no field \"", field, "\" (its fields: ",
+    error = Concat(type, " has no field ", AutomationReply::Quote(field), " (its fields: ",
                    JoinNames(
                        component->Type().fields, [](const FieldInfo& f) { return f.name; }, 40),
                    ")");
@@ -193,19 +218,19 @@ bool AutomationDriver::SetField(const FieldRef& ref, const Json& value, std::str
 const FieldInfo* AutomationDriver::FindStatic(std::string_view classDotField, std::string& error) const {
   const size_t dot = classDotField.find('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == classDotField.size()) {
-    error = Concat("expected CLASS.FIELD, got \"", classDotField, "\"");
+    error = Concat("expected CLASS.FIELD, got ", AutomationReply::Quote(classDotField));
     return nullptr;
   }
   const std::string_view type = classDotField.substr(0, dot);
   const std::string_view field = classDotField.substr(dot + 1);
   const TypeInfo* info = TypeRegistry::Find(type);
   if (!info) {
-    error = Concat("unknown class \"", type, "\"");
+    error = Concat("unknown class ", AutomationReply::Quote(type));
     return nullptr;
   }
   const FieldInfo* found = info->FindStatic(field);
   if (!found)
-    error = Concat(type, " has no class-wide value \"", field, "\" (it has: ",
+    error = Concat(type, " has no class-wide value ", AutomationReply::Quote(field), " (it has: ",
                    JoinNames(
                        info->statics, [](const FieldInfo& f) { return f.name; }, 40),
                    ")");

@@ -14,6 +14,7 @@
 // static initialiser so that every driver has them. docs/automation.md lists them all, with what
 // each answers and how many frames it steps.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,17 +37,23 @@ class AutomationDriver {
   static constexpr double kDefaultUntilSeconds = 30;
   // One command never steps more than this: a typo in `frames` must not hang a test run for hours.
   static constexpr int64_t kMaxFramesPerCommand = 10'000'000;
+  // A script line holds at most this many bytes; a longer one is answered by one error and its
+  // rest is read and dropped by the host, so no line can make the game hold more than this.
+  static constexpr size_t kMaxLineBytes = size_t{1} << 20;
 
   // The world must outlive the driver. `frameTime` is the fixed unscaled time of every step.
   explicit AutomationDriver(World& world, float frameTime = kDefaultFrameTime);
 
   // ---- running lines ----
   // One script line in, one JSON line out (without its newline); "" for a line that is skipped:
-  // blank, or starting with '#'.
+  // blank, or starting with '#'. A line longer than kMaxLineBytes answers AnswerLineTooLong.
   std::string Execute(std::string_view line);
   // The same answer before it is written out.
   AutomationReply Run(std::string_view line);
   static bool IsSkipped(std::string_view line);
+  // The answer to a line longer than kMaxLineBytes, quoting the start it had; "" when that start
+  // shows a comment, which gets no answer however long it is.
+  static std::string AnswerLineTooLong(std::string_view start);
   // Set by `quit`: the host stops reading lines.
   bool QuitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }

@@ -50,14 +50,16 @@ bool Equal(const Json& a, const Json& b) {
   return a == b;
 }
 
+// Only == and != get the margin: an ordering waits for the value itself, so `>= 50` never stops at
+// 49.9998.
 bool Compare(const Json& actual, CompareOp op, const Json& expected, bool& result, std::string& error) {
   if (op == CompareOp::EQ || op == CompareOp::NE) {
     result = Equal(actual, expected) == (op == CompareOp::EQ);
     return true;
   }
   if (!actual.is_number() || !expected.is_number()) {
-    error = Concat("<, <=, > and >= compare numbers; the field is ", AutomationReply::Dump(actual),
-                   " and the value ", AutomationReply::Dump(expected));
+    error = Concat("<, <=, > and >= compare numbers; the field is ", AutomationReply::QuoteJson(actual),
+                   " and the value ", AutomationReply::QuoteJson(expected));
     return false;
   }
   const double a = actual.get<double>();
@@ -67,13 +69,13 @@ bool Compare(const Json& actual, CompareOp op, const Json& expected, bool& resul
       result = a < b;
       break;
     case CompareOp::LE:
-      result = a <= b || NearlyEqual(a, b);
+      result = a <= b;
       break;
     case CompareOp::GT:
       result = a > b;
       break;
     case CompareOp::GE:
-      result = a >= b || NearlyEqual(a, b);
+      result = a >= b;
       break;
     default:
       result = false;
@@ -124,7 +126,7 @@ void AutomationDriver::AddFrameCommands() {
           field = opText;
           if (!args.Word("OP", opText, error)) return AutomationReply::Error(error);
           if (!ParseOp(opText, op))
-            return AutomationReply::Error(Concat("OP must be one of == != < <= > >=, got \"", opText, "\""));
+            return AutomationReply::Error(Concat("OP must be one of == != < <= > >=, got ", AutomationReply::Quote(opText)));
         }
         Json expected;
         if (!args.Value("VALUE", expected, error)) return AutomationReply::Error(error);
@@ -147,7 +149,7 @@ void AutomationDriver::AddFrameCommands() {
             return AutomationReply::Error(frames ? Concat(error, " (after ", frames, " frames)") : error);
           if (holds) return AutomationReply::Frames(frames);
           if (frames >= maxFrames)
-            return AutomationReply::Error(Concat(field, " ", opText, " ", AutomationReply::Dump(expected),
+            return AutomationReply::Error(Concat(field, " ", opText, " ", AutomationReply::QuoteJson(expected),
                                                  " still false after ", maxSeconds, " s (", frames,
                                                  " frames): it is ", AutomationReply::Dump(actual)));
           d.Step(1);

@@ -200,9 +200,9 @@ void AutomationDriver::AddInputCommands() {
                  return AutomationReply::Error(error);
                Key key{};
                if (!KeyFromName(name, key))
-                 return AutomationReply::Error(Concat("unknown key \"", name, "\""));
+                 return AutomationReply::Error(Concat("unknown key ", AutomationReply::Quote(name)));
                if (action != "down" && action != "up" && action != "tap")
-                 return AutomationReply::Error(Concat("expected down, up or tap, got \"", action, "\""));
+                 return AutomationReply::Error(Concat("expected down, up or tap, got ", AutomationReply::Quote(action)));
                int64_t frames = 0;
                if (action != "up") {
                  input->QueueKey(key, true);
@@ -230,7 +230,7 @@ void AutomationDriver::AddInputCommands() {
                TouchPhase phase{};
                if (!ParsePhase(phaseText, phase))
                  return AutomationReply::Error(Concat(
-                     "PHASE must be began, moved, stationary, ended or canceled, got \"", phaseText, "\""));
+                     "PHASE must be began, moved, stationary, ended or canceled, got ", AutomationReply::Quote(phaseText)));
                input->QueueTouch(static_cast<int>(id), at, phase);
                d.Step(1);
                return AutomationReply::Frames(1);
@@ -254,7 +254,7 @@ void AutomationDriver::AddInputCommands() {
                } else if (actionText == "move") {
                  action = PointerAction::MOVE;
                } else {
-                 return AutomationReply::Error(Concat("expected down, up or move, got \"", actionText, "\""));
+                 return AutomationReply::Error(Concat("expected down, up or move, got ", AutomationReply::Quote(actionText)));
                }
                PointerFrame(d, at, action, static_cast<int>(button));
                return AutomationReply::Frames(1);
@@ -286,7 +286,7 @@ void AutomationDriver::AddInputCommands() {
                if (rest.empty()) return AutomationReply::Error("missing TEXT");
                if (rest.front() == '"') {
                  text = Json::parse(rest, nullptr, false);
-                 if (!text.is_string()) return AutomationReply::Error(Concat("TEXT: bad JSON string ", rest));
+                 if (!text.is_string()) return AutomationReply::Error(Concat("TEXT: bad JSON string ", AutomationReply::Quote(rest)));
                } else {
                  text = std::string(rest);
                }

@@ -3,9 +3,11 @@
 // a single JSON line with "ok" first. Text that is not valid UTF-8 (a node name, a label) is
 // replaced, never allowed to break the line.
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,11 @@ namespace engine {
 
 class AutomationReply {
  public:
+  // A word quoted back in an error keeps this many bytes: a script's huge word gives a short answer.
+  static constexpr size_t kMaxQuotedBytes = 64;
+  // No error text is longer than this, whatever it was built from.
+  static constexpr size_t kMaxErrorBytes = 2048;
+
   static AutomationReply Ok() { return AutomationReply(true); }
   // A query's answer: {"ok":true,"value":V}.
   static AutomationReply Value(nlohmann::json value) { return Ok().With("value", std::move(value)); }
@@ -34,6 +41,11 @@ class AutomationReply {
   std::string ToLine() const;
   // Compact JSON text that never throws: invalid UTF-8 is replaced.
   static std::string Dump(const nlohmann::json& value);
+  // `text` in double quotes for an error, cut to its first kMaxQuotedBytes (at a character
+  // boundary) with "..." after the cut.
+  static std::string Quote(std::string_view text);
+  // A JSON value as compact text, cut the same way.
+  static std::string QuoteJson(const nlohmann::json& value);
 
  private:
   explicit AutomationReply(bool ok) : ok_(ok) {}

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/host/headless/automation_reply.h"
 
 namespace engine {
 namespace {
@@ -83,7 +84,7 @@ bool CommandArgs::Word(std::string_view what, std::string& out, std::string& err
   }
   const nlohmann::json parsed = nlohmann::json::parse(word, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_string()) {
-    error = Concat(what, ": bad quoted text ", word);
+    error = Concat(what, ": bad quoted text ", AutomationReply::Quote(word));
     return false;
   }
   out = parsed.get<std::string>();
@@ -108,7 +109,7 @@ bool CommandArgs::Int(std::string_view what, int64_t min, int64_t max, int64_t& 
   std::string word;
   if (!Word(what, word, error)) return false;
   if (!ParseInt(word, out) || out < min || out > max) {
-    error = Concat(what, " must be a whole number from ", min, " to ", max, ", got \"", word, "\"");
+    error = Concat(what, " must be a whole number from ", min, " to ", max, ", got ", AutomationReply::Quote(word));
     return false;
   }
   return true;
@@ -118,7 +119,7 @@ bool CommandArgs::Number(std::string_view what, double& out, std::string& error)
   std::string word;
   if (!Word(what, word, error)) return false;
   if (!ParseNumber(word, out)) {
-    error = Concat(what, " must be a number, got \"", word, "\"");
+    error = Concat(what, " must be a number, got ", AutomationReply::Quote(word));
     return false;
   }
   return true;
@@ -136,7 +137,7 @@ bool CommandArgs::Value(std::string_view what, nlohmann::json& out, std::string&
   nlohmann::json parsed = nlohmann::json::parse(word, nullptr, false);
   if (parsed.is_discarded()) {
     if (word.front() == '[' || word.front() == '{') {
-      error = Concat(what, ": bad JSON ", word);
+      error = Concat(what, ": bad JSON ", AutomationReply::Quote(word));
       return false;
     }
     out = word;
@@ -164,7 +165,7 @@ bool CommandArgs::RestValue(std::string_view what, nlohmann::json& out, std::str
     return true;
   }
   if (text.front() == '[' || text.front() == '{' || text.front() == '"') {
-    error = Concat(what, ": bad JSON ", text);
+    error = Concat(what, ": bad JSON ", AutomationReply::Quote(text));
     return false;
   }
   out = std::string(text);
@@ -175,7 +176,7 @@ bool CommandArgs::Done(std::string& error) const {
   std::string_view text = Trim(rest_);
   if (text.empty()) return true;
   bool quoted = false;
-  error = Concat("unexpected \"", text.substr(0, WordEnd(text, quoted)), "\"");
+  error = Concat("unexpected ", AutomationReply::Quote(text.substr(0, WordEnd(text, quoted))));
   return false;
 }
 

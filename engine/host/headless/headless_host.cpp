@@ -36,10 +36,40 @@ bool HeadlessHost::Start(std::string& error) {
   return true;
 }
 
+namespace {
+
+// Reads one line into `line`, keeping at most `cap` bytes of it; the rest of a longer line is read
+// and dropped, never held. False at the end of the input with nothing read.
+bool ReadLine(std::istream& in, std::string& line, size_t cap, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buffer = in.rdbuf();
+  if (!buffer) return false;
+  bool any = false;
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any;
+    }
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < cap) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      tooLong = true;
+    }
+  }
+}
+
+}  // namespace
+
 void HeadlessHost::RunScript(std::istream& in, std::FILE* out) {
   std::string line;
-  while (!driver_->QuitRequested() && std::getline(in, line)) {
-    const std::string answer = driver_->Execute(line);
+  line.reserve(256);
+  bool tooLong = false;
+  while (!driver_->QuitRequested() && ReadLine(in, line, AutomationDriver::kMaxLineBytes, tooLong)) {
+    const std::string answer = tooLong ? AutomationDriver::AnswerLineTooLong(line) : driver_->Execute(line);
     if (answer.empty()) continue;
     std::fwrite(answer.data(), 1, answer.size(), out);
     std::fputc('\n', out);

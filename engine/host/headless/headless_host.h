@@ -45,7 +45,8 @@ class HeadlessHost {
   // cannot start: no usable data dir, no assets folder, an unknown scene.
   bool Start(std::string& error);
   // Runs script lines from `in` until its end or `quit`, writing each answer as one line to `out`
-  // and flushing it, so a script fed through a pipe can wait for each answer.
+  // and flushing it, so a script fed through a pipe can wait for each answer. A line longer than
+  // AutomationDriver::kMaxLineBytes gets one error and is read to its end without being kept.
   void RunScript(std::istream& in, std::FILE* out);
 
   World& GetWorld() { return *world_; }

@@ -1,6 +1,7 @@
 #include "engine/host/sdl/gl_render_backend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -115,6 +116,32 @@ void main() {
 }
 )";
 
+// A particle: a soft round sprite cut from its camera-facing quad, full in the middle and fading
+// to nothing at the quad's inscribed circle, so its corners stay clear.
+const char* const kParticleVertex = R"(
+out vec2 vLocal;
+out vec4 vColor;
+void main() {
+  vLocal = aPosition.xy * 2.0;
+  vColor = aColor;
+  gl_Position = BendAndProject(InstanceModel() * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vLocal;
+in vec4 vColor;
+uniform vec3 uFogColor;
+void main() {
+  float alpha = vColor.a * (1.0 - smoothstep(0.25, 1.0, length(vLocal)));
+  if (alpha <= 0.004) discard;
+  fragColor = vec4(mix(vColor.rgb, uFogColor, FogAmount()), alpha);
+}
+)";
+
+// On-screen diameters of a particle, in pixels: at least enough to show between pixel centres.
+constexpr float kParticleMinPixels = 1.5f;
+
 // How far the disc reaches past the bounds' xz half extents, and how dark its middle is.
 constexpr float kShadowReach = 1.4f;
 constexpr float kShadowAlpha = 0.6f;
@@ -203,6 +230,8 @@ bool GlRenderBackend::Init(std::string& error) {
   if (!meshProgram_.Build("mesh", {kInstanceVertex, kMeshVertex}, {kFogFragment, kMeshFragment}, error) ||
       !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) ||
       !shadowProgram_.Build("shadow", {kInstanceVertex, kShadowVertex}, {kFogFragment, kShadowFragment}, error) ||
+      !particleProgram_.Build("particle", {kInstanceVertex, kParticleVertex}, {kFogFragment, kParticleFragment},
+                              error) ||
       !uiRenderer_.Init(error)) {
     Log::Line(error);
     return false;
@@ -412,7 +441,6 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   for (const MeshInstance* inst : sorted_) {
     const GpuMesh* mesh = MeshFor(*inst);
     if (!mesh) continue;
-    PushShadow(*inst);
     InstanceData d;
     std::memcpy(d.model, &inst->world[0][0], sizeof d.model);
     const Material& m = inst->material;
@@ -425,6 +453,8 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
     mirrored_.push_back(mirrored(inst) ? 1 : 0);
     if (!m.transparent) ++opaque;
   }
+  for (size_t i = 0; i < view.shadowCount && view.firstShadow + i < frame.shadows.size(); ++i)
+    PushShadow(frame.shadows[view.firstShadow + i]);
   const size_t meshCount = instances_.size();
   instances_.insert(instances_.end(), shadows_.begin(), shadows_.end());
   order_.insert(order_.end(), shadows_.size(), &shadowQuad_);
@@ -470,20 +500,11 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   glDisable(GL_BLEND);
 }
 
-void GlRenderBackend::PushShadow(const MeshInstance& instance) {
-  // The ground plane is what shadows fall on; it casts none of its own.
-  if (!instance.material.castShadow || instance.primitive == Primitive::PLANE) return;
-  // The shape's own extent, carried by the node: the frame's bounds are grown by boundsScale,
-  // which is a culling margin, not a size.
-  const Bounds local = instance.renderer ? instance.renderer->LocalBounds() : PrimitiveBounds(instance.primitive);
-  const Bounds b = local.Transformed(instance.world);
-  const Vec3 centre = b.Center();
-  const Vec3 size = b.Size();
-  if (size.x <= 0 || size.z <= 0) return;
+void GlRenderBackend::PushShadow(const ShadowDisc& disc) {
   Mat4 model(1);
-  model[0][0] = size.x * kShadowReach;
-  model[2][2] = size.z * kShadowReach;
-  model[3] = Vec4(centre.x, b.min.y + kShadowLift, centre.z, 1);
+  model[0][0] = disc.size.x * kShadowReach;
+  model[2][2] = disc.size.y * kShadowReach;
+  model[3] = Vec4(disc.center.x, disc.center.y + kShadowLift, disc.center.z, 1);
   InstanceData d{};
   std::memcpy(d.model, &model[0][0], sizeof d.model);
   d.color[3] = kShadowAlpha;
@@ -522,15 +543,26 @@ void GlRenderBackend::DrawParticles(const RenderFrame& frame, const CameraView& 
   const Vec3 right{view.view[0][0], view.view[1][0], view.view[2][0]};
   const Vec3 up{view.view[0][1], view.view[1][1], view.view[2][1]};
   const Vec3 forward = view.forward;
+  // Pixels per world unit of a particle at clip depth w: this over w.
+  const float pixelsPerUnit = std::abs(view.projection[1][1]) * frame.screenSize.y * 0.5f;
   instances_.clear();
   order_.clear();
   mirrored_.clear();
   for (const ParticleBatch& batch : frame.particles) {
+    const float maxFraction = batch.emitter ? batch.emitter->maxScreenSize : 0;
+    const float maxPixels = maxFraction > 0 ? maxFraction * frame.screenSize.y : 0;
     for (const Particle& p : batch.particles) {
       const Vec3 at = Vec3(batch.transform * Vec4(p.position, 1));
+      const float w = (view.viewProjection * Vec4(at, 1)).w;
+      if (w <= 0) continue;  // behind the camera
+      // A flake that passes the lens stays a flake, and a far one does not fall between pixels.
+      float size = p.size;
+      const float pixels = size * pixelsPerUnit / w;
+      if (maxPixels > 0 && pixels > maxPixels) size *= maxPixels / pixels;
+      else if (pixels > 0 && pixels < kParticleMinPixels) size *= kParticleMinPixels / pixels;
       Mat4 model(1);
-      model[0] = Vec4(right * p.size, 0);
-      model[1] = Vec4(up * p.size, 0);
+      model[0] = Vec4(right * size, 0);
+      model[1] = Vec4(up * size, 0);
       model[2] = Vec4(forward, 0);
       model[3] = Vec4(at, 1);
       InstanceData d;
@@ -552,6 +584,7 @@ void GlRenderBackend::DrawParticles(const RenderFrame& frame, const CameraView& 
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
                   instances_.data());
+  SetFrameUniforms(particleProgram_, frame, view);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -8,10 +8,11 @@
 // opaque instances sorted by shape (order does not matter with the depth test), transparent ones
 // far to near in runs of one shape, alpha blended without depth writes. Colour, emission and the
 // unlit flag travel per instance, so one shape is one draw call whatever the materials. Then each
-// emitter's particles as camera-facing quads. Between the opaque and the transparent meshes, every
-// shadow caster but the flat plane gets a soft dark disc on the ground under its shape (at the
-// lowest y of its own bounds, sized by their xz extents; boundsScale only widens culling), all in
-// one instanced draw, depth tested but not written. The vertex shader bends the world by the globals
+// emitter's particles as camera-facing quads, each a soft round sprite whose size on screen is held
+// between a pixel and a half and the emitter's maxScreenSize. Between the opaque and the
+// transparent meshes, the frame's shadow discs (render_frame.h: one per casting mesh or per
+// ShadowCaster model, at the lowest y of its shape, sized by its xz extents) are drawn soft and
+// dark on the ground, all in one instanced draw, depth tested but not written. The vertex shader bends the world by the globals
 // "_CurveStrength" (down, positive values) and "_CurveStrengthHorizontal" (towards +x), times the
 // square of the distance ahead of the camera. One directional light, ambient and linear fog.
 //
@@ -87,13 +88,14 @@ class GlRenderBackend final : public RenderBackend {
   void DrawRuns(size_t first, size_t count);  // runs of one mesh inside order_
   void DrawParticles(const RenderFrame& frame, const CameraView& view);
   void SetFrameUniforms(const GlProgram& program, const RenderFrame& frame, const CameraView& view);
-  void PushShadow(const MeshInstance& instance);
+  void PushShadow(const ShadowDisc& disc);
   void CheckErrors(const char* where);
 
   bool ready_ = false;
   GlProgram meshProgram_;
   GlProgram skyProgram_;
   GlProgram shadowProgram_;
+  GlProgram particleProgram_;
   GlUiRenderer uiRenderer_;
   const UISystem* uiSystem_ = nullptr;
   GpuMesh primitives_[8];  // by Primitive

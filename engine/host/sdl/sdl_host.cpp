@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -31,6 +34,63 @@ void InstallHostAudio(World& world) {
 #endif
 }
 
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+// SDL tries every driver it was built with, and some libraries print to stderr when theirs cannot
+// work (libwayland without XDG_RUNTIME_DIR, libasound without a card). The drivers that cannot work
+// here are left out beforehand; SDL_VIDEODRIVER and SDL_AUDIODRIVER still choose when set.
+void ChooseVideoDrivers(bool headlessGl) {
+  if (EnvSet("SDL_VIDEODRIVER")) return;
+  if (headlessGl) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    return;
+  }
+  // Wayland finds its socket by an absolute WAYLAND_DISPLAY or under XDG_RUNTIME_DIR.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((wayland && wayland[0] == '/') || EnvSet("XDG_RUNTIME_DIR")) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!name || std::strcmp(name, "wayland") == 0) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// Somewhere sound could go: a sound server's socket, an ALSA playback device, or an ALSA
+// configuration of the machine's own that may send it elsewhere.
+bool SoundOutputLikely() {
+  if (EnvSet("PULSE_SERVER")) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+    for (const char* socket : {"/pulse/native", "/pipewire-0"})
+      if (Exists(std::string(run) + socket)) return true;
+  if (Exists("/run/pulse/native") || Exists("/etc/asound.conf")) return true;
+  if (const char* home = std::getenv("HOME"); home && *home && Exists(std::string(home) + "/.asoundrc"))
+    return true;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("pcmC") && name.ends_with("p")) return true;
+  }
+  return false;
+}
+
+void ChooseAudioDriver() {
+  if (EnvSet("SDL_AUDIODRIVER") || SoundOutputLikely()) return;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  Log::Line("audio: no sound device here (no sound server, no ALSA device); the sound is mixed into "
+            "SDL's \"dummy\" driver, unheard (SDL_AUDIODRIVER chooses another)");
+}
+
 }  // namespace
 
 SdlHost::SdlHost(HostOptions options, WindowOptions window)
@@ -50,9 +110,8 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::Open(std::string& error, bool& noDisplay) {
   noDisplay = false;
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  const bool driverAsked = asked && *asked;
-  if (window_.headlessGl && !driverAsked) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  const bool driverAsked = EnvSet("SDL_VIDEODRIVER");
+  ChooseVideoDrivers(window_.headlessGl);
   // Long compositions (a Chinese name) arrive whole, as SDL_TEXTEDITING_EXT.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -70,6 +129,7 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
     noDisplay = true;
     return false;
   }
+  ChooseAudioDriver();  // SDL starts its audio with the world's sound (InstallHostAudio)
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -111,7 +171,7 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
   OpenAccelerometer();
   for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) OpenController(i);
   Log::Line(Concat("window: ", driver ? driver : "?", " video, ", window_.width, "x", window_.height,
-                   window_.vsync ? ", vsync" : ", no vsync"));
+                   window_.headlessGl ? " drawn offscreen" : window_.vsync ? ", vsync" : ", no vsync"));
   return true;
 }
 
@@ -242,10 +302,7 @@ void SdlHost::Run(int maxFrames) {
 int SdlHost::Main(const HostOptions& options, const WindowOptions& window) {
   if (window.headlessGl) {
     // The context must outlive the headless host, which owns the backend: open it out here.
-    WindowOptions offscreen = window;
-    offscreen.width = HeadlessHost::kScreenWidth;
-    offscreen.height = HeadlessHost::kScreenHeight;
-    SdlHost gl(options, offscreen);
+    SdlHost gl(options, window);
     std::string error;
     bool noDisplay = false;
     if (!gl.Open(error, noDisplay)) {
@@ -255,7 +312,12 @@ int SdlHost::Main(const HostOptions& options, const WindowOptions& window) {
     }
     HostOptions headless = options;
     headless.headless = true;
-    return HeadlessHost::Main(headless, gl.TakeBackend(), InstallHostAudio);
+    // --window sizes the offscreen picture, and so the screen the script's points are in.
+    const int width = window.width, height = window.height;
+    return HeadlessHost::Main(headless, gl.TakeBackend(), [width, height](World& world) {
+      if (Screen* screen = world.GetSystem<Screen>()) screen->SetSize(width, height);
+      InstallHostAudio(world);
+    });
   }
 
   SdlHost host(options, window);
@@ -266,8 +328,9 @@ int SdlHost::Main(const HostOptions& options, const WindowOptions& window) {
       std::fprintf(stderr,
                    "pawbolt: %s.\n"
                    "There is no display to open the game's window on. To run without one:\n"
-                   "  build/pawbolt --headless --script FILE     (automation, see docs/automation.md)\n"
-                   "  build/pawbolt --headless-gl --script FILE  (the same, drawn offscreen, with screenshots)\n",
+                   "  build/pawbolt --headless --play --script FILE     (automation, see docs/automation.md)\n"
+                   "  build/pawbolt --headless-gl --play --script FILE  (the same, drawn offscreen, with "
+                   "screenshots)\n",
                    error.c_str());
       return 0;
     }

@@ -13,8 +13,13 @@
 // window ends the run; focus changes are logged and readable through HasFocus.
 //
 // With --headless-gl there is no window to show: SDL's offscreen driver (EGL with Mesa's software
-// renderer, no display server) gives the context, and the headless host runs its script on it,
-// with the same sound device as a windowed run when one opens (SDL_AUDIODRIVER=disk records it).
+// renderer, no display server) gives the context, and the headless host runs its script on it at
+// the --window size, with the same sound device as a windowed run when one opens
+// (SDL_AUDIODRIVER=disk records it).
+//
+// Before SDL starts, drivers that cannot work on this machine are left out, so that their
+// libraries print nothing: Wayland without a socket to find, ALSA and the sound servers when
+// there is no device and no server (SDL's dummy driver then mixes into nothing, with one log line).
 //
 // Screen coordinates follow the engine: pixels of the drawable, origin at the bottom left.
 

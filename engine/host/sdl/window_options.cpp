@@ -68,9 +68,13 @@ const char* WindowUsageText() {
          "  --window WxH       window size in points (default 1280x720)\n"
          "  --fullscreen       start full screen; F11 toggles\n"
          "  --no-vsync         do not wait for the display's refresh\n"
-         "  --headless-gl      headless run drawn by GL offscreen (no display needed), so that\n"
-         "                     the script command `screenshot` works\n"
-         "  --font PATH        font file for the labels (default: WenQuanYi Micro Hei, else DejaVu Sans)\n";
+         "  --font PATH        font file for the labels (default: WenQuanYi Micro Hei, else DejaVu Sans)\n"
+         "\n"
+         "Headless and drawn (no display needed):\n"
+         "  --headless-gl      the headless run drawn by GL into an offscreen picture (Mesa's software\n"
+         "                     renderer), so that the script command `screenshot` works\n"
+         "  --window WxH       with --headless-gl: the picture's size, and the screen's (default 1280x720)\n"
+         "  --font PATH        with --headless-gl: as for the window\n";
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // The windowed host's own flags, taken out of the command line before the shared parser sees the
 // rest:
 //
-//   --window WxH   window size in points (default 1280x720)
+//   --window WxH   window size in points (default 1280x720); with --headless-gl the offscreen
+//                  picture's size, which is also the screen's
 //   --fullscreen   start full screen (F11 toggles)
 //   --no-vsync     do not wait for the display's refresh
 //   --headless-gl  no window: an offscreen GL context (SDL_VIDEODRIVER=offscreen) drawing the

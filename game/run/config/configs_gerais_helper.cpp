@@ -1,11 +1,14 @@
 #include "game/run/config/configs_gerais_helper.h"
 
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
 #include "engine/platform/json_io.h"
 #include "engine/platform/platform.h"
 #include "game/run/config/cenario_manager.h"
+#include "game/run/config/verificacao_cenario.h"
 #include "game/common/estado_processo.h"
 
 namespace game {
@@ -42,11 +45,19 @@ bool Carregar(engine::World& world, ConfiguracoesGeraisScriptabelObject& out, st
   return ConfiguracoesGeraisScriptabelObject::FromJson(json, arquivo, out, erro);
 }
 
-bool TemplateExiste(engine::TemplateLibrary& templates, const std::string& nome, const std::string& uso,
-                    std::string& erro) {
+// One of a level's two templates: its name must load (else the fault is the configuration's, at
+// `campo`), and what it builds must make a street (else the fault is the template's own).
+bool VerificarTemplate(engine::World& world, engine::TemplateLibrary& templates, const std::string& nome,
+                       bool segmento, int nivel, const std::string& campo, std::string& erro) {
+  const char* uso = segmento ? "segment template" : "initial block";
   std::string falha;
-  if (templates.Load(nome, falha)) return true;
-  erro = engine::Concat(uso, " \"", nome, "\" cannot be loaded: ", falha);
+  if (!templates.Load(nome, falha)) {
+    erro = engine::Concat(ConfigsGeraisHelper::kNomeAsset, ".json: ", campo, ": level ", nivel, ": ", uso, " \"",
+                          nome, "\" cannot be loaded: ", falha);
+    return false;
+  }
+  if (VerificarTemplateCenario(world, templates, nome, segmento, falha)) return true;
+  erro = engine::Concat(falha, " (the ", uso, " of level ", nivel, ")");
   return false;
 }
 
@@ -86,21 +97,26 @@ bool ConfigsGeraisHelper::VerificarRecursos(engine::World& world, std::string& e
     engine::Log::Line(erro);
     return false;
   }
-  for (const CenarioInfo& c : configs->ListaCenarios()) {
-    const std::string nivel = engine::Concat("level ", c.id);
-    if (!TemplateExiste(*templates, "Cenarios/" + c.caminhoPrefab, nivel + ": segment template", erro) ||
-        !TemplateExiste(*templates, c.blocoInicial, nivel + ": initial block", erro)) {
+  if (recursosVerificados) return true;
+  const std::vector<CenarioInfo>& lista = configs->ListaCenarios();
+  for (size_t i = 0; i < lista.size(); ++i) {
+    const CenarioInfo& c = lista[i];
+    const std::string nivel = engine::Concat("/listaCenarios/", i, "/");
+    if (!VerificarTemplate(world, *templates, "Cenarios/" + c.caminhoPrefab, true, c.id, nivel + "caminhoPrefab", erro) ||
+        !VerificarTemplate(world, *templates, c.blocoInicial, false, c.id, nivel + "blocoInicial", erro)) {
       erro = "the game scene cannot start: " + erro;
       engine::Log::Line(erro);
       return false;
     }
   }
+  recursosVerificados = true;
   return true;
 }
 
 namespace {
 [[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] {
   ConfigsGeraisHelper::configuracoesGeraisScriptabelObject.reset();
+  ConfigsGeraisHelper::recursosVerificados = false;
   CenarioManager::instance.reset();
 }), true);
 }  // namespace

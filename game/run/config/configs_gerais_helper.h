@@ -20,6 +20,9 @@ class ConfigsGeraisHelper {
   static constexpr size_t kMaxBytes = size_t{256} * 1024;
 
   static inline std::unique_ptr<ConfiguracoesGeraisScriptabelObject> configuracoesGeraisScriptabelObject;
+  // Set once the levels' templates passed VerificarRecursos, so a scene reload does not build
+  // them again; kept for the process, as the configuration is.
+  static inline bool recursosVerificados = false;
 
   // The cached asset, loading it through the current world's Platform resources on first use.
   static const ConfiguracoesGeraisScriptabelObject* ObterConfigs();
@@ -27,8 +30,9 @@ class ConfigsGeraisHelper {
   static const ConfiguracoesGeraisScriptabelObject* ObterConfigs(engine::World& world, std::string& erro);
 
   // What the game scene needs before it can start: the configuration, and for every level its
-  // segment template and initial block, loadable through the world's TemplateLibrary. False with
-  // one clear message naming what is missing (also logged).
+  // segment template and initial block, loadable through the world's TemplateLibrary and fit to
+  // build a street (verificacao_cenario.h). False with one clear message naming the file and the
+  // JSON pointer of the fault (also logged).
   static bool VerificarRecursos(engine::World& world, std::string& erro);
 };
 

@@ -181,6 +181,14 @@ bool ConfiguracoesGeraisScriptabelObject::FromJson(const nlohmann::json& json, s
       erro = nome + ": " + falha;
       return false;
     }
+  // The id is the level's key everywhere (the save, the menu, the texts): one level each.
+  for (size_t i = 1; i < c.listaCenarios.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (c.listaCenarios[i].id == c.listaCenarios[j].id) {
+        erro = engine::Concat(nome, ": /listaCenarios/", i, "/id: ", c.listaCenarios[i].id,
+                              " is already the id of /listaCenarios/", j, "; every level needs its own");
+        return false;
+      }
   out = std::move(c);
   return true;
 }

@@ -312,8 +312,6 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPointerAndLeaveNothing) {
        "mem/slash_name.json: /name: a node name cannot hold '/', which separates paths"},
       {"children_object", R"({"children": {}})",
        "mem/children_object.json: /children: expected a list of nodes, got an object"},
-      {"unregistered_shorthand", R"({"ghost": {}})",
-       R"(mem/unregistered_shorthand.json: /ghost: component type "TplNotRegistered" is not registered)"},
       {"shorthand_field", R"({"mesh": {"colour": "#FFFFFF"}})",
        R"(mem/shorthand_field.json: /mesh/colour: TplMesh has no field "colour")"},
       {"template_number", R"({"template": 3})",
@@ -344,7 +342,6 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPointerAndLeaveNothing) {
     deepError += "mem/deep_" + std::to_string(i) + ".json: /template" + (i ? ", " : ")");
   for (const Case& c : cases) docs[c.name] = c.text;
   library.SetLoader(MemoryLoader(docs));
-  library.SetShorthand("ghost", "TplNotRegistered");
 
   Node* holder = world.CreateNode("Holder");
   world.Step(0.02f);

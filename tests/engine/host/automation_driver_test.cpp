@@ -240,6 +240,45 @@ TEST_F(AutomationDriverTest, ErrorsAnswerWithTheReasonAndStepNothing) {
   EXPECT_EQ(hosttest::HostProbe::level, 3);
 }
 
+// A script's word quoted back in an error keeps a short prefix, so a huge word (up to a line's
+// cap) never gives a huge answer.
+TEST_F(AutomationDriverTest, ErrorsQuoteOnlyTheStartOfAHugeWord) {
+  const std::string w(500'000, 'w');
+  const std::string start = std::string(64, 'w') + "...\"";  // the first 64 bytes
+  struct Case {
+    std::string line;
+    std::string error;  // a part of the expected error
+  };
+  const Case cases[] = {
+      {w, "unknown command \"" + start + " (try: help)"},
+      {"frames 1" + std::string(500'000, '0'), "got \"1" + std::string(63, '0') + "...\""},
+      {"seconds " + w, "S must be a number, got \"" + start},
+      {"frames 3 " + w, "unexpected \"" + start},
+      {"get Player HostProbe." + w, "has no field \"" + start},
+      {"get " + w, "expected COMPONENT.FIELD, got \"" + start},
+      {"get " + w + " HostProbe.speed", "no node at \"" + start},
+      {"get static " + w + ".x", "unknown class \"" + start},
+      {"until Player HostProbe.speed " + w + " 1", "got \"" + start},
+      {"until HostProbe.title < [\"" + w + "\"]", "the value [\"" + std::string(62, 'w') + "..."},
+      {"until HostProbe.count == [\"" + w + "\"] 0", "== [\"" + std::string(62, 'w') + "... still false"},
+      {"key " + w + " tap", "unknown key \"" + start},
+      {"set HostProbe.offset [1, " + w, "bad JSON \"[1, " + std::string(60, 'w') + "...\""},
+      {"get \"" + w, "bad quoted text \"\"" + std::string(63, 'w') + "...\""},
+      {"set HostProbe.target " + w, "no node at \"" + std::string(500, 'w')},  // the engine's own text: cut whole
+  };
+  for (const Case& c : cases) {
+    const std::string answer = driver.Execute(c.line);
+    EXPECT_LE(answer.size(), engine::AutomationReply::kMaxErrorBytes + 40) << c.error;
+    const Json j = Json::parse(answer, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << answer.substr(0, 200);
+    EXPECT_EQ(j["ok"], false) << c.error;
+    EXPECT_NE(j.value("error", "").find(c.error), std::string::npos) << j.value("error", "");
+  }
+  const std::string tooLong = "frames " + std::string(engine::AutomationDriver::kMaxLineBytes, '1');
+  EXPECT_EQ(Json::parse(driver.Execute(tooLong))["error"],
+            "line too long: more than 1048576 bytes, skipped; it starts \"frames " + std::string(57, '1') + "...\"");
+}
+
 TEST_F(AutomationDriverTest, SkipsBlankAndCommentLinesAndAnswersHelpWithEveryCommand) {
   EXPECT_EQ(driver.Execute(""), "");
   EXPECT_EQ(driver.Execute("   \t\r"), "");
@@ -309,6 +348,30 @@ TEST_F(AutomationDriverTest, UntilStepsToTheConditionOrGivesUp) {
   probe->title = "start";
   EXPECT_EQ(Ok("set HostProbe.count -100")["frames"], nullptr);
   EXPECT_EQ(Ok("until HostProbe.count > -95 1")["frames"], 6);
+}
+
+// == and != forgive float rounding; an ordering holds only for the value itself, so a script that
+// waits for `>= 50` never stops short of it.
+TEST_F(AutomationDriverTest, UntilOrderingsAreExactAndOnlyEqualityHasAMargin) {
+  struct Case {
+    float speed;
+    const char* condition;
+    bool holds;
+  };
+  const Case cases[] = {
+      {49.9998f, ">= 50", false}, {49.9998f, "> 50", false},  {49.9998f, "<= 50", true},
+      {49.9998f, "< 50", true},   {49.9998f, "== 50", true},  {49.9998f, "!= 50", false},
+      {50.0002f, "<= 50", false}, {50.0002f, ">= 50", true},  {50.0002f, "== 50", true},
+      {50, ">= 50", true},        {50, "<= 50", true},        {50, "< 50", false},
+      {50, "> 50", false},        {-0.00001f, ">= 0", false}, {-0.00001f, "<= 0", true},
+      {0.1f, "== 0.1", true},     {0.1f, ">= 0.1", true},     {50, "!= 50.0001", false},
+  };
+  for (const Case& c : cases) {
+    probe->speed = c.speed;
+    const std::string line = std::string("until HostProbe.speed ") + c.condition + " 0";
+    const Json j = Run(line);
+    EXPECT_EQ(j.value("ok", !c.holds), c.holds) << c.speed << " " << c.condition << " -> " << j.dump();
+  }
 }
 
 TEST_F(AutomationDriverTest, GetAndSetFieldsNodesLabelsAndStatics) {

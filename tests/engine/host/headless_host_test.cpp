@@ -201,6 +201,41 @@ TEST(HeadlessHost, ScriptAnswersOneLinePerCommandAndStopsAtQuit) {
   EXPECT_EQ(host.GetWorld().Time().FrameCount(), 2u) << "nothing runs after quit";
 }
 
+// A line past the cap gets one short error and is skipped without being held; the script goes on
+// with the next line as if nothing had happened.
+TEST(HeadlessHost, AnOverlongLineGetsOneShortErrorAndTheScriptGoesOn) {
+  testsupport::TempDir dir;
+  engine::HostOptions options = Defaults();
+  options.dataDir = dir.Path();
+  engine::HeadlessHost host(options);
+  std::string error;
+  ASSERT_TRUE(host.Start(error)) << error;
+
+  const std::string huge(2 * engine::AutomationDriver::kMaxLineBytes, 'x');
+  const std::string atCap = "frames 1" + std::string(engine::AutomationDriver::kMaxLineBytes - 8, ' ');
+  std::istringstream script("frames " + huge + "\nframes 3\n#" + huge + "\n" + atCap + "\nget time\nframes " + huge);
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  host.RunScript(script, out);
+  std::rewind(out);
+  std::vector<std::string> lines;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, out)) lines.emplace_back(buffer);
+  std::fclose(out);
+
+  ASSERT_EQ(lines.size(), 5u) << "a long comment gets no answer";
+  for (const std::string& line : lines) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+  const Json first = Json::parse(lines[0], nullptr, false);
+  EXPECT_EQ(first["ok"], false);
+  EXPECT_EQ(first["error"], "line too long: more than 1048576 bytes, skipped; it starts \"frames " +
+                                std::string(57, 'x') + "...\"");
+  EXPECT_EQ(Json::parse(lines[1], nullptr, false), (Json{{"ok", true}, {"frames", 3}}));
+  EXPECT_EQ(Json::parse(lines[2], nullptr, false), (Json{{"ok", true}, {"frames", 1}})) << "a line of the cap is read";
+  EXPECT_EQ(Json::parse(lines[3], nullptr, false)["value"]["frame"], 4);
+  EXPECT_EQ(host.GetWorld().Time().FrameCount(), 4u);
+  EXPECT_EQ(Json::parse(lines[4], nullptr, false), first) << "the last line, unended, too";
+}
+
 }  // namespace
 
 namespace {

@@ -14,8 +14,10 @@
 #include "engine/host/sdl/sdl_host.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/shadow_caster.h"
 #include "support/test_support.h"
 #include "tests/engine/host_sdl/offscreen_host.h"
 
@@ -57,12 +59,37 @@ void BuildShadowScene(engine::World& world) {
   plane->unlit = true;
 }
 
+// One still white particle of 1 m, 5 m in front of a camera at the origin, on a black sky: 41.6 px
+// across at 320x240 (60 degrees high) unless its emitter holds it smaller.
+void BuildParticleScene(engine::World& world) {
+  if (auto* look = world.GetSystem<engine::RenderSettings>()) {
+    look->fogEnabled = false;
+    look->SetSky({{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}});
+  }
+  engine::Node* cam = world.CreateNode("Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<engine::Camera>();
+  engine::Node* flake = world.CreateNode("Flake");
+  flake->SetPosition({0, 0, 5});
+  auto* e = flake->AddComponent<engine::ParticleEmitter>();
+  e->shape = engine::ParticleShape::POINT;
+  e->rate = 0;
+  e->burstCount = 1;
+  e->maxParticles = 1;
+  e->startSpeed = 0;
+  e->startSize = 1;
+  e->lifetime = 1000;
+  e->startColor = e->endColor = {1, 1, 1, 1};
+  e->maxScreenSize = 0;
+}
+
 [[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlLitScene", offscreen::BuildLitScene),
                                           engine::World::RegisterScene("SdlCrowdScene",
                                                                        [](engine::World& world) {
                                                                          offscreen::BuildCrowdScene(world, 10);
                                                                        }),
-                                          engine::World::RegisterScene("SdlShadowScene", BuildShadowScene), true);
+                                          engine::World::RegisterScene("SdlShadowScene", BuildShadowScene),
+                                          engine::World::RegisterScene("SdlParticleScene", BuildParticleScene), true);
 
 struct Image {
   int width = 0, height = 0;
@@ -230,6 +257,64 @@ TEST_F(SdlHostTest, ShadowDiscDarkensTheGroundBesideACasterOnly) {
     EXPECT_GT(image.Count(0, 0, w / 8, h, ground), (w / 8) * h * 9 / 10);
     EXPECT_EQ(host_->Backend()->DrawCalls(), c.castShadow ? 4 : 3);  // the sky, box, plane (and shadows)
   }
+}
+
+TEST_F(SdlHostTest, AModelsPartsShareOneShadowDiscOnTheGround) {
+  std::string error;
+  ASSERT_TRUE(StartHost("SdlShadowScene", error)) << error;
+  const auto shaded = [](const engine::Color& c) {
+    return std::abs(c.r - c.g) < 0.03f && std::abs(c.g - c.b) < 0.03f && c.r < kGround.r - 0.08f;
+  };
+  host_->Frame(1.0f / 60);
+  const Image single = Shoot();
+  const int w = single.width, h = single.height;
+  const int alone = single.Count(0, 0, w, h, shaded);
+  ASSERT_GT(alone, 30);
+
+  // A second box stacked on the first, both under one model root: one disc, the single box's.
+  engine::World& world = host_->GetWorld();
+  engine::Node* root = world.CreateNode("Model");
+  root->AddComponent<engine::ShadowCaster>();
+  world.FindUniqueName("Box")->SetParent(root, true);
+  engine::Node* top = world.CreateNode("Top");
+  top->SetParent(root, false);
+  top->SetLocalPosition({0, 1.5f, 0});
+  auto* r = top->AddComponent<engine::MeshRenderer>();
+  r->color = kBox;
+  r->unlit = true;
+  host_->Frame(1.0f / 60);
+  EXPECT_EQ(world.GetSystem<engine::RenderSystem>()->LastStats().shadows, 1);
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 4) << "the sky, both boxes, the plane, the disc";
+  EXPECT_NEAR(Shoot().Count(0, 0, w, h, shaded), alone, alone / 10);
+}
+
+TEST_F(SdlHostTest, ParticlesAreSoftRoundSpritesHeldToTheirScreenSize) {
+  std::string error;
+  ASSERT_TRUE(StartHost("SdlParticleScene", error)) << error;
+  auto* emitter = host_->GetWorld().FindUniqueName("Flake")->GetComponent<engine::ParticleEmitter>();
+  const auto bright = [](const engine::Color& c) { return c.r; };
+  const auto rowWidth = [](const Image& image) {
+    return image.Count(0, image.height / 2, image.width, image.height / 2 + 1,
+                       [](const engine::Color& c) { return c.r > 0.02f; });
+  };
+  host_->Frame(1.0f / 60);
+  const Image image = Shoot();
+  ASSERT_EQ(image.width, 320);
+  const int cx = 160, cy = 120, reach = 18;  // the quad's half width is 20.8 px
+  EXPECT_GT(bright(image.At(cx, cy)), 0.9f) << "full in the middle";
+  for (const int dx : {-reach, reach})
+    for (const int dy : {-reach, reach}) EXPECT_LT(bright(image.At(cx + dx, cy + dy)), 0.02f) << "a corner is clear";
+  EXPECT_LT(bright(image.At(cx + reach, cy)), 0.3f) << "soft towards its rim";
+  EXPECT_GT(bright(image.At(cx + reach / 2, cy)), bright(image.At(cx + reach, cy)));
+  EXPECT_GT(rowWidth(image), 30);
+
+  // Held to 5% of the screen's height: 12 px at most, however close it comes.
+  emitter->maxScreenSize = 0.05f;
+  host_->Frame(1.0f / 60);
+  const Image held = Shoot();
+  EXPECT_LE(rowWidth(held), 13);
+  EXPECT_GE(rowWidth(held), 6);
+  EXPECT_GT(bright(held.At(cx, cy)), 0.9f);
 }
 
 TEST_F(SdlHostTest, ShaderCompileFailureCarriesTheDriversMessage) {

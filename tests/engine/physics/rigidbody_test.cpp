@@ -27,6 +27,7 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityOnceAtTheNextStep) {
       {"force is F*dt/m", ForceMode::FORCE, 2, 10 * 0.02f / 2, false},
       {"impulse is F/m", ForceMode::IMPULSE, 2, 5, false},
       {"velocity change ignores mass", ForceMode::VELOCITY_CHANGE, 4, 10, false},
+      // As a template gives it: bad data, logged when the body wakes.
       {"zero mass is taken as 1", ForceMode::FORCE, 0, 10 * 0.02f, true},
       {"negative mass is taken as 1", ForceMode::IMPULSE, -3, 10, true},
   };
@@ -34,10 +35,13 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityOnceAtTheNextStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Log::ClearMemory();
+    // Fields set inside a creation batch, before the body wakes, as a template sets them.
+    world.BeginCreation();
     engine::Node* n = world.CreateNode(c.name);
     auto* body = n->AddComponent<engine::Rigidbody>();
     body->useGravity = false;
     body->mass = c.mass;
+    world.EndCreation();
     body->AddForce({10, 0, 0}, c.mode);
     EXPECT_EQ(body->velocity.x, 0) << "nothing happens before the step";
     Steps(1);

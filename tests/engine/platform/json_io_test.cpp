@@ -97,7 +97,7 @@ TEST(ReadFileLimited, ReportsMissingTooLargeAndFolders) {
   EXPECT_TRUE(out.empty());
   EXPECT_EQ(ReadFileLimited(dir.File("none"), 99, out, error), FileReadStatus::MISSING);
   EXPECT_NE(error.find(dir.File("none")), std::string::npos) << error;
-  EXPECT_EQ(ReadFileLimited(dir.Path(), 99, out, error), FileReadStatus::FAILED);
+  EXPECT_EQ(ReadFileLimited(dir.Path(), 99, out, error), FileReadStatus::NOT_A_FILE);
   // Files whose size the kernel does not know up front are still capped while reading.
   EXPECT_EQ(ReadFileLimited("/proc/self/status", 10, out, error), FileReadStatus::TOO_LARGE);
 }

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <climits>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -152,14 +157,20 @@ TEST_F(PrefsStoreTest, FailedFlushLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+// The new record is in place; only its durability is in doubt, and the line says just that.
 TEST_F(PrefsStoreTest, FolderSyncFailureIsReportedAfterTheNewFileIsInPlace) {
   FaultyFileOps ops;
   PrefsStore prefs(ops);
   ASSERT_TRUE(prefs.Open(dir.Path()));
   prefs.SetInt("a", 1);
   ops.FailOn(Op::FSYNC, 2);  // the first sync is the file, the second its folder
-  EXPECT_FALSE(prefs.Flush());
-  EXPECT_TRUE(Log::Contains("could not sync its folder"));
+  EXPECT_TRUE(prefs.Flush());
+  std::vector<std::string> lines = Log::TakeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("prefs: saved " + dir.File("prefs.json") + " but could not sync its folder", 0), 0u)
+      << lines[0];
+  EXPECT_NE(lines[0].find("may not survive a power cut"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find("not saved"), std::string::npos) << lines[0];
   EXPECT_EQ(dir.Names(), std::set<std::string>{"prefs.json"});
   PrefsStore again;
   again.Open(dir.Path());
@@ -221,11 +232,16 @@ TEST_F(PrefsStoreTest, UnusableFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_NE(lines[0].find(c.reason), std::string::npos) << c.name << ": " << lines[0];
     EXPECT_NE(lines[0].find("kept it as " + local.File("prefs.json.broken-1")), std::string::npos)
         << lines[0];
+    EXPECT_EQ(prefs.KeptAside(), std::vector<std::string>{local.File("prefs.json.broken-1")}) << c.name;
 
     // The store is usable and a flush writes a fresh file next to the kept one.
     prefs.SetInt("a", 1);
     EXPECT_TRUE(prefs.Flush()) << c.name;
     EXPECT_EQ(local.Names(), (std::set<std::string>{"prefs.json", "prefs.json.broken-1"})) << c.name;
+
+    // What was kept belongs to that start: the next one has nothing new to tell.
+    EXPECT_TRUE(prefs.Open(local.Path())) << c.name;
+    EXPECT_TRUE(prefs.KeptAside().empty()) << c.name;
   }
 }
 
@@ -260,6 +276,7 @@ TEST_F(PrefsStoreTest, ValuesOfOtherKindsAreSkippedAndTheOriginalCopied) {
   EXPECT_EQ(CountLines(lines, "kept a copy of the original"), 1u);
   EXPECT_EQ(dir.Read("prefs.json.broken-1"), original);
   EXPECT_EQ(dir.Read("prefs.json"), original);  // untouched until the game flushes
+  EXPECT_EQ(prefs.KeptAside(), std::vector<std::string>{dir.File("prefs.json.broken-1")});
 }
 
 TEST_F(PrefsStoreTest, FileThatCannotBeMovedAsideIsNeverSavedOver) {
@@ -283,6 +300,116 @@ TEST_F(PrefsStoreTest, FileThatCannotBeMovedAsideIsNeverSavedOver) {
   PrefsStore again;
   ASSERT_TRUE(again.Open(dir.Path()));
   EXPECT_EQ(again.GetInt("a"), 1);
+}
+
+// A file we could neither read, move nor even look at may still hold the player's progress: no flush
+// of this session writes over it, and the game goes on with its values in memory.
+TEST_F(PrefsStoreTest, FileWhoseStateIsUnknownIsNeverWrittenOver) {
+  const std::string original = R"({"saveNew": "progress"})";
+  dir.Write("prefs.json", original);
+  FaultyFileOps ops;
+  ops.FailOn(Op::READ, 1, EIO, 0);
+  ops.AlsoFailOn(Op::RENAME_NO_REPLACE, 1, EIO, 0);
+  ops.AlsoFailOn(Op::LSTAT, 1, EIO, 0);
+  PrefsStore prefs(ops);
+  EXPECT_FALSE(prefs.Open(dir.Path()));
+  EXPECT_TRUE(Log::Contains("will not save over it"));
+  Log::TakeLines();
+
+  prefs.SetString("saveNew", "a new player");
+  EXPECT_FALSE(prefs.Flush());
+  EXPECT_EQ(dir.Read("prefs.json"), original);
+  std::vector<std::string> lines = Log::TakeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("prefs: not saved"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("could not be examined"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("nothing more is saved this session"), std::string::npos) << lines[0];
+
+  // The refusal holds for the session, even once the calls work again.
+  ops.FailOn(Op::NONE);
+  EXPECT_FALSE(prefs.Flush());
+  EXPECT_EQ(dir.Read("prefs.json"), original);
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"prefs.json"});
+  EXPECT_EQ(prefs.GetString("saveNew"), "a new player");
+  EXPECT_TRUE(Log::Contains("prefs: not saved"));
+}
+
+// A passing read error is not a broken file: the read is tried again and the player keeps everything.
+TEST_F(PrefsStoreTest, OneFailedReadIsTriedAgain) {
+  struct Case {
+    const char* name;
+    Op op;
+  };
+  const Case cases[] = {
+      {"opening", Op::OPEN},
+      {"examining the open file", Op::FSTAT},
+      {"reading", Op::READ},
+  };
+  for (const Case& c : cases) {
+    TempDir local;
+    const std::string original = R"({"moedas": 99, "saveNew": "progress"})";
+    local.Write("prefs.json", original);
+    FaultyFileOps ops;
+    ops.FailOn(c.op, 1, EIO);
+    PrefsStore prefs(ops);
+    EXPECT_TRUE(prefs.Open(local.Path())) << c.name;
+    EXPECT_EQ(prefs.GetInt("moedas"), 99) << c.name;
+    EXPECT_EQ(prefs.GetString("saveNew"), "progress") << c.name;
+    EXPECT_EQ(local.Names(), std::set<std::string>{"prefs.json"}) << c.name;
+    EXPECT_EQ(local.Read("prefs.json"), original) << c.name;
+    std::vector<std::string> lines = Log::TakeLines();
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_NE(lines[0].find("Input/output error"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("read on attempt 2"), std::string::npos) << lines[0];
+  }
+}
+
+TEST_F(PrefsStoreTest, FileThatStaysUnreadableIsKeptAsideAfterTheRetries) {
+  dir.Write("prefs.json", R"({"moedas": 99})");
+  FaultyFileOps ops;
+  ops.FailOn(Op::READ, 1, EIO, 0);
+  PrefsStore prefs(ops);
+  EXPECT_FALSE(prefs.Open(dir.Path()));
+  EXPECT_EQ(ops.Calls(Op::READ), 3);
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"prefs.json.broken-1"});
+  EXPECT_TRUE(Log::Contains("Input/output error"));
+  EXPECT_TRUE(Log::Contains("kept it as " + dir.File("prefs.json.broken-1")));
+  EXPECT_EQ(prefs.KeptAside(), std::vector<std::string>{dir.File("prefs.json.broken-1")});
+}
+
+// Opening a FIFO for reading waits for a writer for ever, and a device never ends; neither is a
+// prefs file. A timer interrupts a hung open so that a regression fails instead of hanging.
+TEST_F(PrefsStoreTest, AnythingButARegularFileIsKeptAsideWithoutWaiting) {
+  struct sigaction quiet {};
+  quiet.sa_handler = [](int) {};
+  struct sigaction previous {};
+  ASSERT_EQ(::sigaction(SIGALRM, &quiet, &previous), 0);  // no SA_RESTART: a blocked open fails
+  itimerval every{{1, 0}, {1, 0}};
+  ASSERT_EQ(::setitimer(ITIMER_REAL, &every, nullptr), 0);
+
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+      {"a link to a device", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
+  };
+  for (const Case& c : cases) {
+    TempDir local;
+    c.make(local.File("prefs.json"));
+    PrefsStore prefs;
+    EXPECT_FALSE(prefs.Open(local.Path())) << c.name;
+    EXPECT_EQ(local.Names(), std::set<std::string>{"prefs.json.broken-1"}) << c.name;
+    EXPECT_TRUE(Log::Contains("not a regular file")) << c.name;
+    Log::TakeLines();
+    prefs.SetInt("a", 1);
+    EXPECT_TRUE(prefs.Flush()) << c.name;
+  }
+
+  itimerval off{};
+  ::setitimer(ITIMER_REAL, &off, nullptr);
+  ::sigaction(SIGALRM, &previous, nullptr);
 }
 
 TEST_F(PrefsStoreTest, FlushBeforeOpenFailsClearly) {

@@ -15,6 +15,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/render/shadow_caster.h"
 
 namespace {
 
@@ -107,6 +108,111 @@ TEST(RenderSystem, ShadowDiscsCountAsOneDrawWhenAVisibleMeshCastsOne) {
   for (int i = 0; i < 5; ++i) s.Mesh("crate", {static_cast<float>(i), 0, 10});
   s.world.Step(1 / 60.0f);
   EXPECT_EQ(s.render.LastStats().drawCalls, 5 + 1 + 1) << "five casters share one shadow draw";
+}
+
+// A little animal of boxes under one root: a body, four legs that reach the ground, a head on a
+// neck. World spans: x -0.2..0.2, y 0..0.95, z -0.4..0.65 about `at`.
+struct Model {
+  engine::Node* root = nullptr;
+  engine::Node* head = nullptr;
+  engine::Node* legs[4] = {};
+};
+Model BuildModel(Scene& s, Vec3 at) {
+  Model m;
+  m.root = s.world.CreateNode("animal");
+  m.root->SetPosition(at);
+  const auto part = [&s](engine::Node* parent, const char* name, Vec3 position, Vec3 scale) {
+    engine::Node* n = s.world.CreateNode(name);
+    n->SetParent(parent, false);
+    n->SetLocalPosition(position);
+    n->SetLocalScale(scale);
+    n->AddComponent<engine::MeshRenderer>();
+    return n;
+  };
+  part(m.root, "body", {0, 0.5f, 0}, {0.4f, 0.3f, 0.8f});
+  for (int i = 0; i < 4; ++i)
+    m.legs[i] = part(m.root, "leg", {i % 2 ? 0.15f : -0.15f, 0.2f, i < 2 ? 0.3f : -0.3f}, {0.1f, 0.4f, 0.1f});
+  engine::Node* neck = s.world.CreateNode("neck");
+  neck->SetParent(m.root, false);
+  neck->SetLocalPosition({0, 0.8f, 0.5f});
+  m.head = part(neck, "head", {0, 0, 0}, {0.3f, 0.3f, 0.3f});
+  return m;
+}
+
+TEST(RenderSystem, AShadowCasterGivesItsWholeModelOneDiscAtItsFeet) {
+  struct Case {
+    const char* name;
+    bool caster;
+    bool casterEnabled;
+    bool disc;
+    Vec3 at;
+    int discs;
+  };
+  const Case cases[] = {
+      {"every part its own disc, floating at the waist and the neck", false, true, true, {0, 0, 10}, 6},
+      {"one disc for the model", true, true, true, {0, 0, 10}, 1},
+      {"a disabled caster leaves the parts their own", true, false, true, {0, 0, 10}, 6},
+      {"no disc when the whole model is out of view", true, true, true, {0, 0, -10}, 0},
+      {"a model that casts no disc, its owner drawing its own shadow", true, true, false, {0, 0, 10}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    const Model m = BuildModel(s, c.at);
+    if (c.caster) {
+      auto* caster = m.root->AddComponent<engine::ShadowCaster>();
+      caster->SetEnabled(c.casterEnabled);
+      caster->disc = c.disc;
+    }
+    s.world.Step(1 / 60.0f);
+    const engine::RenderFrame& f = s.render.LastFrame();
+    EXPECT_EQ(f.stats.shadows, c.discs);
+    EXPECT_EQ(f.shadows.size(), static_cast<size_t>(c.discs));
+    EXPECT_EQ(f.stats.drawCalls, (c.at.z > 0 ? 6 : 0) + (c.discs ? 1 : 0) + 1) << "the meshes, one draw for the discs, the sky";
+    if (!c.caster || c.discs != 1) continue;
+    // The footprint of the union: the legs' feet down to y 0, the head's front, the body's width.
+    const engine::ShadowDisc& d = f.shadows[0];
+    EXPECT_NEAR(d.center.y, 0, 1e-4f);
+    EXPECT_NEAR(d.size.x, 0.4f, 1e-4f);
+    EXPECT_NEAR(d.center.z - d.size.y / 2, 10 - 0.4f, 1e-4f) << "the back of the body";
+    EXPECT_NEAR(d.center.z + d.size.y / 2, 10 + 0.65f, 1e-4f) << "the front of the head";
+  }
+}
+
+TEST(RenderSystem, ShadowModelsFollowTheirPartsFrameByFrame) {
+  Scene s;
+  const Model m = BuildModel(s, {0, 0, 10});
+  m.root->AddComponent<engine::ShadowCaster>();
+  s.world.Step(1 / 60.0f);
+  ASSERT_EQ(s.render.LastFrame().shadows.size(), 1u);
+  EXPECT_NEAR(s.render.LastFrame().shadows[0].center.y, 0, 1e-4f);
+
+  // Legs tucked away in a jump: the disc sits under what is left, the body.
+  for (engine::Node* leg : m.legs) leg->SetActive(false);
+  s.world.Step(1 / 60.0f);
+  ASSERT_EQ(s.render.LastFrame().shadows.size(), 1u);
+  EXPECT_NEAR(s.render.LastFrame().shadows[0].center.y, 0.5f - 0.15f, 1e-4f);
+
+  // A head that is a model of its own keeps its own disc, and leaves the body's.
+  m.head->AddComponent<engine::ShadowCaster>();
+  s.world.Step(1 / 60.0f);
+  const engine::RenderFrame& f = s.render.LastFrame();
+  ASSERT_EQ(f.shadows.size(), 2u);
+  for (const engine::ShadowDisc& d : f.shadows) EXPECT_LT(d.size.y, 0.81f) << "neither spans body and head";
+
+  // A loose box casts its own; carried into the model, it joins the model's disc.
+  engine::Node* toy = &s.Mesh("toy", {3, 0, 10})->GetNode();
+  s.world.Step(1 / 60.0f);
+  EXPECT_EQ(s.render.LastFrame().shadows.size(), 3u);
+  toy->SetParent(m.root, true);
+  s.world.Step(1 / 60.0f);
+  EXPECT_EQ(s.render.LastFrame().shadows.size(), 2u);
+  EXPECT_GT(s.render.LastFrame().shadows[0].size.x + s.render.LastFrame().shadows[1].size.x, 3);
+
+  // The root's caster switched off: the body and the box cast their own, the head stays a model.
+  m.root->GetComponent<engine::ShadowCaster>()->SetEnabled(false);
+  s.world.Step(1 / 60.0f);
+  EXPECT_EQ(s.render.LastFrame().shadows.size(), 3u);
 }
 
 TEST(RenderSystem, StatsCountEveryCameraAndOnlyWhatIsShown) {

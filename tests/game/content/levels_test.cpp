@@ -16,9 +16,11 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/platform/json_io.h"
+#include "engine/platform/platform.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
 #include "game/run/cenario.h"
+#include "game/run/config/configs_gerais_helper.h"
 #include "game/run/config/configuracoes_gerais.h"
 #include "game/run/neve.h"
 #include "game/common/estado_processo.h"
@@ -256,6 +258,16 @@ TEST_F(NiveisRua, EveryLevelBuildsAStreetThatRecyclesAndShiftsUnseen) {
     world.Destroy(&segmento->GetNode());
     world.Step(1.0f / 60.0f);
   }
+}
+
+// The shipped configuration and every level's templates pass the check the game scene makes
+// before it starts, and the check leaves nothing in the world.
+TEST_F(NiveisRua, TheShippedLevelsPassTheLoadCheck) {
+  world.AddSystem<engine::Platform>().resources.SetRoot(PAWBOLT_ASSETS_DIR);
+  std::string erro;
+  EXPECT_TRUE(ConfigsGeraisHelper::VerificarRecursos(world, erro)) << erro;
+  world.Step(1.0f / 60.0f);
+  EXPECT_TRUE(world.Roots().empty());
 }
 
 // The North Pole segment snows: a Neve with a falling white emitter wide across the street.

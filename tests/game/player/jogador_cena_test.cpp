@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody.h"
@@ -160,6 +162,65 @@ TEST_F(JogadorNaCena, TappingTheAnimalReactsInTheMenuOnly) {
   engine::Log::ClearMemory();
   cena.Run("tap Jogador");  // the run camera may or may not see it; either way no reaction
   EXPECT_FALSE(engine::Log::Contains("clicou no personagem"));
+}
+
+// One press or two close together, at a frame rate: how high the animal rose and what it cost.
+struct Salto {
+  float altura = 0;
+  float estaminaGasta = 0;
+};
+Salto Saltar(float fps, int intervalo) {
+  testsupport::CenaHeadless::Opcoes opcoes;
+  opcoes.dt = 1.0f / fps;
+  testsupport::CenaHeadless cena(opcoes);
+  EXPECT_TRUE(cena.Ok()) << cena.Error();
+  cena.Run("set static GameManager.jogarDeNovo true");
+  cena.Run("until GameManager.inicializado == true 10");
+  cena.Seconds(0.5f);  // settled on the street
+  PlayerController* pc = PlayerController::GetInstance();
+  PlayerStatus* ps = PlayerStatus::GetInstance();
+  if (!pc || !ps) {
+    ADD_FAILURE() << "no player";
+    return {};
+  }
+  engine::Node& jogador = pc->GetNode();
+  const float y0 = jogador.Position().y;
+  const float estamina0 = ps->ObterEstamina();
+  float topo = y0;
+  pc->BtPular();
+  for (int i = 0; i < intervalo; ++i) {
+    cena.Frames(1);
+    topo = std::max(topo, jogador.Position().y);
+  }
+  if (intervalo > 0) pc->BtPular();
+  cena.Frames(1);
+  Salto s;
+  s.estaminaGasta = estamina0 - ps->ObterEstamina();
+  for (int i = 0; i < static_cast<int>(2 * fps); ++i) {
+    cena.Frames(1);
+    topo = std::max(topo, jogador.Position().y);
+  }
+  s.altura = topo - y0;
+  return s;
+}
+
+TEST(SaltoDoJogador, OneJumpIsAsHighAtAnyFrameRateAndASecondPressWhileRisingIsLost) {
+  const float fpsCasos[] = {30, 60, 144};
+  float alturaDe60 = 0;
+  for (float fps : fpsCasos) {
+    const Salto um = Saltar(fps, 0);
+    EXPECT_GT(um.altura, 1.0f) << fps << " fps";
+    EXPECT_LT(um.altura, 1.25f) << fps << " fps";
+    EXPECT_NEAR(um.estaminaGasta, 20, 0.5f) << fps << " fps";
+    if (fps == 60) alturaDe60 = um.altura;
+    // A double tap one to four frames apart: the ground ray still reaches the street then.
+    for (int intervalo : {1, 2, 4}) {
+      const Salto dois = Saltar(fps, intervalo);
+      EXPECT_NEAR(dois.altura, um.altura, 0.02f) << fps << " fps, second press " << intervalo << " frames later";
+      EXPECT_NEAR(dois.estaminaGasta, 20, 1.0f) << fps << " fps, second press " << intervalo << " frames later";
+    }
+  }
+  for (float fps : fpsCasos) EXPECT_NEAR(Saltar(fps, 0).altura, alturaDe60, 0.02f) << fps << " fps";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -98,16 +100,44 @@ TEST_F(JoystickTest, OpensUnderTheFingerAndClampsTheKnobToTheRadius) {
   }
 }
 
-TEST_F(JoystickTest, PlacesTheBaseOnTheTouchPixelUnderAScaledCanvas) {
-  Montar(2000, 1000, {1000, 500});  // two pixels per canvas unit
-  Tocar(0, {300, 300}, TouchPhase::BEGAN);
-  Passo();
-  EXPECT_NEAR(CentroBase().x, 300, 1e-3f);
-  EXPECT_NEAR(CentroBase().y, 300, 1e-3f);
-  Tocar(0, {380, 300}, TouchPhase::MOVED);  // 80 pixels = 40 units of the stick's layer
-  Passo();
-  EXPECT_NEAR(JoystickVirtual::GetInputX(), 0.5f, 1e-4f);
-  EXPECT_NEAR(ui->ScreenRect(knob->GetNode()).Center().x, 380, 1e-3f) << "the knob is under the finger";
+TEST_F(JoystickTest, ADragGivesTheSameAxisOnAnyWindowUnderTheScenesCanvas) {
+  // The scene's canvas is laid out for 1920x1080; the stick's layer is in screen pixels anyway.
+  struct Caso {
+    int largura, altura;
+    Vec2 arrasto;  // from where the finger came down, in pixels
+    float x, y;
+  } casos[] = {
+      {1280, 720, {-40, 0}, -0.5f, 0},  // the canvas would make it 60 units there
+      {1280, 720, {200, 0}, 1, 0},      // clamped at 80 pixels
+      {1920, 1080, {-40, 0}, -0.5f, 0},
+      {3840, 2160, {-40, 0}, -0.5f, 0},
+      {800, 600, {0, 60}, 0, 0.75f},
+      {2560, 1080, {48, 64}, 0.6f, 0.8f},  // 80 along 3-4
+      {640, 360, {20, 0}, 0.25f, 0},
+  };
+  Montar(1280, 720, {1920, 1080});
+  for (const Caso& c : casos) {
+    const std::string nome = std::to_string(c.largura) + "x" + std::to_string(c.altura);
+    world.GetSystem<engine::Screen>()->SetSize(c.largura, c.altura);
+    const Vec2 dedo{150, 150};
+    Tocar(0, dedo, TouchPhase::BEGAN);
+    Passo();
+    EXPECT_NEAR(CentroBase().x, dedo.x, 1e-2f) << nome;
+    EXPECT_NEAR(CentroBase().y, dedo.y, 1e-2f) << nome;
+    EXPECT_NEAR(ui->ScreenRect(*base).Size().x, 260, 1e-2f) << nome << ": drawn in pixels";
+    Tocar(0, dedo + c.arrasto, TouchPhase::MOVED);
+    Passo();
+    EXPECT_NEAR(JoystickVirtual::GetInputX(), c.x, 1e-3f) << nome << " drag " << c.arrasto.x << "," << c.arrasto.y;
+    EXPECT_NEAR(JoystickVirtual::GetInputY(), c.y, 1e-3f) << nome << " drag " << c.arrasto.x << "," << c.arrasto.y;
+    const Vec2 naTela = ui->ScreenRect(knob->GetNode()).Center();
+    if (glm::length(c.arrasto) <= 80) {
+      EXPECT_NEAR(naTela.x, dedo.x + c.arrasto.x, 1e-2f) << nome << ": the knob is under the finger";
+      EXPECT_NEAR(naTela.y, dedo.y + c.arrasto.y, 1e-2f) << nome;
+    }
+    Tocar(0, dedo + c.arrasto, TouchPhase::ENDED);
+    Passo();
+    EXPECT_EQ(JoystickVirtual::GetInputX(), 0) << nome;
+  }
 }
 
 TEST_F(JoystickTest, OnlyATouchBeginningOnTheLeftHalfOpensIt) {

@@ -6,6 +6,8 @@
 
 #include "engine/host/headless/automation_driver.h"
 #include "engine/platform/prefs_store.h"
+#include "game/localization/chave_textos.h"
+#include "game/localization/textos.h"
 #include "game/player/animal.h"
 #include "game/player/player_status.h"
 #include "game/progress/player_info.h"
@@ -102,6 +104,42 @@ TEST(PerfilNaCena, BrokenRecordOnDiskStartsANewPlayerAndIsKept) {
   const nlohmann::json disco = nlohmann::json::parse(testsupport::ReadFile(dados.File("prefs.json")));
   EXPECT_EQ(disco.at("saveNew.broken-1"), quebrado);
   EXPECT_EQ(nlohmann::json::parse(disco.at("saveNew").get<std::string>()).at("moedas"), 0);
+}
+
+// A record with odd values on the disk: the real game keeps the progress, shows English for a
+// language it does not have, answers the repaired profile and keeps the text as it was.
+TEST(PerfilNaCena, OddRecordOnDiskKeepsTheProgress) {
+  testsupport::TempDir dados;
+  const std::string estranho =
+      R"({"opcoes":{"audio":1,"idioma":7},"moedas":-5,"distanciaVoando":120.0,)"
+      R"("cenariosCollection":{"cenarios":[{"id":2,"distMax":300,"estrelas":8}]},)"
+      R"("animaisCollection":{"animais":[{"id":1,"tipo":0,"nome":"Rex"},{"id":31,"tipo":6}]}})";
+  {
+    engine::PrefsStore prefs;
+    ASSERT_TRUE(prefs.Open(dados.Path()));
+    prefs.SetString("saveNew", estranho);
+    ASSERT_TRUE(prefs.Flush());
+  }
+  engine::Log::ClearMemory();
+  testsupport::CenaHeadless::Opcoes opcoes;
+  opcoes.dataDir = dados.Path();
+  testsupport::CenaHeadless cena(opcoes);
+  ASSERT_TRUE(cena.Ok()) << cena.Error();
+  cena.Frames(3);
+  const nlohmann::json perfil =
+      nlohmann::json::parse(nlohmann::json::parse(cena.Run("get profile")).at("value").get<std::string>());
+  EXPECT_EQ(perfil.at("moedas"), 0);
+  EXPECT_EQ(perfil.at("distanciaVoando"), 120);
+  EXPECT_EQ(perfil.at("opcoes").at("idioma"), 7);
+  EXPECT_EQ(perfil.at("cenariosCollection").at("cenarios"),
+            nlohmann::json::parse(R"([{"id":2,"distMax":300,"estrelas":5,"distanciaCorridaTotal":0}])"));
+  EXPECT_EQ(perfil.at("animaisCollection").at("animais").at(1).at("id"), 31);
+  EXPECT_EQ(perfil.at("animaisCollection").at("animais").at(0).at("nome"), "Rex");
+  EXPECT_EQ(static_cast<int>(Textos::GetIdiomaSeleiconado()), 7);
+  EXPECT_EQ(Textos::GetInstance().ObterTexto(ChaveTextos::SIM), "Yes");
+  EXPECT_TRUE(engine::Log::Contains("moedas: -5 → 0; cenariosCollection.cenarios[0].estrelas: 8 → 5)"));
+  EXPECT_FALSE(engine::Log::Contains("Save Game não existe"));
+  EXPECT_EQ(testsupport::ReadFile(dados.File("saveNew.json.broken-1")), estranho);
 }
 
 }  // namespace

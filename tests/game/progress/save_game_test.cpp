@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "game/localization/chave_textos.h"
 #include "game/localization/textos.h"
 #include "game/progress/player_info.h"
 #include "game/progress/save_game_json.h"
@@ -90,6 +91,31 @@ TEST_F(PerfilTest, FirstSaveOfANewPlayerIsTheExactRecord) {
   Perfil().AddQtdAoColetavel(TipoAnimal::RAPOSA, 3, true);
   EXPECT_NE(SaveGameManager::MontarTexto(Perfil()).find(R"("coletaveis":[{"tipo":3,"qtd":3,"coletadoTotal":3}])"),
             std::string::npos);
+}
+
+// The writer's bytes for what the record above does not hold: texts that need escaping, CJK,
+// the 32-bit extremes, an absent options record, several entries per list.
+TEST(SaveGameTexto, EscapesAndExtremesAreWrittenExactly) {
+  SaveGame s;
+  s.moedas = -2147483647 - 1;
+  s.moedasColetadas = 2147483647;
+  s.cenariosCollection.cenarios = {{-1, 2147483647, 5, 0}, {4, 0, 0, -3}};
+  s.animaisCollection.animais = {{CodigoAnimais::AN028, TipoAnimal::RAPOSA, "Zé \"o\" \\ \t\x01", 7},
+                                 {CodigoAnimais::AN002, TipoAnimal::GATO, "猫猫", 0}};
+  s.coletaveisCollection.coletaveis = {{TipoAnimal::CAO, 1, 2}, {TipoAnimal::GATO, 3, 4}};
+  s.animalSelecionado = CodigoAnimais::AN028;
+  s.conquistasDesbloqueadasIDs = {"a/b", "ção"};
+  EXPECT_EQ(SaveGameJson::Escrever(s),
+            "{\"opcoes\":null,\"moedas\":-2147483648,\"cenariosCollection\":{\"cenarios\":["
+            "{\"id\":-1,\"distMax\":2147483647,\"estrelas\":5,\"distanciaCorridaTotal\":0},"
+            "{\"id\":4,\"distMax\":0,\"estrelas\":0,\"distanciaCorridaTotal\":-3}]},"
+            "\"animaisCollection\":{\"animais\":["
+            "{\"id\":28,\"tipo\":3,\"nome\":\"Zé \\\"o\\\" \\\\ \\t\\u0001\",\"distanciaCorridaTotal\":7},"
+            "{\"id\":2,\"tipo\":1,\"nome\":\"猫猫\",\"distanciaCorridaTotal\":0}]},"
+            "\"coletaveisCollection\":{\"coletaveis\":[{\"tipo\":0,\"qtd\":1,\"coletadoTotal\":2},"
+            "{\"tipo\":1,\"qtd\":3,\"coletadoTotal\":4}]},\"animalSelecionado\":28,"
+            "\"conquistasDesbloqueadasIDs\":[\"a/b\",\"ção\"],\"idUltimoCenarioJogado\":0,\"distanciaVoando\":0,"
+            "\"pimentasColetadas\":0,\"potesColetados\":0,\"capasColetadas\":0,\"moedasColetadas\":2147483647}");
 }
 
 TEST_F(PerfilTest, LaterSavesCarryTheChanges) {
@@ -195,6 +221,133 @@ TEST_F(PerfilTest, SaveThenLoadGivesTheSameProfile) {
   EXPECT_EQ(Retrato(Perfil()), kRegistro);
 }
 
+// A record whose values are only odd is the player's progress, not damage: values the game gives a
+// meaning to stay as stored, integers written as floats are integers, and what cannot be (a negative
+// balance, six stars) is brought into range with one log line, the rest of the profile kept and the
+// text as it was kept aside.
+TEST_F(PerfilTest, OddValuesAreKeptOrBroughtIntoRangeNeverRefusedWhole) {
+  struct Troca {
+    const char* de;
+    const char* lido;   // in the stored record
+    const char* ficou;  // in the loaded profile
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<Troca> trocas;
+    std::vector<const char*> notas;  // in the one log line; none: nothing said, nothing kept aside
+  };
+  const Caso casos[] = {
+      {"language beyond the table: English shown, value kept", {{"\"idioma\":2", "\"idioma\":7", "\"idioma\":7"}}, {}},
+      {"language negative: kept", {{"\"idioma\":2", "\"idioma\":-1", "\"idioma\":-1"}}, {}},
+      {"switch below zero: off, kept", {{"\"audio\":0", "\"audio\":-7", "\"audio\":-7"}}, {}},
+      {"species beyond the table: kept",
+       {{"\"tipo\":1,\"nome\"", "\"tipo\":9,\"nome\"", "\"tipo\":9,\"nome\""}}, {}},
+      {"animal code beyond the table: kept", {{"\"id\":9,", "\"id\":40,", "\"id\":40,"}}, {}},
+      {"selected animal negative: kept",
+       {{"\"animalSelecionado\":9", "\"animalSelecionado\":-1", "\"animalSelecionado\":-1"}}, {}},
+      {"collectible species beyond the table: kept",
+       {{"{\"tipo\":1,\"qtd\"", "{\"tipo\":-4,\"qtd\"", "{\"tipo\":-4,\"qtd\""}}, {}},
+      {"integers written as floats",
+       {{"\"moedas\":1234", "\"moedas\":1234.0", "\"moedas\":1234"},
+        {"\"distMax\":100", "\"distMax\":1e2", "\"distMax\":100"},
+        {"\"capasColetadas\":6", "\"capasColetadas\":6.000", "\"capasColetadas\":6"}},
+       {}},
+      {"negative coins", {{"\"moedas\":1234", "\"moedas\":-5", "\"moedas\":0"}}, {"moedas: -5 → 0"}},
+      {"a fraction of a coin", {{"\"moedas\":1234", "\"moedas\":12.5", "\"moedas\":12"}}, {"moedas: 12.5 → 12"}},
+      {"coins past 32 bits",
+       {{"\"moedas\":1234", "\"moedas\":3000000000", "\"moedas\":2147483647"}}, {"moedas: 3000000000 → 2147483647"}},
+      {"coins far below 32 bits", {{"\"moedas\":1234", "\"moedas\":-3000000000", "\"moedas\":0"}},
+       {"moedas: -3000000000 → 0"}},
+      {"coins 1e30", {{"\"moedas\":1234", "\"moedas\":1e30", "\"moedas\":2147483647"}}, {"moedas: 1e+30 → 2147483647"}},
+      {"coins with 30 digits",
+       {{"\"moedas\":1234", "\"moedas\":123456789012345678901234567890", "\"moedas\":2147483647"}},
+       {"moedas: 1.2345678901234568e+29 → 2147483647"}},
+      {"more stars than a level has", {{"\"estrelas\":2", "\"estrelas\":9", "\"estrelas\":5"}},
+       {"cenariosCollection.cenarios[0].estrelas: 9 → 5"}},
+      {"negative stars", {{"\"estrelas\":2", "\"estrelas\":-1", "\"estrelas\":0"}},
+       {"cenariosCollection.cenarios[0].estrelas: -1 → 0"}},
+      {"negative best distance", {{"\"distMax\":100", "\"distMax\":-100", "\"distMax\":0"}},
+       {"cenariosCollection.cenarios[0].distMax: -100 → 0"}},
+      {"negative distance with an animal",
+       {{"\"Rex\",\"distanciaCorridaTotal\":4000", "\"Rex\",\"distanciaCorridaTotal\":-4000",
+         "\"Rex\",\"distanciaCorridaTotal\":0"}},
+       {"animaisCollection.animais[0].distanciaCorridaTotal: -4000 → 0"}},
+      {"negative distance flown", {{"\"distanciaVoando\":321", "\"distanciaVoando\":-1", "\"distanciaVoando\":0"}},
+       {"distanciaVoando: -1 → 0"}},
+      {"negative stock", {{"\"qtd\":7", "\"qtd\":-2", "\"qtd\":0"}}, {"coletaveisCollection.coletaveis[0].qtd: -2 → 0"}},
+      {"two at once, in one line",
+       {{"\"moedas\":1234", "\"moedas\":-5", "\"moedas\":0"}, {"\"pimentasColetadas\":4", "\"pimentasColetadas\":-4.5",
+                                                              "\"pimentasColetadas\":0"}},
+       {"moedas: -5 → 0; ", "pimentasColetadas: -4.5 → 0"}},
+  };
+  auto trocar = [](std::string texto, const char* de, const char* para) {
+    const size_t onde = texto.find(de);
+    EXPECT_NE(onde, std::string::npos) << de;
+    return onde == std::string::npos ? texto : texto.replace(onde, std::string_view(de).size(), para);
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string registro = kRegistro, esperado = kRegistro;
+    for (const Troca& t : c.trocas) {
+      registro = trocar(registro, t.de, t.lido);
+      esperado = trocar(esperado, t.de, t.ficou);
+    }
+    Reiniciar();
+    Prefs().SetString("saveNew", registro);
+    engine::Log::ClearMemory();
+
+    PlayerInfo& pi = Perfil();
+    EXPECT_EQ(Retrato(pi), esperado);
+    EXPECT_FALSE(engine::Log::Contains("Save Game não existe"));
+    EXPECT_FALSE(engine::Log::Contains("ilegível"));
+    EXPECT_EQ(static_cast<int>(Textos::GetIdiomaSeleiconado()), pi.GetOpcoes().idioma);
+    if (pi.GetOpcoes().idioma == 7) {
+      EXPECT_EQ(Textos::GetInstance().ObterTexto(ChaveTextos::SIM), "Yes");
+    }
+    std::vector<std::string> linhas;
+    for (const std::string& linha : engine::Log::Lines())
+      if (linha.find("valores fora do intervalo ajustados") != std::string::npos) linhas.push_back(linha);
+    if (c.notas.empty()) {
+      EXPECT_TRUE(linhas.empty()) << linhas[0];
+      EXPECT_EQ(Prefs().Keys(), std::vector<std::string>{"saveNew"});
+    } else {
+      ASSERT_EQ(linhas.size(), 1u);
+      for (const char* nota : c.notas) EXPECT_NE(linhas[0].find(nota), std::string::npos) << linhas[0];
+      EXPECT_NE(linhas[0].find("saveNew.broken-1"), std::string::npos) << linhas[0];
+      EXPECT_EQ(Prefs().GetString("saveNew.broken-1"), registro);
+      EXPECT_EQ(testsupport::ReadFile(dir.File("saveNew.json.broken-1")), registro);
+      ::unlink(dir.File("saveNew.json.broken-1").c_str());
+    }
+
+    // The repaired profile is what the next save stores, and the next start reads it quietly.
+    GameManager::idCenarioSelecionado = 3;
+    SaveGameManager::Salvar(&pi);
+    Reiniciar();
+    engine::Log::ClearMemory();
+    EXPECT_EQ(Retrato(Perfil()), esperado);
+    EXPECT_FALSE(engine::Log::Contains("valores fora do intervalo"));
+    Prefs().DeleteAll();
+    ASSERT_TRUE(Prefs().Flush());
+  }
+}
+
+TEST_F(PerfilTest, ManyValuesOutOfRangeMakeOneShortLine) {
+  std::string cenarios;
+  for (int i = 1; i <= 11; ++i) cenarios += engine::Concat(i > 1 ? "," : "", R"({"id":)", i, R"(,"estrelas":6})");
+  Prefs().SetString("saveNew", engine::Concat(R"({"cenariosCollection":{"cenarios":[)", cenarios, "]}}"));
+  Perfil();
+  int linhas = 0;
+  for (const std::string& linha : engine::Log::Lines())
+    if (linha.find("valores fora do intervalo ajustados") != std::string::npos) {
+      ++linhas;
+      EXPECT_NE(linha.find("cenarios[7].estrelas: 6 → 5; e mais 3)"), std::string::npos) << linha;
+      EXPECT_EQ(linha.find("cenarios[8]"), std::string::npos) << linha;
+    }
+  EXPECT_EQ(linhas, 1);
+  for (int i = 1; i <= 11; ++i) EXPECT_EQ(Perfil().ObterEstrelasDoNivel(i), 5);
+}
+
+// Only what cannot be used refuses the record: not JSON, not an object, a value of the wrong kind.
 struct Danificado {
   const char* nome;
   std::string texto;
@@ -216,24 +369,18 @@ std::vector<Danificado> Danificados() {
       {"not an object", "[1,2]", "holds a array, not an object"},
       {"a text", "\"saveNew\"", "not an object"},
       {"coins as text", trocar("\"moedas\":1234", "\"moedas\":\"1234\""), "moedas: holds a string, not an integer"},
-      {"coins as float", trocar("\"moedas\":1234", "\"moedas\":12.5"), "moedas: 12.5 is not a whole number"},
-      {"coins 1e30", trocar("\"moedas\":1234", "\"moedas\":1e30"), "moedas: "},
-      {"coins with 30 digits", trocar("\"moedas\":1234", "\"moedas\":123456789012345678901234567890"), "moedas: "},
-      {"coins past int32", trocar("\"moedas\":1234", "\"moedas\":3000000000"), "moedas: 3000000000 is outside"},
-      {"coins below int32", trocar("\"moedas\":1234", "\"moedas\":-3000000000"), "moedas: -3000000000 is outside"},
-      {"coins past uint64", trocar("\"moedas\":1234", "\"moedas\":18446744073709551616"), "moedas: "},
       {"coins true", trocar("\"moedas\":1234", "\"moedas\":true"), "holds a boolean"},
+      {"options a list", trocar("{\"audio\":0,\"vibrar\":1,\"notificacoes\":0,\"idioma\":2,\"social\":0}", "[0,1]"),
+       "opcoes: holds a array, not an object"},
+      {"a level null", R"({"cenariosCollection":{"cenarios":[null]}})",
+       "cenariosCollection.cenarios[0]: holds a null, not an object"},
+      {"stars as text", trocar("\"estrelas\":2", "\"estrelas\":\"2\""),
+       "cenariosCollection.cenarios[0].estrelas: holds a string, not an integer"},
       {"levels not a list", R"({"cenariosCollection":{"cenarios":{"a":[]}}})",
        "cenariosCollection.cenarios: holds a object, not an array"},
       {"wrapper a list", R"({"coletaveisCollection":[]})", "coletaveisCollection: holds a array"},
       {"element not an object", trocar("{\"id\":3,\"distMax\":0,\"estrelas\":0,\"distanciaCorridaTotal\":0}", "3"),
        "cenariosCollection.cenarios[1]: holds a number"},
-      {"species out of range", trocar("\"tipo\":1,\"nome\"", "\"tipo\":9,\"nome\""),
-       "animaisCollection.animais[1].tipo: 9 is outside 0..4"},
-      {"animal code out of range", trocar("\"id\":9,", "\"id\":40,"), "animais[1].id: 40 is outside 0..28"},
-      {"selected animal negative", trocar("\"animalSelecionado\":9", "\"animalSelecionado\":-1"),
-       "animalSelecionado: -1"},
-      {"language out of range", trocar("\"idioma\":2", "\"idioma\":6"), "opcoes.idioma: 6 is outside 0..5"},
       {"name a number", trocar("\"nome\":\"Rex\"", "\"nome\":7"), "animais[0].nome: holds a number, not a string"},
       {"achievement not a text", trocar("\"CgkI_b\"", "{}"), "conquistasDesbloqueadasIDs[1]: holds a object"},
       {"invalid UTF-8", trocar("\"Rex\"", "\"R\xff\xfex\""), "parse error"},

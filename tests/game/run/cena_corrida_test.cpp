@@ -119,6 +119,36 @@ TEST_F(CenaCorrida, BackKeyPausesOnlyWhileRunning) {
   EXPECT_FLOAT_EQ(cena.World().Time().TimeScale(), 1);
 }
 
+// The phase is read from the run's flags, by code and by the driver alike.
+TEST_F(CenaCorrida, PhaseFollowsTheRunsFlags) {
+  auto fase = [&](FaseCorrida esperada, const char* quando) {
+    EXPECT_EQ(gm->Fase(), esperada) << quando;
+    EXPECT_EQ(cena.Run("get GameManager.fase"),
+              "{\"ok\":true,\"value\":" + std::to_string(static_cast<int>(esperada)) + "}")
+        << quando;
+  };
+  fase(FaseCorrida::MENU, "the menu");
+  gm->Iniciar();
+  cena.Frames(1);
+  fase(FaseCorrida::INTRO, "the intro flight");
+  AteCorrer();
+  fase(FaseCorrida::CORRENDO, "the countdown");
+  Voltar();
+  fase(FaseCorrida::PAUSADO, "paused");
+  Voltar();
+  fase(FaseCorrida::CORRENDO, "resumed");
+  gm->telaReviver->SetActive(true);
+  fase(FaseCorrida::OFERTA_REVIVER, "the revive offer");
+  gm->telaReviver->SetActive(false);
+  gm->reviverPendente = true;
+  fase(FaseCorrida::REVIVER_PENDENTE, "the revive delay");
+  gm->reviverPendente = false;
+  gm->GameOver();
+  fase(FaseCorrida::FIM, "over");
+  EXPECT_EQ(cena.Run("set GameManager.fase 2").rfind("{\"ok\":false", 0), 0u) << "read-only";
+  EXPECT_EQ(gm->Fase(), FaseCorrida::FIM);
+}
+
 TEST_F(CenaCorrida, CaughtAnimalEndsTheRunAndTheScreenOpensFiveSecondsLater) {
   gm->Iniciar();
   AteCorrer();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "game/run/config/cenario_manager.h"
 #include "game/run/config/configs_gerais_helper.h"
 #include "game/run/config/configuracoes_gerais.h"
+#include "game/run/cenario.h"
 #include "game/run/game_manager.h"
 #include "game/common/estado_processo.h"
 #include "tests/support/test_support.h"
@@ -24,6 +26,18 @@ using Json = nlohmann::json;
 Json Nivel(int id) {
   return Json{{"id", id}, {"caminhoPrefab", "seg"}, {"blocoInicial", "Cenarios/inicio"}};
 }
+
+// The smallest templates a street can be built of: a segment 20 long with a decoration and a
+// crossing object, and an initial block that ends 30 ahead.
+const Json kSegmento = Json::parse(R"({
+  "components": [{"type": "Cenario", "fields": {"finalCenario": "fim", "objetosVariaveis": ["a"],
+                                               "objetoTransitivo": "carro"}}],
+  "children": [{"name": "a"}, {"name": "carro", "position": [10, 0, 0]}, {"name": "fim", "position": [0, 0, 20]}]
+})");
+const Json kBloco = Json::parse(R"({
+  "components": [{"type": "Cenario", "fields": {"finalCenario": "fim"}}],
+  "children": [{"name": "fim", "position": [0, 0, 30]}]
+})");
 
 class ConfiguracaoTest : public ::testing::Test {
  protected:
@@ -115,6 +129,10 @@ TEST_F(ConfiguracaoTest, BrokenFilesNameTheirFault) {
       {"no initial block", com("blocoInicial", nullptr), "/listaCenarios/0/blocoInicial: missing"},
       {"speed as text", com("xBordaRua", "5"), "/listaCenarios/0/xBordaRua: expected a number"},
       {"negative street", com("xBordaRua", -1), "/listaCenarios/0/xBordaRua: expected 0 or more"},
+      {"four levels with id 1", Json{{"listaCenarios", {Nivel(1), Nivel(1), Nivel(1), Nivel(1)}}},
+       "x.json: /listaCenarios/1/id: 1 is already the id of /listaCenarios/0; every level needs its own"},
+      {"a later repeat", Json{{"listaCenarios", {Nivel(1), Nivel(2), Nivel(3), Nivel(2)}}},
+       "x.json: /listaCenarios/3/id: 2 is already the id of /listaCenarios/1"},
   };
   for (const Caso& caso : casos) {
     ConfiguracoesGeraisScriptabelObject c;
@@ -142,22 +160,22 @@ TEST_F(ConfiguracaoTest, StarThresholdsNeedNotBeAscending) {
   EXPECT_EQ(GameManager::VerificarEstrelas(2500), 4);
 }
 
+// Ids are unique (a list with one id twice is refused above), so both lookups find the one level.
 TEST_F(ConfiguracaoTest, LookupsByIdAndTheirFallbacks) {
   Json dois = Nivel(2);
-  Json doisDeNovo = Nivel(2);
-  doisDeNovo["nome"] = "segundo dois";
-  Usar(Json{{"listaCenarios", {Nivel(4), dois, doisDeNovo, Nivel(1)}}});
+  dois["nome"] = "dois";
+  Usar(Json{{"listaCenarios", {Nivel(4), dois, Nivel(3), Nivel(1)}}});
   const ConfiguracoesGeraisScriptabelObject* c = ConfigsGeraisHelper::ObterConfigs();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->ObterCenarioPorID(1)->id, 1);
-  EXPECT_EQ(c->ObterCenarioPorID(2)->nome, "");  // the first with the id
+  EXPECT_EQ(c->ObterCenarioPorID(2)->nome, "dois");
   EXPECT_EQ(c->ObterCenarioPorID(99), &c->ListaCenarios().front());
   EXPECT_EQ(c->ObterCenarioPorID(0), &c->ListaCenarios().front());
 
   CenarioManager* catalogo = CenarioManager::GetInstance();
   ASSERT_EQ(catalogo->GetListaCenarios().size(), 4u);
   EXPECT_EQ(catalogo->GetListaCenarios()[1], &c->ListaCenarios()[1]);  // shared, not copied
-  EXPECT_EQ(catalogo->GetCenarioPorID(2)->nome, "segundo dois");      // the last with the id
+  EXPECT_EQ(catalogo->GetCenarioPorID(2), &c->ListaCenarios()[1]);
   EXPECT_EQ(catalogo->GetCenarioPorID(99), nullptr);
 }
 
@@ -226,16 +244,151 @@ TEST_F(ConfiguracaoArquivoTest, OversizedFileIsRefused) {
 
 TEST_F(ConfiguracaoArquivoTest, ResourceCheckNamesTheMissingTemplate) {
   Escrever(Json{{"listaCenarios", {Nivel(1)}}}.dump());
-  const char* cenario = R"({"components": [{"type": "Cenario"}]})";
-  testsupport::WriteFile(assets.File("Cenarios/inicio.json"), cenario);
+  testsupport::WriteFile(assets.File("Cenarios/inicio.json"), kBloco.dump());
   std::string erro;
   engine::Log::ClearMemory();
   EXPECT_FALSE(ConfigsGeraisHelper::VerificarRecursos(world, erro));
-  EXPECT_NE(erro.find("level 1: segment template \"Cenarios/seg\""), std::string::npos) << erro;
-  EXPECT_TRUE(engine::Log::Contains("the game scene cannot start"));
+  EXPECT_EQ(erro, "the game scene cannot start: ConfiguracoesGlobais.json: /listaCenarios/0/caminhoPrefab: level 1: "
+                  "segment template \"Cenarios/seg\" cannot be loaded: " +
+                      assets.File("Cenarios/seg.json") + ": no such file");
+  EXPECT_TRUE(engine::Log::Contains(erro));
 
-  testsupport::WriteFile(assets.File("Cenarios/seg.json"), cenario);
+  testsupport::WriteFile(assets.File("Cenarios/seg.json"), kSegmento.dump());
   EXPECT_TRUE(ConfigsGeraisHelper::VerificarRecursos(world, erro)) << erro;
+}
+
+// Every way a level's template cannot make a street is refused when the levels load, naming the
+// file and the JSON pointer of the fault, instead of leaving a game whose run never builds.
+TEST_F(ConfiguracaoArquivoTest, TemplatesThatCannotMakeAStreetAreRefusedAtLoad) {
+  const std::string seg = assets.File("Cenarios/seg.json");
+  const std::string inicio = assets.File("Cenarios/inicio.json");
+  const std::string deSeg = " (the segment template of level 1)";
+  const std::string doBloco = " (the initial block of level 1)";
+  const std::string curto = ": the segment ends at ";
+  const std::string reto = " from its origin; it must end straight ahead along +z (x 0, y 0), at least 1 away";
+  auto campos = [](Json t, const char* campo, Json valor) {
+    t["components"][0]["fields"][campo] = std::move(valor);
+    return t;
+  };
+  auto fim = [](Json t, Json posicao) {
+    t["children"].back()["position"] = std::move(posicao);
+    return t;
+  };
+  Json semFinal = kSegmento;
+  semFinal["components"][0]["fields"].erase("finalCenario");
+  Json carroLevaFim = campos(kSegmento, "finalCenario", "carro/fim");
+  carroLevaFim["children"][1]["children"] = Json::array({{{"name", "fim"}, {"position", {-10, 0, 20}}}});
+  Json componenteDesconhecido = kSegmento;
+  componenteDesconhecido["children"][0]["components"] = Json::array({{{"type", "Nada"}}});
+  Json incluiAusente = kSegmento;
+  incluiAusente["children"][0]["template"] = "Cenarios/nada";
+  Json blocoGirado = kBloco;
+  blocoGirado["rotation"] = {0, 90, 0};
+
+  struct Caso {
+    const char* nome;
+    const char* arquivo;  // "seg" or "inicio"
+    Json conteudo;        // null: no such file
+    std::string esperado;
+  };
+  const Caso casos[] = {
+      {"no initial block", "inicio", nullptr,
+       "ConfiguracoesGlobais.json: /listaCenarios/0/blocoInicial: level 1: initial block \"Cenarios/inicio\" cannot be "
+       "loaded: " + inicio + ": no such file"},
+      {"no Cenario at the root", "seg", Json{{"children", {{{"name", "fim"}}}}},
+       seg + ": /components: no Cenario at the root; the street is built of Cenario templates" + deSeg},
+      {"no Cenario at the block's root", "inicio", Json::object(),
+       inicio + ": /components: no Cenario at the root; the street is built of Cenario templates" + doBloco},
+      {"an unknown component", "seg", componenteDesconhecido,
+       seg + ": /children/0/components/0/type: unknown component type \"Nada\"" + deSeg},
+      {"an included template missing", "seg", incluiAusente,
+       seg + ": /children/0/template: " + assets.File("Cenarios/nada.json") + ": no such file" + deSeg},
+      {"a field of the wrong type", "seg", campos(kSegmento, "scaleBounds", "grande"),
+       seg + ": /components/0/fields/scaleBounds: expected a number, got a string" + deSeg},
+      {"a reference to no node", "seg", campos(kSegmento, "finalCenario", "nada"),
+       seg + ": /components/0/fields/finalCenario: no node \"nada\" in the template" + deSeg},
+      {"no end marker", "seg", semFinal,
+       seg + ": /components/0/fields/finalCenario: missing; a segment ends at this marker, where the next one starts" +
+           deSeg},
+      {"zero length", "seg", fim(kSegmento, {0, 0, 0}), seg + ": /children/2/position" + curto + "(0, 0, 0)" + reto + deSeg},
+      {"the marker is the root", "seg", campos(kSegmento, "finalCenario", "."),
+       seg + ": /components/0/fields/finalCenario" + curto + "(0, 0, 0)" + reto + deSeg},
+      {"backwards", "seg", fim(kSegmento, {0, 0, -20}), seg + ": /children/2/position" + curto + "(0, 0, -20)" + reto + deSeg},
+      {"shorter than a frame's run", "seg", fim(kSegmento, {0, 0, 0.5}),
+       seg + ": /children/2/position" + curto + "(0, 0, 0.5)" + reto + deSeg},
+      {"sideways", "seg", fim(kSegmento, {3, 0, 20}), seg + ": /children/2/position" + curto + "(3, 0, 20)" + reto + deSeg},
+      {"uphill", "seg", fim(kSegmento, {0, 1, 20}), seg + ": /children/2/position" + curto + "(0, 1, 20)" + reto + deSeg},
+      {"a switched-off Cenario", "seg", [] {
+         Json t = kSegmento;
+         t["components"][0]["enabled"] = false;
+         return t;
+       }(),
+       seg + ": /components/0/enabled: the Cenario is switched off, so the segment would never be dressed" + deSeg},
+      {"bounds that vanish", "seg", campos(kSegmento, "scaleBounds", 0),
+       seg + ": /components/0/fields/scaleBounds: expected more than 0, got 0; the street's meshes would vanish from view" +
+           deSeg},
+      {"a crossing object never or always shown", "seg", campos(kSegmento, "chanceObjetoTransitivo", 0),
+       seg + ": /components/0/fields/chanceObjetoTransitivo: expected 1 or more (shown once in that many dressings), "
+             "got 0" + deSeg},
+      {"the crossing object is the segment", "seg", campos(kSegmento, "objetoTransitivo", "."),
+       seg + ": /components/0/fields/objetoTransitivo: the root itself; it would carry the whole segment across the "
+             "street" + deSeg},
+      {"the crossing object carries the end", "seg", carroLevaFim,
+       seg + ": /components/0/fields/objetoTransitivo: it holds the end marker finalCenario, which would move across "
+             "the street with it" + deSeg},
+      {"a decoration is the segment", "seg", campos(kSegmento, "objetosVariaveis", {"a", "."}),
+       seg + ": /components/0/fields/objetosVariaveis/1: the root itself; dressing would hide or show the whole "
+             "segment" + deSeg},
+      {"a kid template missing", "seg", campos(kSegmento, "prefabInimigo", "Criancas/nada"),
+       seg + ": /components/0/fields/prefabInimigo: kid template \"Criancas/nada\" cannot be loaded: " +
+           assets.File("Criancas/nada.json") + ": no such file" + deSeg},
+      {"the block ends behind the start", "inicio", fim(kBloco, {0, 0, -5}),
+       inicio + ": /children/0/position: the initial block ends at (0, 0, -5); it must end on the street's centre line "
+                "ahead of the start (x 0, y 0, z more than 0)" + doBloco},
+      {"the block turns the street aside", "inicio", blocoGirado,
+       inicio + ": /children/0/position: the initial block ends at (30, 0, 0); it must end on the street's centre line "
+                "ahead of the start (x 0, y 0, z more than 0)" + doBloco},
+  };
+  Escrever(Json{{"listaCenarios", {Nivel(1)}}}.dump());
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    world.GetSystem<engine::TemplateLibrary>()->ClearCache();
+    std::filesystem::remove(seg);
+    std::filesystem::remove(inicio);
+    testsupport::WriteFile(seg, kSegmento.dump());
+    testsupport::WriteFile(inicio, kBloco.dump());
+    const std::string alvo = caso.arquivo == std::string("seg") ? seg : inicio;
+    if (caso.conteudo.is_null())
+      std::filesystem::remove(alvo);
+    else
+      testsupport::WriteFile(alvo, caso.conteudo.dump());
+    std::string erro;
+    engine::Log::ClearMemory();
+    EXPECT_FALSE(ConfigsGeraisHelper::VerificarRecursos(world, erro));
+    EXPECT_EQ(erro, "the game scene cannot start: " + caso.esperado);
+    EXPECT_TRUE(engine::Log::Contains(erro));
+    world.Step(1.0f / 60);
+    EXPECT_TRUE(world.Roots().empty()) << "the copies built for the check are gone";
+  }
+}
+
+// The segment is laid with the identity rotation whatever its template says; the check builds
+// nothing that wakes and leaves nothing behind.
+TEST_F(ConfiguracaoArquivoTest, AGoodLevelPassesAndTheCheckLeavesNoTrace) {
+  Escrever(Json{{"listaCenarios", {Nivel(1)}}}.dump());
+  Json girado = kSegmento;
+  girado["rotation"] = {0, 90, 0};
+  girado["position"] = {5, 1, 7};
+  testsupport::WriteFile(assets.File("Cenarios/seg.json"), girado.dump());
+  testsupport::WriteFile(assets.File("Cenarios/inicio.json"), kBloco.dump());
+  std::string erro;
+  EXPECT_TRUE(ConfigsGeraisHelper::VerificarRecursos(world, erro)) << erro;
+  EXPECT_EQ(world.FindComponent<Cenario>(), nullptr);
+  world.Step(1.0f / 60);
+  EXPECT_TRUE(world.Roots().empty());
+  EXPECT_TRUE(world.AllComponents().empty() ||
+              std::all_of(world.AllComponents().begin(), world.AllComponents().end(),
+                          [](const engine::Component* c) { return c == nullptr; }));
 }
 
 }  // namespace

@@ -96,8 +96,9 @@ TEST(CorridaPausa, PauseToggleAfterTheGameOverChangesNothing) {
     const float escala = m.World().Time().TimeScale();
     engine::Log::TakeLines();
     gm.PauseToggle();
-    EXPECT_EQ(gm.JogoEmPausa(), pausadoAntes);
+    EXPECT_FALSE(gm.JogoEmPausa()) << "the game over left the pause";
     EXPECT_EQ(m.World().Time().TimeScale(), escala);
+    EXPECT_EQ(escala, 1);
     const std::vector<std::string> linhas = engine::Log::TakeLines();
     EXPECT_FALSE(Tocou(linhas, "somPausa") || Tocou(linhas, "somRetomar")) << pausadoAntes;
   }

@@ -21,6 +21,29 @@ namespace fs = std::filesystem;
 [[maybe_unused]] const bool registered =
     (engine::World::RegisterScene("ConstruirCenaVazia", [](engine::World&) {}), true);
 
+// `destino` mirrors `origem` with links, leaving out the paths in `sem` (relative to the assets
+// folder, "Cena/Telas/Pausa.json"); a folder holding one of them is made for real and mirrored inside.
+void Espelhar(const fs::path& origem, const fs::path& destino, const std::string& relativo,
+              const std::vector<std::string>& sem) {
+  for (const auto& entrada : fs::directory_iterator(origem)) {
+    const std::string caminho = relativo + entrada.path().filename().string();
+    bool fora = false;
+    bool contem = false;
+    for (const std::string& s : sem) {
+      fora = fora || s == caminho;
+      contem = contem || s.starts_with(caminho + "/");
+    }
+    const fs::path alvo = destino / entrada.path().filename();
+    if (fora) continue;
+    if (contem) {
+      fs::create_directory(alvo);
+      Espelhar(entrada.path(), alvo, caminho + "/", sem);
+    } else {
+      fs::create_symlink(entrada.path(), alvo);
+    }
+  }
+}
+
 // A host world on an assets folder made of links to the real one, minus `sem`; the game scene is
 // then built into it by hand, so its answer can be read.
 struct Montagem {
@@ -31,12 +54,7 @@ struct Montagem {
 
   explicit Montagem(const std::vector<std::string>& sem) {
     ReiniciarEstadoDoProcesso();
-    for (const auto& entrada : fs::directory_iterator(PAWBOLT_ASSETS_DIR)) {
-      const std::string nome = entrada.path().filename().string();
-      bool fora = false;
-      for (const std::string& s : sem) fora = fora || s == nome;
-      if (!fora) fs::create_symlink(entrada.path(), fs::path(assets.Path()) / nome);
-    }
+    Espelhar(PAWBOLT_ASSETS_DIR, assets.Path(), "", sem);
     engine::HostOptions opcoes;
     opcoes.headless = true;
     opcoes.scene = "ConstruirCenaVazia";
@@ -72,26 +90,46 @@ TEST(ConstruirCenaJogo, NamesWhatIsMissing) {
   }
 }
 
+// Each screen or panel template under Cena/Telas is part of the scene: without any one of them the
+// build fails naming it (this also catches a template that nothing includes any more).
+TEST(ConstruirCenaJogo, EveryScreenTemplateIsNeeded) {
+  int telas = 0;
+  for (const auto& entrada : fs::directory_iterator(fs::path(PAWBOLT_ASSETS_DIR) / "Cena" / "Telas")) {
+    const std::string nome = "Cena/Telas/" + entrada.path().stem().string();
+    SCOPED_TRACE(nome);
+    ++telas;
+    Montagem m({nome + ".json"});
+    ASSERT_TRUE(m.host.world);
+    std::string erro;
+    EXPECT_FALSE(ConstruirCenaJogo(*m.host.world, erro));
+    EXPECT_NE(erro.find(nome + ".json: no such file"), std::string::npos) << erro;
+  }
+  EXPECT_GE(telas, 6);
+}
+
 // The host refuses to start the game when the scene cannot be built, and says why.
 TEST(ConstruirCenaJogo, HostStartFailsWithTheReason) {
-  ReiniciarEstadoDoProcesso();
-  testsupport::TempDir dados;
-  testsupport::TempDir assets;
-  for (const auto& entrada : fs::directory_iterator(PAWBOLT_ASSETS_DIR))
-    if (entrada.path().filename() != "ConfiguracoesGlobais.json")
-      fs::create_symlink(entrada.path(), fs::path(assets.Path()) / entrada.path().filename());
-  engine::HostOptions opcoes;
-  opcoes.headless = true;
-  opcoes.scene = "Jogo";
-  opcoes.assetsDir = assets.Path();
-  opcoes.dataDir = dados.Path();
-  engine::HostWorld host;
-  std::string erro;
-  EXPECT_FALSE(engine::StartHostWorld(opcoes, engine::HostWorldSettings{}, host, erro));
-  EXPECT_NE(erro.find("could not be loaded"), std::string::npos) << erro;
-  EXPECT_NE(erro.find("ConfiguracoesGlobais"), std::string::npos) << erro;
-  host.world.reset();
-  ReiniciarEstadoDoProcesso();
+  const char* const faltando[] = {"ConfiguracoesGlobais.json", "Cena/Telas/GameOver.json"};
+  for (const char* sem : faltando) {
+    SCOPED_TRACE(sem);
+    ReiniciarEstadoDoProcesso();
+    testsupport::TempDir dados;
+    testsupport::TempDir assets;
+    Espelhar(PAWBOLT_ASSETS_DIR, assets.Path(), "", {sem});
+    engine::HostOptions opcoes;
+    opcoes.headless = true;
+    opcoes.scene = "Jogo";
+    opcoes.assetsDir = assets.Path();
+    opcoes.dataDir = dados.Path();
+    engine::HostWorld host;
+    std::string erro;
+    EXPECT_FALSE(engine::StartHostWorld(opcoes, engine::HostWorldSettings{}, host, erro));
+    EXPECT_NE(erro.find("could not be loaded"), std::string::npos) << erro;
+    const std::string nome = std::string(sem).substr(0, std::string(sem).rfind('.'));
+    EXPECT_NE(erro.find(nome), std::string::npos) << erro;
+    host.world.reset();
+    ReiniciarEstadoDoProcesso();
+  }
 }
 
 TEST(ConstruirCenaJogo, CompleteAssetsBuildTheScene) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
@@ -67,6 +68,19 @@ TEST(HUD, MenuShowsNoRunHudAndLabelsCanBeHiddenWithoutAHud) {
   EXPECT_EQ(hud->GetEstadoHUD(), EstadoHUD::MENU);
   EXPECT_FALSE(Ativo(cena.World(), "hudInGame"));
   EXPECT_FALSE(GameManager::GetInstance()->Inicializado()) << "no run starts by itself without --play";
+}
+
+// The controls are live from the run's first frame: a touch that begins in it opens the stick.
+TEST(HUD, ATouchOnTheRunsFirstFrameOpensTheStick) {
+  PedirPartidaDireta();
+  testsupport::CenaHeadless cena;
+  ASSERT_TRUE(cena.Ok()) << cena.Error();
+  ASSERT_EQ(cena.Run("until GameManager.inicializado == true 10").rfind(kOk, 0), 0u);
+  EXPECT_TRUE(Ativo(cena.World(), "hudInGame"));
+  EXPECT_TRUE(Ativo(cena.World(), "joystick"));
+  ASSERT_EQ(cena.Run("touch 0 300 250 began").rfind(kOk, 0), 0u);
+  EXPECT_FLOAT_EQ(cena.World().FindUniqueName("joystick")->GetComponent<engine::CanvasGroup>()->alpha, 1);
+  EXPECT_FALSE(Ativo(cena.World(), "labelsInstrutivos")) << "the touch counts as the first use";
 }
 
 TEST_F(HUDCorrida, CountsDownThreeTwoOneWhileTheRunAlreadyMoves) {
@@ -151,6 +165,66 @@ TEST_F(HUDCorrida, StickOpensUnderAFingerOnTheLeftAndHidesTheInstructions) {
   EXPECT_GT(gm->jogador->Position().x, 0.2f) << "the stick steers the animal";
   ASSERT_EQ(cena->Run("touch 0 400 250 ended").rfind(kOk, 0), 0u);
   EXPECT_FLOAT_EQ(cg->alpha, 0);
+}
+
+// Keyboard and gamepad players learn the controls without touching the screen: a steering key or
+// the stick hides the labels as a jump or a touch does; a key that steers nothing leaves them.
+TEST(HUD, SteeringKeysAndTheGamepadStickHideTheInstructions) {
+  struct Caso {
+    const char* nome;
+    const char* tecla;  // held for a frame; null: the gamepad's stick instead
+    bool oculta;
+  };
+  const Caso casos[] = {
+      {"Left", "Left", true},  {"Right", "Right", true}, {"A", "A", true},    {"D", "D", true},
+      {"stick", nullptr, true}, {"Space jumps", "Space", true}, {"Up steers nothing", "Up", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    PedirPartidaDireta();
+    testsupport::CenaHeadless cena;
+    ASSERT_TRUE(cena.Ok()) << cena.Error();
+    ASSERT_EQ(cena.Run("until GameManager.inicializado == true 10").rfind(kOk, 0), 0u);
+    cena.Frames(2);
+    ASSERT_TRUE(Ativo(cena.World(), "labelsInstrutivos"));
+    if (c.tecla) {
+      ASSERT_EQ(cena.Run(std::string("key ") + c.tecla + " down").rfind(kOk, 0), 0u);
+    } else {
+      cena.World().GetSystem<engine::Input>()->SetAxis("Horizontal", -0.6f);
+      cena.Frames(1);
+    }
+    cena.Frames(1);
+    EXPECT_EQ(Ativo(cena.World(), "labelsInstrutivos"), !c.oculta);
+  }
+}
+
+// Once the animal is caught nothing of the run's controls shows, neither during the last seconds
+// nor over the game-over screen, also when the catch came while paused.
+TEST(HUD, NothingOfTheRunsControlsShowsOverTheGameOver) {
+  for (bool pausado : {false, true}) {
+    SCOPED_TRACE(pausado ? "caught while paused" : "caught while running");
+    PedirPartidaDireta();
+    testsupport::CenaHeadless cena;
+    ASSERT_TRUE(cena.Ok()) << cena.Error();
+    ASSERT_EQ(cena.Run("until GameManager.inicializado == true 10").rfind(kOk, 0), 0u);
+    cena.Frames(2);
+    engine::World& w = cena.World();
+    ASSERT_TRUE(Ativo(w, "labelsInstrutivos"));
+    if (pausado) {
+      ASSERT_EQ(cena.Run("click btPausa").rfind(kOk, 0), 0u);
+    }
+    PlayerStatus::GetInstance()->hitpoints = 0;
+    cena.Frames(2);
+    ASSERT_TRUE(GameManager::GetInstance()->DeuGameOver());
+    EXPECT_FALSE(Ativo(w, "labelsInstrutivos"));
+    EXPECT_FALSE(Ativo(w, "panelMenuPausa"));
+    cena.Seconds(5.1f);
+    ASSERT_TRUE(Ativo(w, "telaGameOver"));
+    EXPECT_EQ(HUD::GetInstance()->GetEstadoHUD(), EstadoHUD::GAME_OVER);
+    EXPECT_FALSE(Ativo(w, "hudInGame"));
+    EXPECT_FALSE(Ativo(w, "controles"));
+    EXPECT_FALSE(Ativo(w, "labelsInstrutivos"));
+  }
 }
 
 TEST_F(HUDCorrida, PauseButtonAndPanelPauseAndResume) {
