@@ -65,7 +65,8 @@ bool ExtractGameFlags(const std::vector<const char*>& args, GameFlags& flags, st
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), level);
       if (value.empty() || ec != std::errc() || end != value.data() + value.size() || level < 1 ||
           level > kLastLevel) {
-        error = engine::Concat("--level needs a level number from 1 to ", kLastLevel, ", got \"", value, "\"");
+        error =
+            engine::Concat("--level needs a level number from 1 to ", kLastLevel, ", got \"", value, "\"");
         return false;
       }
       flags.level = level;
@@ -104,8 +105,7 @@ int main(int argc, char** argv) {
   const engine::ParsedCommandLine line =
       engine::ParseCommandLine(static_cast<int>(rest.size()), rest.data(), defaults);
   switch (line.action) {
-    case engine::HostAction::HELP:
-      std::fputs(engine::UsageText(defaults).c_str(), stdout);
+    case engine::HostAction::HELP: std::fputs(engine::UsageText(defaults).c_str(), stdout);
 #if PAWBOLT_WINDOW
       std::fputs(engine::WindowUsageText(), stdout);
 #endif
@@ -118,8 +118,7 @@ int main(int argc, char** argv) {
     case engine::HostAction::USAGE_ERROR:
       std::fprintf(stderr, "pawbolt: %s\nTry 'pawbolt --help'.\n", line.error.c_str());
       return 2;
-    case engine::HostAction::RUN:
-      break;
+    case engine::HostAction::RUN: break;
   }
   if (!gameFlagsOk) {
     std::fprintf(stderr, "pawbolt: %s\nTry 'pawbolt --help'.\n", gameError.c_str());

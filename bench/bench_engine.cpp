@@ -78,7 +78,8 @@ void BuildPhysicsScene(engine::World& world, engine::Node*& player) {
   for (int i = 0; i < 30; ++i) box("chao", {0, -0.5f, i * 10.0f}, {10, 1, 10}, false);
   for (int i = 0; i < 60; ++i) box("meiofio", {i % 2 ? 5.5f : -5.5f, 0.1f, i * 5.0f}, {1, 0.2f, 5}, false);
   for (int i = 0; i < 80; ++i) box("moeda", {(i % 3 - 1) * 2.0f, 1, i * 3.7f}, {0.5f, 0.5f, 0.5f}, true);
-  for (int i = 0; i < 19; ++i) box("obstaculo", {(i % 2) * 3.0f - 1.5f, 0.5f, i * 15.0f + 7}, {1, 1, 1}, false);
+  for (int i = 0; i < 19; ++i)
+    box("obstaculo", {(i % 2) * 3.0f - 1.5f, 0.5f, i * 15.0f + 7}, {1, 1, 1}, false);
   for (int i = 0; i < 10; ++i) {
     engine::Node* crate = box("caixa", {3.0f, 2.0f + i, i * 25.0f}, {0.8f, 0.8f, 0.8f}, false);
     crate->AddComponent<engine::Rigidbody>();

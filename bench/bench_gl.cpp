@@ -52,9 +52,10 @@ std::filesystem::path DataDir() {
 void BuildEmptyScene(engine::World& world) { offscreen::AddCamera(world); }
 void BuildCrowdScene(engine::World& world) { offscreen::BuildCrowdScene(world, 0); }
 
-[[maybe_unused]] const bool registered = (engine::World::RegisterScene("BenchGlEmpty", BuildEmptyScene),
-                                          engine::World::RegisterScene("BenchGlDemo", offscreen::BuildLitScene),
-                                          engine::World::RegisterScene("BenchGlCrowd", BuildCrowdScene), true);
+[[maybe_unused]] const bool registered =
+    (engine::World::RegisterScene("BenchGlEmpty", BuildEmptyScene),
+     engine::World::RegisterScene("BenchGlDemo", offscreen::BuildLitScene),
+     engine::World::RegisterScene("BenchGlCrowd", BuildCrowdScene), true);
 
 std::unique_ptr<engine::SdlHost> OpenHost(const char* scene, std::string& error) {
   return offscreen::OpenHost(scene, DataDir().string(), kWidth, kHeight, error, /*vsync=*/false);
@@ -84,7 +85,8 @@ void BM_GlBareFrame(benchmark::State& state) {
   auto host = OpenHost("BenchGlEmpty", error);
   SDL_Window* window = host ? SDL_GL_GetCurrentWindow() : nullptr;
   if (!window) {
-    state.SkipWithError(("no offscreen GL context: " + (error.empty() ? std::string(SDL_GetError()) : error)).c_str());
+    state.SkipWithError(
+        ("no offscreen GL context: " + (error.empty() ? std::string(SDL_GetError()) : error)).c_str());
     return;
   }
   for (int i = 0; i < kWarmFrames; ++i) BareFrame(window);
@@ -100,8 +102,7 @@ void BM_GlBareFrame(benchmark::State& state) {
   if (frames > 0) bareSeconds = seconds / static_cast<double>(frames);
   state.counters["x_bare"] = 1;
   state.counters["draw_calls"] = 0;
-  state.counters["allocs_per_frame"] =
-      frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_GlBareFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -111,7 +112,8 @@ void RunScene(benchmark::State& state, const char* scene) {
   auto host = OpenHost(scene, error);
   SDL_Window* window = host ? SDL_GL_GetCurrentWindow() : nullptr;
   if (!window || !host->Backend()) {
-    state.SkipWithError(("no offscreen GL context: " + (error.empty() ? std::string(SDL_GetError()) : error)).c_str());
+    state.SkipWithError(
+        ("no offscreen GL context: " + (error.empty() ? std::string(SDL_GetError()) : error)).c_str());
     return;
   }
   const double bare = bareSeconds > 0 ? bareSeconds : MeasureBare(window);
@@ -131,8 +133,7 @@ void RunScene(benchmark::State& state, const char* scene) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (frames > 0 && bare > 0) state.counters["x_bare"] = seconds / static_cast<double>(frames) / bare;
   state.counters["draw_calls"] = host->Backend()->DrawCalls();
-  state.counters["allocs_per_frame"] =
-      frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
 }
 
 void BM_GlDemoScene(benchmark::State& state) { RunScene(state, "BenchGlDemo"); }

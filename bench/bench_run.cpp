@@ -16,9 +16,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/headless/host_world.h"
+#include "game/common/estado_processo.h"
 #include "game/player/player_status.h"
 #include "game/run/game_manager.h"
-#include "game/common/estado_processo.h"
 #include "game/scene/game_scene.h"
 
 namespace {

@@ -103,7 +103,8 @@ void BM_EscritaCruaComFsync(benchmark::State& state) {
   const std::string cru = pasta.caminho + "/cru.json";
   for (auto _ : state) {
     const int fd = ::open(cru.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0) {
       if (fd >= 0) ::close(fd);
       return state.SkipWithError("raw write failed");
     }

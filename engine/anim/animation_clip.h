@@ -27,7 +27,7 @@ class Component;
 enum class TrackProperty { POSITION, ROTATION, SCALE, ACTIVE, FIELD };
 
 struct ClipTrack {
-  size_t index = 0;      // in the clip's "tracks" list, for log lines
+  size_t index = 0;  // in the clip's "tracks" list, for log lines
   std::string path;
   std::string property;  // as written, for log lines
   TrackProperty kind = TrackProperty::POSITION;

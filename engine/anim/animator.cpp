@@ -18,12 +18,9 @@ namespace {
 
 const char* KindName(AnimatorParameterKind kind) {
   switch (kind) {
-    case AnimatorParameterKind::FLOAT:
-      return "float";
-    case AnimatorParameterKind::BOOL:
-      return "bool";
-    case AnimatorParameterKind::TRIGGER:
-      return "trigger";
+    case AnimatorParameterKind::FLOAT: return "float";
+    case AnimatorParameterKind::BOOL: return "bool";
+    case AnimatorParameterKind::TRIGGER: return "trigger";
   }
   return "?";
 }
@@ -51,8 +48,8 @@ void Animator::ReadDeclarations() {
     } else if (v.is_string() && v.get_ref<const std::string&>() == "trigger") {
       p.kind = AnimatorParameterKind::TRIGGER;
     } else {
-      Log::Line(Concat("Animator on \"", GetNode().Path(), "\": parameter \"", name,
-                       "\" is declared as ", v.dump(), "; expected a number, a bool or \"trigger\""));
+      Log::Line(Concat("Animator on \"", GetNode().Path(), "\": parameter \"", name, "\" is declared as ",
+                       v.dump(), "; expected a number, a bool or \"trigger\""));
       continue;
     }
     if (!Find(name)) params_.push_back(std::move(p));

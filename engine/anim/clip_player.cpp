@@ -128,12 +128,11 @@ void ClipPlayer::Bind(ClipTrack& track) {
     if (!track.reported) {
       track.reported = true;
       const AnimationClip& clip = parsed_[static_cast<size_t>(current_)];
-      Log::Line(Concat("ClipPlayer on \"", GetNode().Path(), "\": clip \"", clip.name, "\" tracks[", track.index,
-                       "] (path \"",
-                       track.path, "\", property \"", track.property, "\"): ",
-                       node ? Concat("no ", track.type->name, " on that node")
-                            : std::string("no node at that path"),
-                       "; track skipped"));
+      Log::Line(Concat(
+          "ClipPlayer on \"", GetNode().Path(), "\": clip \"", clip.name, "\" tracks[", track.index,
+          "] (path \"", track.path, "\", property \"", track.property, "\"): ",
+          node ? Concat("no ", track.type->name, " on that node") : std::string("no node at that path"),
+          "; track skipped"));
     }
     return;
   }
@@ -152,15 +151,9 @@ void ClipPlayer::Apply(AnimationClip& clip, float t) {
     if (!node) continue;  // destroyed since the clip started
     track.Sample(t, v);
     switch (track.kind) {
-      case TrackProperty::POSITION:
-        node->SetLocalPosition({v[0], v[1], v[2]});
-        break;
-      case TrackProperty::ROTATION:
-        node->SetLocalEuler({v[0], v[1], v[2]});
-        break;
-      case TrackProperty::SCALE:
-        node->SetLocalScale({v[0], v[1], v[2]});
-        break;
+      case TrackProperty::POSITION: node->SetLocalPosition({v[0], v[1], v[2]}); break;
+      case TrackProperty::ROTATION: node->SetLocalEuler({v[0], v[1], v[2]}); break;
+      case TrackProperty::SCALE: node->SetLocalScale({v[0], v[1], v[2]}); break;
       case TrackProperty::ACTIVE:
         if (node->ActiveSelf() != (v[0] >= 0.5f)) node->SetActive(v[0] >= 0.5f);
         break;

@@ -14,9 +14,7 @@ AudioClip AudioClip::Silent(std::string_view clipName, double seconds) {
   return clip;
 }
 
-size_t AudioClip::Frames() const {
-  return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
-}
+size_t AudioClip::Frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
 
 double AudioClip::Length() const {
   if (samples.empty()) return declaredLength > 0 ? declaredLength : 0;

@@ -81,8 +81,6 @@ bool AudioSource::IsPlaying() const {
 
 bool AudioSource::IsPaused() const { return system_ && system_->IsVoicePaused(main_); }
 
-float AudioSource::Time() const {
-  return system_ ? static_cast<float>(system_->VoiceTime(main_)) : 0.0f;
-}
+float AudioSource::Time() const { return system_ ? static_cast<float>(system_->VoiceTime(main_)) : 0.0f; }
 
 }  // namespace engine

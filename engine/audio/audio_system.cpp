@@ -90,8 +90,8 @@ AudioSystem::VoiceId AudioSystem::Start(AudioSource& owner, const AudioClip& cli
                        clip.name));
       return {};
     }
-    Log::Line(Concat("audio voice pool full; voice ", slot, " (", voices_[slot].clip->name,
-                     ") stolen for ", clip.name));
+    Log::Line(Concat("audio voice pool full; voice ", slot, " (", voices_[slot].clip->name, ") stolen for ",
+                     clip.name));
     Release(slot);
   }
 

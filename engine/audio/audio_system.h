@@ -76,15 +76,15 @@ class AudioSystem : public System {
     const AudioClip* clip = nullptr;  // null when the slot is free
     Ref<AudioSource> owner;           // a handle, so an owner that went away unseen reads null
     double time = 0;
-    uint64_t order = 0;          // start order, for stealing the oldest
-    uint64_t startedFrame = 0;   // frame whose time must not count; 0 when started between frames
+    uint64_t order = 0;         // start order, for stealing the oldest
+    uint64_t startedFrame = 0;  // frame whose time must not count; 0 when started between frames
     uint32_t generation = 0;
     float pitch = 1;
-    float volumeScale = 1;       // a one-shot's own scale
-    float sentVolume = 0;        // as the backend last heard it
+    float volumeScale = 1;  // a one-shot's own scale
+    float sentVolume = 0;   // as the backend last heard it
     bool loop = false;
     bool oneShot = false;
-    bool paused = false;         // by its source
+    bool paused = false;  // by its source
   };
 
   // for AudioSource

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <initializer_list>
 #include <cstdlib>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -78,9 +78,11 @@ class FieldReader {
 };
 
 bool ParseWave(std::string_view text, SynthWave& wave) {
-  static constexpr std::pair<std::string_view, SynthWave> kWaves[] = {
-      {"sine", SynthWave::SINE}, {"square", SynthWave::SQUARE}, {"triangle", SynthWave::TRIANGLE},
-      {"saw", SynthWave::SAW},   {"noise", SynthWave::NOISE}};
+  static constexpr std::pair<std::string_view, SynthWave> kWaves[] = {{"sine", SynthWave::SINE},
+                                                                      {"square", SynthWave::SQUARE},
+                                                                      {"triangle", SynthWave::TRIANGLE},
+                                                                      {"saw", SynthWave::SAW},
+                                                                      {"noise", SynthWave::NOISE}};
   for (const auto& [name, value] : kWaves) {
     if (name == text) {
       wave = value;
@@ -97,9 +99,12 @@ void ReadSound(FieldReader& reader, SynthVoice& voice, std::string& error) {
       reader.Fail("wave", "unknown waveform \"" + *wave + "\" (sine, square, triangle, saw, noise)");
   }
   if (const std::string* sweep = reader.String("sweep")) {
-    if (*sweep == "exponential") voice.exponentialSweep = true;
-    else if (*sweep == "linear") voice.exponentialSweep = false;
-    else reader.Fail("sweep", "expected \"exponential\" or \"linear\"");
+    if (*sweep == "exponential")
+      voice.exponentialSweep = true;
+    else if (*sweep == "linear")
+      voice.exponentialSweep = false;
+    else
+      reader.Fail("sweep", "expected \"exponential\" or \"linear\"");
   }
   reader.Number("volume", voice.volume, 0, 16);
   reader.Number("attack", voice.attack, 0, kSynthMaxLength);
@@ -135,8 +140,7 @@ void ReadSound(FieldReader& reader, SynthVoice& voice, std::string& error) {
   }
 }
 
-bool ReadVoice(const nlohmann::json& json, const std::string& path, SynthVoice& voice,
-               std::string& error) {
+bool ReadVoice(const nlohmann::json& json, const std::string& path, SynthVoice& voice, std::string& error) {
   if (!json.is_object()) {
     error = path + ": expected an object";
     return false;
@@ -237,8 +241,10 @@ bool NoteFrequency(std::string_view note, double& hz) {
   if (letter < 'A' || letter > 'G') return false;
   int semitone = kSemitone[letter - 'A'];
   size_t i = 1;
-  if (note[i] == '#') ++semitone, ++i;
-  else if (note[i] == 'b') --semitone, ++i;
+  if (note[i] == '#')
+    ++semitone, ++i;
+  else if (note[i] == 'b')
+    --semitone, ++i;
   if (i >= note.size()) return false;
   bool negative = note[i] == '-';
   if (negative) ++i;

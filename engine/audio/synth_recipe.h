@@ -53,7 +53,8 @@ struct SynthVoice {
   double vibratoRate = 0;   // Hz; 0 for none
   double vibratoDepth = 0;  // semitones either way
   double vibratoDelay = 0;  // seconds before it starts
-  // two-pole low-pass (12 dB an octave), its cutoff moving from lowpass to lowpassEnd over the voice; 0 for none
+  // two-pole low-pass (12 dB an octave), its cutoff moving from lowpass to lowpassEnd over the voice; 0 for
+  // none
   double lowpass = 0;
   double lowpassEnd = 0;
   std::vector<SynthPartial> partials;  // empty: the wave alone

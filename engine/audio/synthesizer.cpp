@@ -18,8 +18,7 @@ double Wave(SynthWave wave, double phase) {
   switch (wave) {
     case SynthWave::SINE: return std::sin(kTwoPi * phase);
     case SynthWave::SQUARE: return phase < 0.5 ? 1.0 : -1.0;
-    case SynthWave::TRIANGLE:
-      return phase < 0.25 ? 4 * phase : phase < 0.75 ? 2 - 4 * phase : 4 * phase - 4;
+    case SynthWave::TRIANGLE: return phase < 0.25 ? 4 * phase : phase < 0.75 ? 2 - 4 * phase : 4 * phase - 4;
     case SynthWave::SAW: return phase < 0.5 ? 2 * phase : 2 * phase - 2;
     case SynthWave::NOISE: break;
   }
@@ -89,8 +88,8 @@ void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector
       }
     }
     if (filters) {
-      double cutoff = v.lowpassEnd != v.lowpass ? v.lowpass * std::pow(v.lowpassEnd / v.lowpass, progress)
-                                                : v.lowpass;
+      double cutoff =
+          v.lowpassEnd != v.lowpass ? v.lowpass * std::pow(v.lowpassEnd / v.lowpass, progress) : v.lowpass;
       double a = 1 - std::exp(-kTwoPi * std::min(cutoff, nyquist) / rate);
       filtered += a * (x - filtered);
       filtered2 += a * (filtered - filtered2);
@@ -104,8 +103,8 @@ void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector
 
 AudioClip Synthesize(const SynthRecipe& recipe, int sampleRate) {
   if (sampleRate < kSynthMinRate || sampleRate > kSynthMaxRate) {
-    Log::Line(Concat("sound recipe '", recipe.name, "': sample rate ", sampleRate,
-                     " is unusable, using 44100"));
+    Log::Line(
+        Concat("sound recipe '", recipe.name, "': sample rate ", sampleRate, " is unusable, using 44100"));
     sampleRate = 44100;
   }
   double length = recipe.length;

@@ -31,18 +31,17 @@ inline constexpr bool kChecksStop = ENGINE_CHECKS_STOP != 0;
 namespace detail {
 // Reports a failed check and, where checks stop, ends the program. `reported` is the place's own
 // flag: a release build reports each place once.
-void CheckFailed(const char* condition, std::string_view message, const char* file, int line,
-                 bool& reported);
+void CheckFailed(const char* condition, std::string_view message, const char* file, int line, bool& reported);
 }  // namespace detail
 
 }  // namespace engine
 
 // The message is only built when the check fails, so it may format values.
-#define ENGINE_CHECK(condition, message)                                                          \
-  ([&]() -> bool {                                                                                \
-    if (condition) [[likely]]                                                                     \
-      return true;                                                                                \
-    static bool engineCheckReported = false;                                                      \
+#define ENGINE_CHECK(condition, message)                                                           \
+  ([&]() -> bool {                                                                                 \
+    if (condition) [[likely]]                                                                      \
+      return true;                                                                                 \
+    static bool engineCheckReported = false;                                                       \
     ::engine::detail::CheckFailed(#condition, (message), __FILE__, __LINE__, engineCheckReported); \
-    return false;                                                                                 \
+    return false;                                                                                  \
   }())

@@ -82,11 +82,11 @@ class Component : public Object {
 
 }  // namespace engine
 
-#define ENGINE_COMPONENT(Class)                                                        \
- public:                                                                               \
-  static const ::engine::TypeInfo& StaticType();                                       \
-  const ::engine::TypeInfo& Type() const override { return StaticType(); }             \
-                                                                                       \
+#define ENGINE_COMPONENT(Class)                                            \
+ public:                                                                   \
+  static const ::engine::TypeInfo& StaticType();                           \
+  const ::engine::TypeInfo& Type() const override { return StaticType(); } \
+                                                                           \
  private:
 
 #include "engine/core/node.h"

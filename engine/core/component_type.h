@@ -31,14 +31,13 @@ const TypeInfo& MakeType(const char* name, Describe... describe) {
 
 }  // namespace engine
 
-#define ENGINE_REGISTER_COMPONENT(Class, ...)                                                   \
-  const ::engine::TypeInfo& Class::StaticType() {                                               \
-    static const ::engine::TypeInfo& info =                                                     \
-        ::engine::MakeType<Class>(#Class __VA_OPT__(, ) __VA_ARGS__);                       \
-    return info;                                                                                \
-  }                                                                                             \
+#define ENGINE_REGISTER_COMPONENT(Class, ...)                                                             \
+  const ::engine::TypeInfo& Class::StaticType() {                                                         \
+    static const ::engine::TypeInfo& info = ::engine::MakeType<Class>(#Class __VA_OPT__(, ) __VA_ARGS__); \
+    return info;                                                                                          \
+  }                                                                                                       \
   [[maybe_unused]] static const bool engineRegistered##Class = (Class::StaticType(), true);
 
-#define ENGINE_REGISTER_STATICS(Class, ...)                                                     \
-  [[maybe_unused]] static const bool engineStatics##Class =                                     \
+#define ENGINE_REGISTER_STATICS(Class, ...)                 \
+  [[maybe_unused]] static const bool engineStatics##Class = \
       (::engine::MakeType<Class>(#Class, __VA_ARGS__), true);

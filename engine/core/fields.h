@@ -293,26 +293,25 @@ class FieldTable {
   template <class T>
   FieldTable& Field(std::string name, T C::*member) {
     using Tr = FieldTraits<T>;
-    info_.fields.push_back(FieldInfo{
-        std::move(name), Tr::kind, Tr::Name(),
-        [member](const void* o, const RefContext& c) {
-          return Tr::Get(static_cast<const C*>(o)->*member, c);
-        },
-        [member](void* o, const Json& j, const RefContext& c, std::string& e) {
-          return Tr::Set(static_cast<C*>(o)->*member, j, c, e);
-        }});
+    info_.fields.push_back(FieldInfo{std::move(name), Tr::kind, Tr::Name(),
+                                     [member](const void* o, const RefContext& c) {
+                                       return Tr::Get(static_cast<const C*>(o)->*member, c);
+                                     },
+                                     [member](void* o, const Json& j, const RefContext& c, std::string& e) {
+                                       return Tr::Set(static_cast<C*>(o)->*member, j, c, e);
+                                     }});
     return *this;
   }
 
   template <class T>
   FieldTable& Static(std::string name, T* variable) {
     using Tr = FieldTraits<T>;
-    info_.statics.push_back(FieldInfo{
-        std::move(name), Tr::kind, Tr::Name(),
-        [variable](const void*, const RefContext& c) { return Tr::Get(*variable, c); },
-        [variable](void*, const Json& j, const RefContext& c, std::string& e) {
-          return Tr::Set(*variable, j, c, e);
-        }});
+    info_.statics.push_back(
+        FieldInfo{std::move(name), Tr::kind, Tr::Name(),
+                  [variable](const void*, const RefContext& c) { return Tr::Get(*variable, c); },
+                  [variable](void*, const Json& j, const RefContext& c, std::string& e) {
+                    return Tr::Set(*variable, j, c, e);
+                  }});
     return *this;
   }
 

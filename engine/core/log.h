@@ -49,8 +49,7 @@ void AppendPointer(std::string& out, const void* pointer);
 
 template <class T>
 void AppendPart(std::string& out, const T& part) {
-  if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
-                std::is_same_v<T, unsigned char>)
+  if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char>)
     out.push_back(static_cast<char>(part));
   else if constexpr (std::is_same_v<T, bool>)
     out.push_back(part ? '1' : '0');

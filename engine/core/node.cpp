@@ -54,8 +54,7 @@ void Node::SetParent(Node* parent, bool keepWorldTransform) {
     SetPosition(position);
     SetRotation(rotation);
     const Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1);
-    for (int i = 0; i < 3; ++i)
-      localScale_[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
+    for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
   }
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -157,9 +156,7 @@ Vec3 Node::LossyScale() const { return parent_ ? parent_->LossyScale() * localSc
 
 Vec3 Node::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
 
-Vec3 Node::InverseTransformPoint(const Vec3& world) const {
-  return Vec3(WorldToLocal() * Vec4(world, 1));
-}
+Vec3 Node::InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1)); }
 
 Vec3 Node::TransformDirection(const Vec3& local) const { return Rotation() * local; }
 Vec3 Node::Forward() const { return Rotation() * Vec3(0, 0, 1); }

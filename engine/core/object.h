@@ -3,8 +3,8 @@
 // holds that id, never a pointer, so a reference to something destroyed reads as null instead of
 // dangling, across frames and across scene loads.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 

@@ -55,9 +55,7 @@ int RandomStream::Range(int min, int maxExclusive) {
   return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(m >> 32));
 }
 
-float RandomStream::Value() {
-  return static_cast<float>(static_cast<double>(NextU32()) / 4294967295.0);
-}
+float RandomStream::Value() { return static_cast<float>(static_cast<double>(NextU32()) / 4294967295.0); }
 
 float RandomStream::Range(float min, float max) {
   const float v = min + (max - min) * Value();

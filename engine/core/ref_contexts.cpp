@@ -23,9 +23,7 @@ Node* SceneRefContext::Resolve(const std::string& path, std::string& error) cons
   return nullptr;
 }
 
-Json SceneRefContext::Describe(const Node* node) const {
-  return node ? Json(node->Path()) : Json();
-}
+Json SceneRefContext::Describe(const Node* node) const { return node ? Json(node->Path()) : Json(); }
 
 // ---- template ----------------------------------------------------------------------------------
 

@@ -62,8 +62,7 @@ void WaitUnscaled::await_suspend(Routine::Handle h) const noexcept {
   r.wakeTime = r.scheduler->GetWorld().Time().UnscaledTime() + seconds;
 }
 
-void detail::SuspendOnCondition(Routine::Handle h, bool (*fn)(const void*), const void* ctx,
-                                bool wanted) {
+void detail::SuspendOnCondition(Routine::Handle h, bool (*fn)(const void*), const void* ctx, bool wanted) {
   RoutineRecord& r = Suspend(h, WaitKind::CONDITION);
   r.condition = fn;
   r.conditionContext = ctx;

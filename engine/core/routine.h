@@ -138,9 +138,7 @@ template <class F>
 struct WaitUntil {
   F predicate;
   bool await_ready() const { return predicate(); }
-  void await_suspend(Routine::Handle h) const noexcept {
-    detail::SuspendOnCondition(h, &Call, this, true);
-  }
+  void await_suspend(Routine::Handle h) const noexcept { detail::SuspendOnCondition(h, &Call, this, true); }
   void await_resume() const noexcept {}
   static bool Call(const void* self) { return static_cast<const WaitUntil*>(self)->predicate(); }
 };
@@ -151,9 +149,7 @@ template <class F>
 struct WaitWhile {
   F predicate;
   bool await_ready() const { return !predicate(); }
-  void await_suspend(Routine::Handle h) const noexcept {
-    detail::SuspendOnCondition(h, &Call, this, false);
-  }
+  void await_suspend(Routine::Handle h) const noexcept { detail::SuspendOnCondition(h, &Call, this, false); }
   void await_resume() const noexcept {}
   static bool Call(const void* self) { return static_cast<const WaitWhile*>(self)->predicate(); }
 };

@@ -20,11 +20,21 @@ constexpr struct {
   const char* key;
   const char* type;
 } kShorthands[] = {
-    {"rect", "RectTransform"},   {"mesh", "MeshRenderer"},   {"collider", "BoxCollider"},
-    {"rigidbody", "Rigidbody"},  {"animator", "Animator"},   {"clips", "ClipPlayer"},
-    {"particles", "ParticleEmitter"}, {"camera", "Camera"},  {"canvas", "Canvas"},
-    {"group", "CanvasGroup"},    {"label", "Label"},         {"image", "Image"},
-    {"button", "Button"},        {"toggle", "Toggle"},       {"input", "TextInput"},
+    {"rect", "RectTransform"},
+    {"mesh", "MeshRenderer"},
+    {"collider", "BoxCollider"},
+    {"rigidbody", "Rigidbody"},
+    {"animator", "Animator"},
+    {"clips", "ClipPlayer"},
+    {"particles", "ParticleEmitter"},
+    {"camera", "Camera"},
+    {"canvas", "Canvas"},
+    {"group", "CanvasGroup"},
+    {"label", "Label"},
+    {"image", "Image"},
+    {"button", "Button"},
+    {"toggle", "Toggle"},
+    {"input", "TextInput"},
     {"audio", "AudioSource"},
 };
 
@@ -118,42 +128,42 @@ void TemplateLibrary::SetLoader(Loader loader) {
 
 TemplateLibrary::Loader TemplateLibrary::FileLoader(std::string root, size_t maxBytes, int maxDepth) {
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  return [root, maxBytes, maxDepth](const std::string& name, Json& out, std::string& file,
-                                    std::string& error) {
-    if (!CheckName(name, error)) return false;
-    file = root.empty() ? name + ".json" : root + "/" + name + ".json";
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) {
-      error = file + ": no such file";
-      return false;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-      error = file + ": not a regular file";
-      return false;
-    }
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-      error = file + ": " + ec.message();
-      return false;
-    }
-    if (size > maxBytes) {
-      error = Concat(file, ": larger than ", maxBytes, " bytes");
-      return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-      error = file + ": cannot be read";
-      return false;
-    }
-    if (!ParseLimited(text.str(), maxDepth, out, error)) {
-      error = file + ": " + error;
-      return false;
-    }
-    return true;
-  };
+  return
+      [root, maxBytes, maxDepth](const std::string& name, Json& out, std::string& file, std::string& error) {
+        if (!CheckName(name, error)) return false;
+        file = root.empty() ? name + ".json" : root + "/" + name + ".json";
+        std::error_code ec;
+        const auto status = std::filesystem::status(file, ec);
+        if (!std::filesystem::exists(status)) {
+          error = file + ": no such file";
+          return false;
+        }
+        if (!std::filesystem::is_regular_file(status)) {
+          error = file + ": not a regular file";
+          return false;
+        }
+        const auto size = std::filesystem::file_size(file, ec);
+        if (ec) {
+          error = file + ": " + ec.message();
+          return false;
+        }
+        if (size > maxBytes) {
+          error = Concat(file, ": larger than ", maxBytes, " bytes");
+          return false;
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in.good() && !in.eof()) {
+          error = file + ": cannot be read";
+          return false;
+        }
+        if (!ParseLimited(text.str(), maxDepth, out, error)) {
+          error = file + ": " + error;
+          return false;
+        }
+        return true;
+      };
 }
 
 const TemplateLibrary::Loaded* TemplateLibrary::Load(std::string_view name, std::string& error) {
@@ -190,8 +200,9 @@ void TemplateLibrary::SetShorthand(std::string_view key, std::string_view typeNa
     return;
   // Types register before main, so naming one nobody registered is a mistake in code, not in data;
   // where checks do not stop, the shorthand is kept and a template using it fails to load, named.
-  ENGINE_CHECK(TypeRegistry::Find(typeName) != nullptr,
-               Concat("template shorthand \"", key, "\" names no registered component type \"", typeName, "\""));
+  ENGINE_CHECK(
+      TypeRegistry::Find(typeName) != nullptr,
+      Concat("template shorthand \"", key, "\" names no registered component type \"", typeName, "\""));
   for (Shorthand& s : shorthands_)
     if (s.key == key) {
       s.type = typeName;

@@ -183,8 +183,8 @@ class TemplateLibrary::Builder {
       Fail(doc, pointer, loadError);
       return nullptr;
     }
-    const Doc inner{base->file, doc.file + ": " + pointer +
-                                    (doc.includedFrom.empty() ? "" : ", " + doc.includedFrom)};
+    const Doc inner{base->file,
+                    doc.file + ": " + pointer + (doc.includedFrom.empty() ? "" : ", " + doc.includedFrom)};
     chain_.push_back(name);
     Node* node = BuildNode(base->tree, "", parent, inner, nullptr, BaseName(name), depth);
     chain_.pop_back();
@@ -229,8 +229,8 @@ class TemplateLibrary::Builder {
         if (!FieldTraits<float>::Set(uniform, *it, none, error)) return Fail(doc, pointer + "/scale", error);
         s = Vec3(uniform);
       } else if (!FieldTraits<Vec3>::Set(s, *it, none, error)) {
-        return Fail(doc, pointer + "/scale", "expected a number or a list of 3 numbers, got " +
-                                                 detail::JsonTypeName(*it));
+        return Fail(doc, pointer + "/scale",
+                    "expected a number or a list of 3 numbers, got " + detail::JsonTypeName(*it));
       }
       node.SetLocalScale(s);
     }

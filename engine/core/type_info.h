@@ -15,7 +15,20 @@ using Json = nlohmann::json;
 class Component;
 class Node;
 
-enum class FieldKind { BOOL, INT, FLOAT, STRING, ENUM, VEC2, VEC3, COLOR, NODE_REF, COMPONENT_REF, LIST, JSON };
+enum class FieldKind {
+  BOOL,
+  INT,
+  FLOAT,
+  STRING,
+  ENUM,
+  VEC2,
+  VEC3,
+  COLOR,
+  NODE_REF,
+  COMPONENT_REF,
+  LIST,
+  JSON
+};
 
 // How node references inside field values are written and read: paths from the scene root for the
 // driver, paths from the template root inside templates, exact ids when cloning.

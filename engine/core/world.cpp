@@ -192,8 +192,7 @@ void World::CollectDestroyed() {
     comps.swap(destroyComponentsScratch_);
     stack.swap(destroyStackScratch_);
   }
-  for (int round = 0; round < 64 && (!destroyQueue_.empty() || !destroyComponentQueue_.empty());
-       ++round) {
+  for (int round = 0; round < 64 && (!destroyQueue_.empty() || !destroyComponentQueue_.empty()); ++round) {
     nodes.clear();
     comps.clear();
     nodes.swap(destroyQueue_);
@@ -234,8 +233,7 @@ void World::CollectDestroyed() {
     for (Component* c : comps)
       if (!c->node_->destroyPending_)
         std::erase_if(c->node_->components_, [c](const auto& p) { return p.get() == c; });
-    if (!nodes.empty())
-      std::erase_if(nodes_, [](const auto& n) { return n->destroyPending_; });
+    if (!nodes.empty()) std::erase_if(nodes_, [](const auto& n) { return n->destroyPending_; });
   }
   if (outermost) {
     nodes.clear();

@@ -136,7 +136,7 @@ class World {
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<Node*> roots_;
-  std::vector<Component*> components_;  // creation order
+  std::vector<Component*> components_;   // creation order
   std::vector<Component*> updateOrder_;  // the same, in declared order for fixed and per-frame steps
   std::vector<Component*> lateOrder_;    // and for the late step
   uint64_t nextSequence_ = 0;

@@ -6,12 +6,16 @@ namespace engine {
 namespace {
 
 constexpr const char* kKeyNames[] = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Space", "Enter", "Escape", "Backspace", "Tab", "Left", "Right", "Up", "Down", "LeftShift",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "GamepadA", "GamepadB", "GamepadX", "GamepadY", "GamepadStart", "GamepadBack",
+    "A",           "B",     "C",        "D",         "E",         "F",        "G",
+    "H",           "I",     "J",        "K",         "L",         "M",        "N",
+    "O",           "P",     "Q",        "R",         "S",         "T",        "U",
+    "V",           "W",     "X",        "Y",         "Z",         "0",        "1",
+    "2",           "3",     "4",        "5",         "6",         "7",        "8",
+    "9",           "Space", "Enter",    "Escape",    "Backspace", "Tab",      "Left",
+    "Right",       "Up",    "Down",     "LeftShift", "F1",        "F2",       "F3",
+    "F4",          "F5",    "F6",       "F7",        "F8",        "F9",       "F10",
+    "F11",         "F12",   "GamepadA", "GamepadB",  "GamepadX",  "GamepadY", "GamepadStart",
+    "GamepadBack",
 };
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::COUNT),
               "every key has a name");

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "engine/core/component.h"
 #include "engine/core/bounds.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

@@ -306,11 +306,12 @@ int PhysicsSystem::LeastAxis(const Bounds& receiver, const Bounds& other, float&
 
 // ---- queries -----------------------------------------------------------------------------------
 
-bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                            RaycastHit& hit, bool includeTriggers) const {
-  if (!ENGINE_CHECK(Finite(origin) && Finite(direction) && maxDistance >= 0 && !std::isnan(maxDistance),
-                    Concat("ray cast from (", origin.x, ", ", origin.y, ", ", origin.z, ") along (", direction.x,
-                           ", ", direction.y, ", ", direction.z, ") for ", maxDistance, " is not a ray")))
+bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                            bool includeTriggers) const {
+  if (!ENGINE_CHECK(
+          Finite(origin) && Finite(direction) && maxDistance >= 0 && !std::isnan(maxDistance),
+          Concat("ray cast from (", origin.x, ", ", origin.y, ", ", origin.z, ") along (", direction.x, ", ",
+                 direction.y, ", ", direction.z, ") for ", maxDistance, " is not a ray")))
     return false;
   const float length = glm::length(direction);
   if (!(length > 1e-12f) || !std::isfinite(length)) return false;

@@ -35,10 +35,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/system.h"
-#include "engine/core/bounds.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/raycast_hit.h"
 

@@ -48,8 +48,7 @@ void PhysicsSystem::CompareWithLastStep() {
     if (order <= 0) {
       const bool ended = order < 0 || before->kind != now->kind;
       // A party on its way to destruction leaves silently, like a disabled one.
-      const bool bothLive =
-          entries_[before->a->entryIndex_].live && entries_[before->b->entryIndex_].live;
+      const bool bothLive = entries_[before->a->entryIndex_].live && entries_[before->b->entryIndex_].live;
       if (ended && bothLive) AddEvent(exits_, ExitOf(before->kind), *before);
       if (order == 0 && before->kind != now->kind) AddEvent(enters_, EnterOf(now->kind), *now);
       ++i;
@@ -106,8 +105,7 @@ void PhysicsSystem::DeliverSide(const Event& e, bool sideA) {
   Node& node = self->GetNode();
   CallHooks(node, e.kind, *other, collision);
   Rigidbody* body = (sideA ? e.bodyA : e.bodyB).Get();
-  if (body && &body->GetNode() != &node && selfLive())
-    CallHooks(body->GetNode(), e.kind, *other, collision);
+  if (body && &body->GetNode() != &node && selfLive()) CallHooks(body->GetNode(), e.kind, *other, collision);
 }
 
 void PhysicsSystem::CallHooks(Node& node, EventKind kind, Collider& other, const Collision& collision) {

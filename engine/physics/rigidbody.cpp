@@ -33,7 +33,8 @@ void Rigidbody::OnEnable() {
   // reported once and taken as 1.
   if (!MassOk(mass) && !warnedMass_) {
     warnedMass_ = true;
-    Log::Line(Concat("rigidbody \"", GetNode().Path(), "\": mass ", mass, " is not a positive number; using 1"));
+    Log::Line(
+        Concat("rigidbody \"", GetNode().Path(), "\": mass ", mass, " is not a positive number; using 1"));
   }
   if (auto* system = GetWorld().GetSystem<PhysicsSystem>()) system->Add(*this);
 }
@@ -55,8 +56,9 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(const Vec3& position) {
-  if (!ENGINE_CHECK(Finite(position), Concat("rigidbody \"", GetNode().Path(), "\": move to (", position.x,
-                                             ", ", position.y, ", ", position.z, ") is not a number; ignored")))
+  if (!ENGINE_CHECK(Finite(position),
+                    Concat("rigidbody \"", GetNode().Path(), "\": move to (", position.x, ", ", position.y,
+                           ", ", position.z, ") is not a number; ignored")))
     return;
   if (!system_) {
     GetNode().SetPosition(position);

@@ -59,9 +59,9 @@ bool DataDir::Ensure(const std::string& dir, std::string& error) {
     int err = errno;
     struct stat info {};
     if (err == EEXIST && ::stat(level.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-    error = Concat("data folder ", dir, " cannot be created: ", level,
-                   err == EEXIST ? std::string(" exists and is not a folder")
-                                 : Concat(": ", std::strerror(err)));
+    error =
+        Concat("data folder ", dir, " cannot be created: ", level,
+               err == EEXIST ? std::string(" exists and is not a folder") : Concat(": ", std::strerror(err)));
     Log::Line(error);
     return false;
   }

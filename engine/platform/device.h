@@ -35,8 +35,8 @@ class Device {
   void ForceLanguage(std::string_view language);
   // Pure: the first non-empty of LANGUAGE, LC_ALL, LC_MESSAGES, LANG (nullptr when unset), cut
   // before any of _ . @ :, with "C" and "POSIX" meaning English. "en" when nothing usable is set.
-  static std::string LanguageFromLocale(const char* language, const char* lcAll,
-                                        const char* lcMessages, const char* lang);
+  static std::string LanguageFromLocale(const char* language, const char* lcAll, const char* lcMessages,
+                                        const char* lang);
   static std::string LanguageFromEnvironment();
 
   static std::string Version();

@@ -154,8 +154,7 @@ int RemoveStaleTemporaries(const std::string& path) {
   return removed;
 }
 
-bool MoveAsideUnique(const std::string& path, std::string& keptPath, std::string& error,
-                     FileOps& ops) {
+bool MoveAsideUnique(const std::string& path, std::string& keptPath, std::string& error, FileOps& ops) {
   for (int n = 1; n <= kMaxBrokenCopies; ++n) {
     std::string candidate = BrokenName(path, n);
     if (ops.RenameNoReplace(path, candidate) == 0) {

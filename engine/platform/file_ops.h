@@ -38,7 +38,7 @@ class FileOps {
 
 enum class WriteResult {
   WRITTEN,
-  NOT_WRITTEN,      // `path` is exactly as it was
+  NOT_WRITTEN,         // `path` is exactly as it was
   WRITTEN_NOT_SYNCED,  // the new contents are in place, but the folder could not be synced
 };
 

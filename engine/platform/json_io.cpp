@@ -110,8 +110,8 @@ const char* KindOfFile(mode_t mode) {
 
 }  // namespace
 
-FileReadStatus ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out,
-                               std::string& error, FileOps& ops) {
+FileReadStatus ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out, std::string& error,
+                               FileOps& ops) {
   out.clear();
   // Without O_NONBLOCK, opening a FIFO waits for a writer for ever. A regular file ignores the flag.
   int fd = ops.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);

@@ -25,8 +25,8 @@ enum class FileReadStatus { OK, MISSING, TOO_LARGE, NOT_A_FILE, FAILED };
 // Reads a whole file, refusing anything larger than maxBytes and anything but a regular file (found
 // without waiting: opening a FIFO never blocks). `error` names the path and the cause for every
 // status but OK.
-FileReadStatus ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out,
-                               std::string& error, FileOps& ops = FileOps::System());
+FileReadStatus ReadFileLimited(const std::string& path, size_t maxBytes, std::string& out, std::string& error,
+                               FileOps& ops = FileOps::System());
 
 // Parses one JSON text (no comments, nothing after the value). On failure `out` is null and `error`
 // says where: "parse error at line 3, column 7 (byte 41): ..." or "nesting deeper than 64 levels".

@@ -10,11 +10,11 @@ namespace engine {
 
 struct DateTime {
   int year = 1;
-  int month = 1;   // 1..12
-  int day = 1;     // 1..31
-  int hour = 0;    // 0..23
-  int minute = 0;  // 0..59
-  int second = 0;  // 0..59
+  int month = 1;     // 1..12
+  int day = 1;       // 1..31
+  int hour = 0;      // 0..23
+  int minute = 0;    // 0..59
+  int second = 0;    // 0..59
   int fraction = 0;  // 100-nanosecond units, 0..9'999'999
 };
 

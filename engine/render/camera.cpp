@@ -55,8 +55,8 @@ void Camera::SafeClip(float& nearOut, float& farOut) const {
                    (orthographic && !(orthographicSize > 0));
   if (bad && !warned_) {
     warned_ = true;
-    Log::Line(Concat("camera \"", GetNode().Path(), "\": unusable clip range or view size (near ",
-                     nearClip, ", far ", farClip, ", fieldOfView ", fieldOfView, ", orthographicSize ",
+    Log::Line(Concat("camera \"", GetNode().Path(), "\": unusable clip range or view size (near ", nearClip,
+                     ", far ", farClip, ", fieldOfView ", fieldOfView, ", orthographicSize ",
                      orthographicSize, "); drawing with safe values"));
   }
 }

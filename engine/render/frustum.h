@@ -2,8 +2,8 @@
 // The six planes of a camera's view volume, taken from its view-projection matrix (GL clip space,
 // -w <= x, y, z <= w), for culling boxes.
 
-#include "engine/core/math.h"
 #include "engine/core/bounds.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

@@ -11,7 +11,8 @@ namespace engine {
 namespace {
 
 // About 12% apart: scaling a bitmap down by up to that much still reads sharply.
-constexpr int kBuckets[] = {8, 10, 12, 14, 16, 18, 20, 23, 26, 29, 32, 36, 40, 45, 50, 56, 63, 71, 80, 90, 100, 112, 126, 142, 160};
+constexpr int kBuckets[] = {8,  10, 12, 14, 16, 18, 20, 23,  26,  29,  32,  36, 40,
+                            45, 50, 56, 63, 71, 80, 90, 100, 112, 126, 142, 160};
 constexpr int kLargestBucket = 160;
 
 }  // namespace
@@ -167,7 +168,8 @@ void GlyphAtlas::MarkDirty(int x, int y, int width, int height) {
     return;
   }
   const int x0 = std::min(dirty_.x, x), y0 = std::min(dirty_.y, y);
-  const int x1 = std::max(dirty_.x + dirty_.width, x + width), y1 = std::max(dirty_.y + dirty_.height, y + height);
+  const int x1 = std::max(dirty_.x + dirty_.width, x + width),
+            y1 = std::max(dirty_.y + dirty_.height, y + height);
   dirty_ = DirtyRect{x0, y0, x1 - x0, y1 - y0};
 }
 

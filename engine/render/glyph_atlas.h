@@ -34,8 +34,8 @@ class GlyphAtlas {
   static constexpr int kBoxGlyph = -1;
 
   struct Glyph {
-    bool valid = false;   // false when the atlas had no room even after emptying shelves
-    int x = 0, y = 0;     // top-left texel of the padded bitmap, rows top down
+    bool valid = false;         // false when the atlas had no room even after emptying shelves
+    int x = 0, y = 0;           // top-left texel of the padded bitmap, rows top down
     int width = 0, height = 0;  // padded size; 0 for glyphs with no ink (space)
     // Top-left of the padded bitmap relative to the pen on the baseline, y down, at the bucket size.
     int offsetX = 0, offsetY = 0;
@@ -79,7 +79,8 @@ class GlyphAtlas {
   };
 
   static uint64_t Key(int glyphIndex, int bucket) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(glyphIndex + 1)) << 16) | static_cast<uint32_t>(bucket);
+    return (static_cast<uint64_t>(static_cast<uint32_t>(glyphIndex + 1)) << 16) |
+           static_cast<uint32_t>(bucket);
   }
   // A free spot of this size; grows the texture or empties a shelf when needed. False when full.
   bool Place(int width, int height, int& shelf, int& x);

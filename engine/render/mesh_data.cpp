@@ -21,8 +21,8 @@ bool MeshData::Validate(std::string& error) const {
     return false;
   }
   if (!normals.empty() && normals.size() != positions.size()) {
-    error = std::to_string(normals.size()) + " normals for " + std::to_string(positions.size()) +
-            " positions";
+    error =
+        std::to_string(normals.size()) + " normals for " + std::to_string(positions.size()) + " positions";
     return false;
   }
   for (size_t i = 0; i < indices.size(); ++i)

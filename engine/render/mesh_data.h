@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
 #include "engine/core/bounds.h"
+#include "engine/core/math.h"
 
 namespace engine {
 
 struct MeshData {
-  std::string name;                // for log lines
+  std::string name;  // for log lines
   std::vector<Vec3> positions;
-  std::vector<Vec3> normals;       // one per position, or empty for flat shading
-  std::vector<uint32_t> indices;   // three per triangle, counter-clockwise seen from outside
-  Bounds bounds;             // from RecalculateBounds
+  std::vector<Vec3> normals;      // one per position, or empty for flat shading
+  std::vector<uint32_t> indices;  // three per triangle, counter-clockwise seen from outside
+  Bounds bounds;                  // from RecalculateBounds
 
   void RecalculateBounds();
   // Index count a multiple of three, every index in range, normals matching positions.

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/bounds.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/primitive.h"
-#include "engine/core/bounds.h"
 
 namespace engine {
 

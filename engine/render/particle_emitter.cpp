@@ -112,7 +112,8 @@ void ParticleEmitter::Emit(int count) {
 void ParticleEmitter::ShapePoint(Vec3& position, Vec3& direction) const {
   switch (shape) {
     case ParticleShape::BOX:
-      position = Vec3(Random::Effects().Range(-0.5f, 0.5f), Random::Effects().Range(-0.5f, 0.5f), Random::Effects().Range(-0.5f, 0.5f)) *
+      position = Vec3(Random::Effects().Range(-0.5f, 0.5f), Random::Effects().Range(-0.5f, 0.5f),
+                      Random::Effects().Range(-0.5f, 0.5f)) *
                  boxSize;
       direction = Vec3(0, 0, 1);
       return;
@@ -131,8 +132,7 @@ void ParticleEmitter::ShapePoint(Vec3& position, Vec3& direction) const {
       position = direction * (radius * std::cbrt(Random::Effects().Value()));
       return;
     }
-    case ParticleShape::POINT:
-      break;
+    case ParticleShape::POINT: break;
   }
   position = Vec3(0);
   direction = RandomUnitVector();

@@ -39,15 +39,11 @@ Bounds PrimitiveBounds(Primitive primitive) {
     case Primitive::BOX:
     case Primitive::SPHERE:
     case Primitive::CYLINDER:
-    case Primitive::CONE:
-      return Bounds::FromCenterSize(Vec3(0), Vec3(1));
-    case Primitive::CAPSULE:
-      return Bounds::FromCenterSize(Vec3(0), Vec3(0.5f, 1, 0.5f));
-    case Primitive::PLANE:
-      return Bounds::FromCenterSize(Vec3(0), Vec3(10, 0, 10));
+    case Primitive::CONE: return Bounds::FromCenterSize(Vec3(0), Vec3(1));
+    case Primitive::CAPSULE: return Bounds::FromCenterSize(Vec3(0), Vec3(0.5f, 1, 0.5f));
+    case Primitive::PLANE: return Bounds::FromCenterSize(Vec3(0), Vec3(10, 0, 10));
     case Primitive::NONE:
-    case Primitive::MESH:
-      break;
+    case Primitive::MESH: break;
   }
   return {};
 }

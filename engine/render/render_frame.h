@@ -10,10 +10,10 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/math.h"
 #include "engine/render/material.h"
 #include "engine/render/primitive.h"
-#include "engine/core/bounds.h"
 #include "engine/render/render_settings.h"
 
 namespace engine {
@@ -29,8 +29,8 @@ struct MeshInstance {
   Primitive primitive = Primitive::BOX;
   const MeshData* mesh = nullptr;  // set when primitive is MESH
   Material material;
-  Bounds bounds;    // world space, with boundsScale
-  float viewDepth = 0;    // of the bounds' centre along the camera's forward
+  Bounds bounds;        // world space, with boundsScale
+  float viewDepth = 0;  // of the bounds' centre along the camera's forward
   const MeshRenderer* renderer = nullptr;
 };
 
@@ -59,10 +59,10 @@ struct CameraView {
   float nearClip = 0.3f;
   float farClip = 1000;
   bool orthographic = false;
-  bool drawSky = false;       // the first camera clears to the sky; later ones draw over it
-  size_t firstInstance = 0;   // this camera's range in RenderFrame::instances:
-  size_t instanceCount = 0;   // opaque near to far, then transparent far to near
-  size_t firstShadow = 0;     // this camera's range in RenderFrame::shadows
+  bool drawSky = false;      // the first camera clears to the sky; later ones draw over it
+  size_t firstInstance = 0;  // this camera's range in RenderFrame::instances:
+  size_t instanceCount = 0;  // opaque near to far, then transparent far to near
+  size_t firstShadow = 0;    // this camera's range in RenderFrame::shadows
   size_t shadowCount = 0;
   const Camera* camera = nullptr;
 };

@@ -218,8 +218,8 @@ void RenderSystem::AddCamera(const Camera& camera, bool first) {
   // Every shadow disc of a camera is one more draw.
   f.stats.meshesVisible += static_cast<int>(v.instanceCount);
   f.stats.shadows += static_cast<int>(v.shadowCount);
-  f.stats.drawCalls += static_cast<int>(v.instanceCount + f.particles.size()) + (first ? 1 : 0) +
-                       (v.shadowCount > 0 ? 1 : 0);
+  f.stats.drawCalls +=
+      static_cast<int>(v.instanceCount + f.particles.size()) + (first ? 1 : 0) + (v.shadowCount > 0 ? 1 : 0);
   ++f.stats.cameras;
   f.cameras.push_back(v);
 }

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(ShadowCaster, [](FieldTable<ShadowCaster>& f) { f.Field("disc", &ShadowCaster::disc); })
+ENGINE_REGISTER_COMPONENT(ShadowCaster,
+                          [](FieldTable<ShadowCaster>& f) { f.Field("disc", &ShadowCaster::disc); })
 
 void ShadowCaster::OnEnable() {
   if (auto* system = GetWorld().GetSystem<RenderSystem>()) system->Add(*this);

@@ -12,24 +12,25 @@ namespace engine {
 namespace {
 
 bool IsCjk(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) ||    // radicals, punctuation, kana, ideographs
-         (c >= 0xAC00 && c <= 0xD7AF) ||    // hangul syllables
-         (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
-         (c >= 0xFF00 && c <= 0xFFEF) ||    // full-width forms
-         (c >= 0x20000 && c <= 0x3FFFF);    // supplementary ideographs
+  return (c >= 0x2E80 && c <= 0x9FFF) ||  // radicals, punctuation, kana, ideographs
+         (c >= 0xAC00 && c <= 0xD7AF) ||  // hangul syllables
+         (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+         (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width forms
+         (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
 // Characters that must not start a line, and ones that must not end it.
 bool NoBreakBefore(char32_t c) {
-  static constexpr char32_t kClosing[] = {U'、', U'。', U'，', U'．', U'！', U'？', U'：', U'；', U'）', U'」',
-                                          U'』', U'】', U'〉', U'》', U'〕', U'ー', U'…', U'・', U'～', U'ぁ',
-                                          U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ァ', U'ィ',
-                                          U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U',', U'.', U'!',
-                                          U'?', U':', U';', U')', U']', U'}', U'%'};
+  static constexpr char32_t kClosing[] = {
+      U'、', U'。', U'，', U'．', U'！', U'？', U'：', U'；', U'）', U'」', U'』', U'】',
+      U'〉', U'》', U'〕', U'ー', U'…',  U'・', U'～', U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ',
+      U'っ', U'ゃ', U'ゅ', U'ょ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ',
+      U'ョ', U',',  U'.',  U'!',  U'?',  U':',  U';',  U')',  U']',  U'}',  U'%'};
   return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
 }
 bool NoBreakAfter(char32_t c) {
-  static constexpr char32_t kOpening[] = {U'（', U'「', U'『', U'【', U'〈', U'《', U'〔', U'(', U'[', U'{', U'$'};
+  static constexpr char32_t kOpening[] = {U'（', U'「', U'『', U'【', U'〈', U'《',
+                                          U'〔', U'(',  U'[',  U'{',  U'$'};
   return std::find(std::begin(kOpening), std::end(kOpening), c) != std::end(kOpening);
 }
 
@@ -150,7 +151,9 @@ void TextLayout::Place(const Rect& rect, const TextStyle& style, float scale, Te
 
   for (size_t l = 0; l < lines_.size(); ++l) {
     const Line& line = lines_[l];
-    const float startX = column == 0 ? rect.min.x : column == 1 ? anchorX - line.width * 0.5f : rect.max.x - line.width;
+    const float startX = column == 0   ? rect.min.x
+                         : column == 1 ? anchorX - line.width * 0.5f
+                                       : rect.max.x - line.width;
     out.bounds.min.x = std::min(out.bounds.min.x, startX);
     out.bounds.max.x = std::max(out.bounds.max.x, startX + line.width);
     // Whole pixels for the pen's start, so text at a bucket size lands texel on pixel.
@@ -201,8 +204,8 @@ const TextBlock& TextLayout::LayoutCached(const void* key, std::string_view text
                                           const TextStyle& style) {
   Entry& entry = cache_[key];
   entry.lastUse = frame_;
-  if (entry.filled && entry.generation == atlas_.Generation() && entry.style == style && entry.rect.min == rect.min &&
-      entry.rect.max == rect.max && entry.text == text) {
+  if (entry.filled && entry.generation == atlas_.Generation() && entry.style == style &&
+      entry.rect.min == rect.min && entry.rect.max == rect.max && entry.text == text) {
     for (int shelf : entry.shelves) atlas_.Touch(shelf);
     return entry.block;
   }

@@ -32,9 +32,9 @@ class Font;
 class GlyphAtlas;
 
 struct GlyphQuad {
-  Rect rect;    // screen pixels
-  Vec2 uvMin;   // atlas UV at the quad's top-left corner (atlas rows run top down)
-  Vec2 uvMax;   // atlas UV at the quad's bottom-right corner
+  Rect rect;   // screen pixels
+  Vec2 uvMin;  // atlas UV at the quad's top-left corner (atlas rows run top down)
+  Vec2 uvMax;  // atlas UV at the quad's bottom-right corner
 };
 
 struct TextStyle {
@@ -69,7 +69,8 @@ class TextLayout {
   void Layout(std::string_view text, const Rect& rect, const TextStyle& style, TextBlock& out);
   // The block for this key, laid out again only when something it depends on changed. The
   // reference stays valid until the next BeginFrame.
-  const TextBlock& LayoutCached(const void* key, std::string_view text, const Rect& rect, const TextStyle& style);
+  const TextBlock& LayoutCached(const void* key, std::string_view text, const Rect& rect,
+                                const TextStyle& style);
 
   // ---- queries ----
   size_t CachedCount() const { return cache_.size(); }
@@ -78,9 +79,9 @@ class TextLayout {
 
  private:
   struct Item {
-    int glyph = 0;        // atlas glyph index, GlyphAtlas::kBoxGlyph when missing
-    float advance = 0;    // pixels
-    float kern = 0;       // pixels, against the previous item
+    int glyph = 0;      // atlas glyph index, GlyphAtlas::kBoxGlyph when missing
+    float advance = 0;  // pixels
+    float kern = 0;     // pixels, against the previous item
     bool space = false;
     bool newline = false;
     bool drawn = true;

@@ -28,8 +28,8 @@ struct AnalyticsReport {
   Kind kind = Kind::EVENT;
   std::string name;
   std::vector<AnalyticsParam> params;  // empty for screens
-  uint64_t sequence = 0;  // per sink, from 1, in the order reported
-  double time = 0;        // unscaled seconds when reported
+  uint64_t sequence = 0;               // per sink, from 1, in the order reported
+  double time = 0;                     // unscaled seconds when reported
 };
 
 class AnalyticsSink {

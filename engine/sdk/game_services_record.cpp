@@ -27,8 +27,7 @@ bool ReadInt64(const Json& j, int64_t& out) {
 bool ReadCount(const Json& j, int& out) {
   int64_t value = 0;
   if (!ReadInt64(j, value) || value < 0) return false;
-  out = value > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                : static_cast<int>(value);
+  out = value > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(value);
   return true;
 }
 
@@ -52,7 +51,8 @@ bool ReadAchievement(const Json& j, GameServicesRecord::Achievement& out, std::s
 bool ReadLeaderboard(const Json& j, GameServicesRecord::Leaderboard& out, std::string& why) {
   if (!j.is_object()) return Fail(why, Concat("is a ", j.type_name(), ", not an object"));
   auto best = j.find("best");
-  if (best == j.end() || !ReadInt64(*best, out.best)) return Fail(why, "\"best\" is missing or not a whole number");
+  if (best == j.end() || !ReadInt64(*best, out.best))
+    return Fail(why, "\"best\" is missing or not a whole number");
   if (auto it = j.find("posts"); it != j.end()) {
     if (!it->is_array()) return Fail(why, "\"posts\" is not a list");
     for (const Json& post : *it) {
@@ -67,7 +67,8 @@ bool ReadLeaderboard(const Json& j, GameServicesRecord::Leaderboard& out, std::s
   out.postCount = static_cast<int64_t>(out.posts.size());
   if (auto it = j.find("postCount"); it != j.end()) {
     int64_t count = 0;
-    if (!ReadInt64(*it, count) || count < 0) return Fail(why, "\"postCount\" is not a whole number of 0 or more");
+    if (!ReadInt64(*it, count) || count < 0)
+      return Fail(why, "\"postCount\" is not a whole number of 0 or more");
     if (count > out.postCount) out.postCount = count;
   }
   return true;
@@ -141,7 +142,8 @@ bool GameServicesRecord::Save() {
   Json doc = Json::object();
   doc["version"] = kVersion;
   Json& achievementsJson = doc["achievements"] = Json::object();
-  for (const auto& [id, a] : achievements) achievementsJson[id] = {{"unlocked", a.unlocked}, {"steps", a.steps}};
+  for (const auto& [id, a] : achievements)
+    achievementsJson[id] = {{"unlocked", a.unlocked}, {"steps", a.steps}};
   Json& boardsJson = doc["leaderboards"] = Json::object();
   for (const auto& [id, b] : leaderboards)
     boardsJson[id] = {{"best", b.best}, {"postCount", b.postCount}, {"posts", b.posts}};

@@ -38,8 +38,8 @@ class GameServicesRecord {
   };
   struct Leaderboard {
     int64_t best = 0;
-    int64_t postCount = 0;        // every post since the account began
-    std::vector<int64_t> posts;   // the most recent ones, oldest first
+    int64_t postCount = 0;       // every post since the account began
+    std::vector<int64_t> posts;  // the most recent ones, oldest first
     bool operator==(const Leaderboard&) const = default;
   };
 

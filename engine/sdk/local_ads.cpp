@@ -105,8 +105,7 @@ void LocalAds::Load(std::string_view unitId, AdFormat format) {
   ++unit.stats.loads;
   Log::Line(Concat("ads: load ", AdFormatName(format), " ", LogQuote(unitId),
                    settings.testDeviceIds.empty() ? "" : " (test request)"));
-  queue_.Post(settings.loadLatency,
-              [this, id = std::string(unitId), error] { FinishLoad(id, error); });
+  queue_.Post(settings.loadLatency, [this, id = std::string(unitId), error] { FinishLoad(id, error); });
 }
 
 void LocalAds::FinishLoad(const std::string& unitId, AdError error) {
@@ -121,8 +120,8 @@ void LocalAds::FinishLoad(const std::string& unitId, AdError error) {
   }
   unit->state = AdState::NOT_LOADED;
   ++unit->stats.loadFailures;
-  Log::Line(Concat("ads: load failed ", LogQuote(unitId), ": ", AdErrorCodeName(error.code), " ",
-                   error.message));
+  Log::Line(
+      Concat("ads: load failed ", LogQuote(unitId), ": ", AdErrorCodeName(error.code), " ", error.message));
   onLoadFailed.Raise(unitId, error);
 }
 
@@ -157,11 +156,10 @@ void LocalAds::Show(std::string_view unitId) {
     Log::Line(Concat("ads: opened ", LogQuote(id)));
     onOpened.Raise(id);
   });
-  queue_.Post(settings.showDuration,
-              [this, id = std::string(unitId), rewarded,
-               reward = AdReward{settings.rewardType, settings.rewardAmount}] {
-                FinishShow(id, rewarded, reward);
-              });
+  queue_.Post(settings.showDuration, [this, id = std::string(unitId), rewarded,
+                                      reward = AdReward{settings.rewardType, settings.rewardAmount}] {
+    FinishShow(id, rewarded, reward);
+  });
 }
 
 void LocalAds::FinishShow(const std::string& unitId, bool rewarded, AdReward reward) {
@@ -169,8 +167,8 @@ void LocalAds::FinishShow(const std::string& unitId, bool rewarded, AdReward rew
   if (!unit || unit->state != AdState::SHOWING) return;
   if (rewarded) {
     ++unit->stats.rewards;
-    Log::Line(Concat("ads: rewarded ", LogQuote(unitId), " (", reward.amount, " ",
-                     LogQuote(reward.type), ")"));
+    Log::Line(
+        Concat("ads: rewarded ", LogQuote(unitId), " (", reward.amount, " ", LogQuote(reward.type), ")"));
     onRewarded.Raise(unitId, reward);
   }
   // Off the screen before anyone hears of the close.

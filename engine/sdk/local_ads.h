@@ -24,8 +24,8 @@ struct LocalAdsSettings {
   // here, so advertisement traffic never shifts the game's random sequence.
   float fillRate = 1.0f;
   uint64_t seed = 1;
-  int failNextLoads = 0;  // the next N loads fail with NO_FILL whatever the fill rate
-  bool offline = false;   // loads fail with NETWORK
+  int failNextLoads = 0;           // the next N loads fail with NO_FILL whatever the fill rate
+  bool offline = false;            // loads fail with NETWORK
   float showDuration = 3.0f;       // how long an advertisement plays before it closes
   bool userSkipsRewarded = false;  // the player closes rewarded videos early: no reward
   int failNextShows = 0;           // the next N shows fail with INTERNAL and use the ad up

@@ -16,8 +16,7 @@ namespace engine {
 bool LocalAnalytics::IsValidName(std::string_view name) {
   if (name.empty() || name.size() > 32) return false;
   for (char c : name)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-          c == '_'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
       return false;
   return true;
 }
@@ -64,7 +63,8 @@ void LocalAnalytics::Report(AnalyticsReport report) {
   }
   while (queued_.size() >= settings.maxQueued) {
     queued_.pop_front();
-    if (dropped_++ == 0) Log::Line(Concat("analytics ", name_, ": offline queue full; dropping the oldest reports"));
+    if (dropped_++ == 0)
+      Log::Line(Concat("analytics ", name_, ": offline queue full; dropping the oldest reports"));
   }
   queued_.push_back(std::move(report));
 }
@@ -85,8 +85,8 @@ void LocalAnalytics::Flush() {
 
 void LocalAnalytics::Send(AnalyticsReport report) {
   Log::Line(Concat("analytics ", name_, ": ",
-                   report.kind == AnalyticsReport::Kind::SCREEN ? "screen " : "event ",
-                   LogQuote(report.name), report.params.empty() ? "" : Concat(" (", report.params.size(), " params)")));
+                   report.kind == AnalyticsReport::Kind::SCREEN ? "screen " : "event ", LogQuote(report.name),
+                   report.params.empty() ? "" : Concat(" (", report.params.size(), " params)")));
   Append(report);
   sent_.push_back(std::move(report));
 }

@@ -33,8 +33,7 @@ void LocalGameServices::SignIn(SignInMode mode) {
   });
 }
 
-void LocalGameServices::FinishSignIn(SignInMode mode, SignInStatus status, std::string id,
-                                     std::string name) {
+void LocalGameServices::FinishSignIn(SignInMode mode, SignInStatus status, std::string id, std::string name) {
   if (status == SignInStatus::SUCCESS && !signedIn_) {
     signedIn_ = true;
     playerId_ = std::move(id);
@@ -92,8 +91,8 @@ void LocalGameServices::UnlockAchievement(std::string_view id) {
   if (error == GameServicesError::NONE && !settings.achievements.empty() && !FindDefinition(id))
     error = GameServicesError::UNKNOWN_ID;
   if (error != GameServicesError::NONE) {
-    Log::Line(Concat("game services: achievement ", LogQuote(id), " not unlocked: ",
-                     GameServicesErrorName(error)));
+    Log::Line(
+        Concat("game services: achievement ", LogQuote(id), " not unlocked: ", GameServicesErrorName(error)));
     queue_.Post(settings.latency, [this, report = AchievementReport{std::string(id), false, error}] {
       onAchievementReported.Raise(report);
     });
@@ -114,8 +113,8 @@ void LocalGameServices::IncrementAchievement(std::string_view id, int steps) {
       error = GameServicesError::NOT_INCREMENTAL;
   }
   if (error != GameServicesError::NONE) {
-    Log::Line(Concat("game services: achievement ", LogQuote(id), " not incremented: ",
-                     GameServicesErrorName(error)));
+    Log::Line(Concat("game services: achievement ", LogQuote(id),
+                     " not incremented: ", GameServicesErrorName(error)));
     queue_.Post(settings.latency, [this, report = AchievementReport{std::string(id), false, error}] {
       onAchievementReported.Raise(report);
     });
@@ -154,8 +153,8 @@ void LocalGameServices::SubmitScore(std::string_view leaderboardId, int64_t scor
   if (error == GameServicesError::NONE && !KnownLeaderboard(leaderboardId))
     error = GameServicesError::UNKNOWN_ID;
   if (error != GameServicesError::NONE) {
-    Log::Line(Concat("game services: score to ", LogQuote(leaderboardId), " not posted: ",
-                     GameServicesErrorName(error)));
+    Log::Line(Concat("game services: score to ", LogQuote(leaderboardId),
+                     " not posted: ", GameServicesErrorName(error)));
     ScoreReport report{std::string(leaderboardId), score, false, error};
     queue_.Post(settings.latency, [this, report] { onScoreReported.Raise(report); });
     return;
@@ -164,8 +163,8 @@ void LocalGameServices::SubmitScore(std::string_view leaderboardId, int64_t scor
     const bool newBest = record_.AddPost(id, score);
     record_.Save();
     ScoreReport report{id, score, true, GameServicesError::NONE, record_.leaderboards[id].best, newBest};
-    Log::Line(Concat("game services: score ", score, " posted to ", LogQuote(id), "; best ",
-                     report.best, newBest ? " (new best)" : ""));
+    Log::Line(Concat("game services: score ", score, " posted to ", LogQuote(id), "; best ", report.best,
+                     newBest ? " (new best)" : ""));
     onScoreReported.Raise(report);
   });
 }
@@ -190,7 +189,7 @@ void LocalGameServices::LoadAchievements() {
 
 void LocalGameServices::ShowScreen(GameScreen screen) {
   Log::Line(Concat("game services: show ", GameScreenName(screen), " screen"));
-  const char* refusal = !signedIn_        ? "not signed in"
+  const char* refusal = !signedIn_         ? "not signed in"
                         : settings.offline ? "offline"
                         : screenOpen_      ? "another service screen is open"
                                            : nullptr;

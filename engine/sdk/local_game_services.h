@@ -30,8 +30,8 @@ struct LocalGameServicesSettings {
   // What the player does at a sign-in prompt. A silent sign-in cannot prompt, so CANCELLED
   // answers it with FAILED.
   SignInStatus signInOutcome = SignInStatus::SUCCESS;
-  bool offline = false;        // sign-in fails and reports fail with OFFLINE
-  float screenDuration = 2.0f;  // how long the player stays on a service screen
+  bool offline = false;          // sign-in fails and reports fail with OFFLINE
+  float screenDuration = 2.0f;   // how long the player stays on a service screen
   bool signOutOnScreen = false;  // the player signs out on the service's own screen
   std::string playerId = "local-player";
   std::string playerName = "Player";

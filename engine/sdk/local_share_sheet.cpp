@@ -5,14 +5,15 @@
 
 namespace engine {
 
-LocalShareSheet::LocalShareSheet(CallbackQueue& queue, Settings initial)
-    : settings(initial), queue_(queue) {}
+LocalShareSheet::LocalShareSheet(CallbackQueue& queue, Settings initial) : settings(initial), queue_(queue) {}
 
 void LocalShareSheet::ShareText(std::string_view text) {
   Log::Line(Concat("share: text ", LogQuote(text, 400)));
   const size_t index = requests_.size();
   requests_.push_back({std::string(text)});
-  const char* refusal = text.empty() ? "nothing to share" : open_ ? "the share sheet is already open" : nullptr;
+  const char* refusal = text.empty() ? "nothing to share"
+                        : open_      ? "the share sheet is already open"
+                                     : nullptr;
   if (refusal) {
     Log::Line(Concat("share: not shown: ", refusal));
     queue_.Post(0, [this, index] {

@@ -12,7 +12,7 @@
 namespace engine {
 
 struct LocalShareSheetSettings {
-  float latency = 0.5f;     // unscaled seconds the sheet stays open
+  float latency = 0.5f;      // unscaled seconds the sheet stays open
   bool userCancels = false;  // the player backs out of the sheet
 };
 

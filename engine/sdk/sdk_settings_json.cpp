@@ -155,12 +155,18 @@ bool ReadSdkSettings(const Json& json, SdkSettings& settings, std::string& error
   sections["ads"] = [&s](const Json& j, std::string& e) {
     LocalAds::Settings& a = s.ads;
     return ReadObject(j, "ads",
-                      {{"initLatency", Seconds(a.initLatency)},   {"loadLatency", Seconds(a.loadLatency)},
-                       {"fillRate", Share(a.fillRate)},           {"seed", Seed(a.seed)},
-                       {"failNextLoads", Count(a.failNextLoads)}, {"offline", Bool(a.offline)},
-                       {"showDuration", Seconds(a.showDuration)}, {"userSkipsRewarded", Bool(a.userSkipsRewarded)},
-                       {"failNextShows", Count(a.failNextShows)}, {"rewardType", Text(a.rewardType)},
-                       {"rewardAmount", Count(a.rewardAmount)},   {"testDeviceIds", Texts(a.testDeviceIds)}},
+                      {{"initLatency", Seconds(a.initLatency)},
+                       {"loadLatency", Seconds(a.loadLatency)},
+                       {"fillRate", Share(a.fillRate)},
+                       {"seed", Seed(a.seed)},
+                       {"failNextLoads", Count(a.failNextLoads)},
+                       {"offline", Bool(a.offline)},
+                       {"showDuration", Seconds(a.showDuration)},
+                       {"userSkipsRewarded", Bool(a.userSkipsRewarded)},
+                       {"failNextShows", Count(a.failNextShows)},
+                       {"rewardType", Text(a.rewardType)},
+                       {"rewardAmount", Count(a.rewardAmount)},
+                       {"testDeviceIds", Texts(a.testDeviceIds)}},
                       e);
   };
   sections["gameServices"] = [&s](const Json& j, std::string& e) {
@@ -182,9 +188,9 @@ bool ReadSdkSettings(const Json& json, SdkSettings& settings, std::string& error
       return Expected(e, "a list of at most 2 sink settings", j);
     for (size_t i = 0; i < j.size(); ++i) {
       LocalAnalytics::Settings& a = s.analytics[i];
-      if (!ReadObject(j[i], Concat("analytics[", i, "]"),
-                      {{"name", Text(a.name)}, {"offline", Bool(a.offline)}, {"maxQueued", Size(a.maxQueued)}},
-                      e))
+      if (!ReadObject(
+              j[i], Concat("analytics[", i, "]"),
+              {{"name", Text(a.name)}, {"offline", Bool(a.offline)}, {"maxQueued", Size(a.maxQueued)}}, e))
         return false;
     }
     return true;
@@ -238,20 +244,34 @@ Json SdkSettingsToJson(const SdkSettings& s) {
   return {
       {"dataDir", s.dataDir},
       {"ads",
-       {{"initLatency", a.initLatency}, {"loadLatency", a.loadLatency}, {"fillRate", a.fillRate},
-        {"seed", a.seed}, {"failNextLoads", a.failNextLoads}, {"offline", a.offline},
-        {"showDuration", a.showDuration}, {"userSkipsRewarded", a.userSkipsRewarded},
-        {"failNextShows", a.failNextShows}, {"rewardType", a.rewardType}, {"rewardAmount", a.rewardAmount},
+       {{"initLatency", a.initLatency},
+        {"loadLatency", a.loadLatency},
+        {"fillRate", a.fillRate},
+        {"seed", a.seed},
+        {"failNextLoads", a.failNextLoads},
+        {"offline", a.offline},
+        {"showDuration", a.showDuration},
+        {"userSkipsRewarded", a.userSkipsRewarded},
+        {"failNextShows", a.failNextShows},
+        {"rewardType", a.rewardType},
+        {"rewardAmount", a.rewardAmount},
         {"testDeviceIds", a.testDeviceIds}}},
       {"gameServices",
-       {{"latency", g.latency}, {"signInOutcome", SignInStatusName(g.signInOutcome)}, {"offline", g.offline},
-        {"screenDuration", g.screenDuration}, {"signOutOnScreen", g.signOutOnScreen},
-        {"playerId", g.playerId}, {"playerName", g.playerName}, {"achievements", achievements},
+       {{"latency", g.latency},
+        {"signInOutcome", SignInStatusName(g.signInOutcome)},
+        {"offline", g.offline},
+        {"screenDuration", g.screenDuration},
+        {"signOutOnScreen", g.signOutOnScreen},
+        {"playerId", g.playerId},
+        {"playerName", g.playerName},
+        {"achievements", achievements},
         {"leaderboards", g.leaderboards}}},
       {"analytics", analytics},
       {"push",
-       {{"latency", s.push.latency}, {"initFails", s.push.initFails},
-        {"permissionDenied", s.push.permissionDenied}, {"subscribedByDefault", s.push.subscribedByDefault}}},
+       {{"latency", s.push.latency},
+        {"initFails", s.push.initFails},
+        {"permissionDenied", s.push.permissionDenied},
+        {"subscribedByDefault", s.push.subscribedByDefault}}},
       {"share", {{"latency", s.share.latency}, {"userCancels", s.share.userCancels}}},
   };
 }

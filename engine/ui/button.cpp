@@ -4,8 +4,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Button, [](FieldTable<Button>& f) {
-  f.Field<bool>("interactable", &Button::interactable);
-})
+ENGINE_REGISTER_COMPONENT(Button,
+                          [](FieldTable<Button>& f) { f.Field<bool>("interactable", &Button::interactable); })
 
 }  // namespace engine

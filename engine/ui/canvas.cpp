@@ -23,8 +23,7 @@ void Canvas::OnDisable() {
 }
 
 float Canvas::ScaleFactor(Vec2 screenSize) const {
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 ||
-      screenSize.y <= 0)
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0)
     return 1.0f;
   const float logWidth = std::log2(screenSize.x / referenceResolution.x);
   const float logHeight = std::log2(screenSize.y / referenceResolution.y);

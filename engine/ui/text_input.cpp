@@ -90,8 +90,7 @@ bool TextInput::RemoveLastCharacter() {
   while (start > 0 && text.size() - start < 4 && IsContinuation(static_cast<unsigned char>(text[start])))
     --start;
   // Broken text loses one byte at a time, as CharacterCount counted it.
-  if (SequenceLength(static_cast<unsigned char>(text[start])) != text.size() - start)
-    start = text.size() - 1;
+  if (SequenceLength(static_cast<unsigned char>(text[start])) != text.size() - start) start = text.size() - 1;
   text.erase(start);
   return true;
 }

@@ -391,8 +391,7 @@ void UISystem::TypeText(Node& node, std::string_view text) {
 
 void UISystem::AddCanvas(Canvas& canvas) {
   world_ = &canvas.GetWorld();
-  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
-    canvases_.push_back(&canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
 }
 
 void UISystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }

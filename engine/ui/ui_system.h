@@ -43,10 +43,10 @@ enum class UIWidgetKind { IMAGE, LABEL };
 
 struct UIDrawItem {
   const Node* node = nullptr;
-  Rect rect;                 // screen pixels
+  Rect rect;  // screen pixels
   UIWidgetKind kind = UIWidgetKind::IMAGE;
-  Color color;               // the widget's colour, its alpha times the groups' alpha
-  float scale = 1;           // screen pixels per canvas unit here, for font sizes and corner radii
+  Color color;                   // the widget's colour, its alpha times the groups' alpha
+  float scale = 1;               // screen pixels per canvas unit here, for font sizes and corner radii
   const Label* label = nullptr;  // set for LABEL
   const Image* image = nullptr;  // set for IMAGE
 };

@@ -12,7 +12,9 @@ std::vector<std::function<void()>>& Reinicios() {
 
 }  // namespace
 
-void RegistrarReinicioDoProcesso(std::function<void()> reiniciar) { Reinicios().push_back(std::move(reiniciar)); }
+void RegistrarReinicioDoProcesso(std::function<void()> reiniciar) {
+  Reinicios().push_back(std::move(reiniciar));
+}
 
 void ReiniciarEstadoDoProcesso() {
   for (const auto& reiniciar : Reinicios()) reiniciar();

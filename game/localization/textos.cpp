@@ -47,9 +47,10 @@ void SubstituirTodos(std::string& texto, std::string_view marca, std::string_vie
 
 // A fresh process has chosen no language yet.
 [[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] {
-  Textos::instance.reset();
-  Textos::idiomaSelecionado = Idiomas::INGLES;
-}), true);
+                                          Textos::instance.reset();
+                                          Textos::idiomaSelecionado = Idiomas::INGLES;
+                                        }),
+                                        true);
 
 }  // namespace
 

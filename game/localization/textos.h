@@ -13,10 +13,10 @@
 #include <string>
 #include <utility>
 
-#include "game/localization/chave_textos.h"
-#include "game/common/idiomas.h"
 #include "game/common/codigo_animais.h"
+#include "game/common/idiomas.h"
 #include "game/common/nome_cenarios.h"
+#include "game/localization/chave_textos.h"
 
 namespace game {
 
@@ -27,10 +27,10 @@ class Textos {
   static constexpr size_t kTotalCenarios = static_cast<size_t>(NomeCenarios::_ultimaChave);
 
   // fields
-  std::array<std::string, kTotalTextos> textos;         // by ChaveTextos
-  std::array<std::string, kTotalRacas> nomesRacas;      // by CodigoAnimais; unnamed codes stay empty
+  std::array<std::string, kTotalTextos> textos;           // by ChaveTextos
+  std::array<std::string, kTotalRacas> nomesRacas;        // by CodigoAnimais; unnamed codes stay empty
   std::array<std::string, kTotalCenarios> nomesCenarios;  // by NomeCenarios; SEM_NOME stays empty
-  std::string fraseTwitter;  // with "[distancia]" and "[loja]"
+  std::string fraseTwitter;                               // with "[distancia]" and "[loja]"
 
   // class-wide
   static inline std::unique_ptr<Textos> instance;  // the active table; empty until the first switch

@@ -78,7 +78,8 @@ void TextosAlemao::PreencherTextos() {
       {C::OSSOS, "Knochen"},
       {C::NOVELOS, "Wollknäuel"},
       {C::PF_AGUARDE, "Bitte warten..."},
-      {C::TXT_COMPARTILHAR_JOGO, "Schau dir dieses Spiel mit Jungtieren an! Paw Bolt kostenlos herunterladen: "},
+      {C::TXT_COMPARTILHAR_JOGO,
+       "Schau dir dieses Spiel mit Jungtieren an! Paw Bolt kostenlos herunterladen: "},
       {C::MOVIMENTAR, "Bewegen"},
       {C::NIVEIS, "Levels"},
       {C::NOVO_RECORDE, "Neuer Rekord"},
@@ -92,7 +93,9 @@ void TextosAlemao::PreencherTextos() {
       {C::RAPOSAS, "Füchse"},
   });
 
-  fraseTwitter = "Ich bin gerade [distancia] Meter vor den Kindern im Spiel # PawBolt weggerannt, das ich auf der Seite [loja] heruntergeladen habe.";
+  fraseTwitter =
+      "Ich bin gerade [distancia] Meter vor den Kindern im Spiel # PawBolt weggerannt, das ich auf der Seite "
+      "[loja] heruntergeladen habe.";
 }
 
 }  // namespace game

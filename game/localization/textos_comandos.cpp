@@ -19,7 +19,8 @@ engine::AutomationReply GetTextCommand(engine::AutomationDriver&, engine::Comman
   int64_t valor = 0;
   if (!ChavePorNome(palavra, chave)) {
     if (!engine::CommandArgs::ParseInt(palavra, valor) || valor < INT_MIN || valor > INT_MAX)
-      return engine::AutomationReply::Error("unknown text key " + palavra + " (a ChaveTextos name or number)");
+      return engine::AutomationReply::Error("unknown text key " + palavra +
+                                            " (a ChaveTextos name or number)");
     chave = static_cast<ChaveTextos>(valor);  // values past the table read "n/a", as in the game
   }
   return engine::AutomationReply::Value(Textos::GetInstance().ObterTexto(chave));

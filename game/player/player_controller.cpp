@@ -8,9 +8,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/screen.h"
+#include "game/common/estado_processo.h"
 #include "game/player/joystick_virtual.h"
 #include "game/run/game_manager.h"
-#include "game/common/estado_processo.h"
 #include "game/screens/hud.h"
 
 namespace game {
@@ -126,9 +126,7 @@ float PlayerController::GetInputX() {
       valor = comprimento > 0 && std::isfinite(comprimento) ? 2 * a.x / comprimento : 0;
       break;
     }
-    case TipoInput::BOTOES:
-      valor = btDireita ? 1.0f : btEsquerda ? -1.0f : EixoTeclado();
-      break;
+    case TipoInput::BOTOES: valor = btDireita ? 1.0f : btEsquerda ? -1.0f : EixoTeclado(); break;
     case TipoInput::JOYSTICK_VIRTUAL: {
       const float stick = JoystickVirtual::GetInputX();
       valor = stick != 0 && !std::isnan(stick) ? stick : EixoTeclado();
@@ -197,9 +195,9 @@ void PlayerController::Update() {
       node.SetPosition(engine::Vec3(x, p.y, p.z + velocidade * dt));
     } else {
       const float e = GetInputX();
-      const engine::Vec3 desloc = g->EstaNoAr()
-                                      ? engine::Vec3(kDirecaoNoAr * e, 0, 1) * velocidade * dt * multiplicadorVelAereo
-                                      : engine::Vec3(e, 0, 1) * velocidade * dt;
+      const engine::Vec3 desloc =
+          g->EstaNoAr() ? engine::Vec3(kDirecaoNoAr * e, 0, 1) * velocidade * dt * multiplicadorVelAereo
+                        : engine::Vec3(e, 0, 1) * velocidade * dt;
       p += desloc;
       p.x = std::min(std::max(p.x, L), H);
       node.SetPosition(p);
@@ -262,7 +260,8 @@ void PlayerController::Desativar() {
 void PlayerController::Pular() {
   HUD::OcultaLabelsControles();
   // One physics step of force: Δv = forcaPulo × 0.02 / mass.
-  if (engine::Rigidbody* corpo = rb.Get()) corpo->AddForce(engine::Vec3(0, forcaPulo, 0), engine::ForceMode::FORCE);
+  if (engine::Rigidbody* corpo = rb.Get())
+    corpo->AddForce(engine::Vec3(0, forcaPulo, 0), engine::ForceMode::FORCE);
   if (PlayerStatus* status = ps.Get()) status->ConsumirEstamina(status->custoEstaminaPulo);
   if (engine::Animator* a = animator.Get()) a->SetTrigger("pular");
   if (engine::AudioSource* fonte = aSrc.Get()) {

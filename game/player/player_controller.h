@@ -17,8 +17,8 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "game/player/player_status.h"
 #include "game/common/tipo_input.h"
+#include "game/player/player_status.h"
 
 namespace game {
 

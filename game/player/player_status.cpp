@@ -8,10 +8,10 @@
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
 #include "engine/render/shadow_caster.h"
+#include "game/common/estado_processo.h"
 #include "game/player/player_controller.h"
 #include "game/progress/player_info.h"
 #include "game/run/game_manager.h"
-#include "game/common/estado_processo.h"
 
 namespace game {
 
@@ -101,9 +101,7 @@ void PlayerStatus::TomarDano() {
   if (hitpoints > 0) --hitpoints;
 }
 
-void PlayerStatus::ConsumirEstamina(int vl) {
-  estamina = std::max(estamina - static_cast<float>(vl), 0.0f);
-}
+void PlayerStatus::ConsumirEstamina(int vl) { estamina = std::max(estamina - static_cast<float>(vl), 0.0f); }
 
 void PlayerStatus::AddEstamina(float vl) {
   // An addition never lifts stamina over the ceiling, and brings down a value found above it.

@@ -9,8 +9,8 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/player/animal.h"
 #include "game/common/tipo_animal.h"
+#include "game/player/animal.h"
 
 namespace game {
 

@@ -21,9 +21,10 @@ struct AnimalInfoSave {
 // matches nothing, and a later game that knows it finds it again.
 template <>
 struct TabelaRegistro<AnimalInfoSave> {
-  static constexpr auto campos = std::tuple{
-      Campo("id", &AnimalInfoSave::id), Campo("tipo", &AnimalInfoSave::tipo), Campo("nome", &AnimalInfoSave::nome),
-      Campo("distanciaCorridaTotal", &AnimalInfoSave::distanciaCorridaTotal, kNaoNegativo)};
+  static constexpr auto campos =
+      std::tuple{Campo("id", &AnimalInfoSave::id), Campo("tipo", &AnimalInfoSave::tipo),
+                 Campo("nome", &AnimalInfoSave::nome),
+                 Campo("distanciaCorridaTotal", &AnimalInfoSave::distanciaCorridaTotal, kNaoNegativo)};
 };
 
 }  // namespace game

@@ -19,11 +19,11 @@ struct CenarioInfoSave {
 
 template <>
 struct TabelaRegistro<CenarioInfoSave> {
-  static constexpr auto campos = std::tuple{
-      Campo("id", &CenarioInfoSave::id),  // an id the catalogue does not know is harmless: kept
-      Campo("distMax", &CenarioInfoSave::distMax, kNaoNegativo),
-      Campo("estrelas", &CenarioInfoSave::estrelas, Faixa{0, CenarioInfoSave::kMaxEstrelas}),
-      Campo("distanciaCorridaTotal", &CenarioInfoSave::distanciaCorridaTotal, kNaoNegativo)};
+  static constexpr auto campos =
+      std::tuple{Campo("id", &CenarioInfoSave::id),  // an id the catalogue does not know is harmless: kept
+                 Campo("distMax", &CenarioInfoSave::distMax, kNaoNegativo),
+                 Campo("estrelas", &CenarioInfoSave::estrelas, Faixa{0, CenarioInfoSave::kMaxEstrelas}),
+                 Campo("distanciaCorridaTotal", &CenarioInfoSave::distanciaCorridaTotal, kNaoNegativo)};
 };
 
 }  // namespace game

@@ -16,9 +16,9 @@ struct ColetaveisInfoSave {
 
 template <>
 struct TabelaRegistro<ColetaveisInfoSave> {
-  static constexpr auto campos = std::tuple{Campo("tipo", &ColetaveisInfoSave::tipo),
-                                            Campo("qtd", &ColetaveisInfoSave::qtd, kNaoNegativo),
-                                            Campo("coletadoTotal", &ColetaveisInfoSave::coletadoTotal, kNaoNegativo)};
+  static constexpr auto campos = std::tuple{
+      Campo("tipo", &ColetaveisInfoSave::tipo), Campo("qtd", &ColetaveisInfoSave::qtd, kNaoNegativo),
+      Campo("coletadoTotal", &ColetaveisInfoSave::coletadoTotal, kNaoNegativo)};
 };
 
 }  // namespace game

@@ -20,7 +20,8 @@ void LeituraRegistro::Ajustar(std::string_view antes, int64_t depois) {
   ajustes_ += engine::Concat(caminho_, ": ", antes, " → ", depois);
 }
 
-LeituraRegistro::Trecho::Trecho(LeituraRegistro& l, std::string_view chave) : l_(l), tamanho_(l.caminho_.size()) {
+LeituraRegistro::Trecho::Trecho(LeituraRegistro& l, std::string_view chave)
+    : l_(l), tamanho_(l.caminho_.size()) {
   if (!l_.caminho_.empty()) l_.caminho_ += '.';
   l_.caminho_ += chave;
 }

@@ -10,6 +10,7 @@
 #include "engine/platform/file_ops.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs_store.h"
+#include "game/common/estado_processo.h"
 #include "game/localization/textos.h"
 #include "game/player/animal.h"
 #include "game/progress/leitura_registro.h"
@@ -17,18 +18,18 @@
 #include "game/progress/save_game_json.h"
 #include "game/progress/save_game_manager.h"
 #include "game/run/game_manager.h"
-#include "game/common/estado_processo.h"
 
 namespace game {
 namespace {
 
-[[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] { PlayerInfo::instance.reset(); }), true);
+[[maybe_unused]] const bool reinicio =
+    (RegistrarReinicioDoProcesso([] { PlayerInfo::instance.reset(); }), true);
 
 // Adds without ever overflowing: the record holds 32-bit values, so a sum past them saturates.
 void Somar(int32_t& campo, int64_t valor) {
   const int64_t soma = static_cast<int64_t>(campo) + valor;
-  campo = static_cast<int32_t>(std::clamp<int64_t>(soma, std::numeric_limits<int32_t>::min(),
-                                                   std::numeric_limits<int32_t>::max()));
+  campo = static_cast<int32_t>(
+      std::clamp<int64_t>(soma, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 engine::PrefsStore* PrefsDoMundo() {
@@ -72,7 +73,8 @@ std::string GuardarTextoOriginal(engine::PrefsStore& prefs, const std::string& t
 
   std::string onde = engine::Concat("o texto foi guardado na chave \"", chave, "\"");
   if (!prefs.FilePath().empty()) {
-    const std::string arquivo = engine::Concat(PastaDe(prefs.FilePath()), "/", SaveGameManager::kChaveSave, ".json");
+    const std::string arquivo =
+        engine::Concat(PastaDe(prefs.FilePath()), "/", SaveGameManager::kChaveSave, ".json");
     std::string guardado, falha;
     if (engine::SaveCopyAsideUnique(arquivo, texto, guardado, falha))
       onde += engine::Concat(" e no arquivo ", guardado);
@@ -89,7 +91,8 @@ PlayerInfo* PlayerInfo::GetInstance() {
   if (!instance) {
     engine::PrefsStore* prefs = PrefsDoMundo();
     if (!prefs)
-      engine::Log::Line("PlayerInfo: no Platform in the current world; the profile is not loaded from storage");
+      engine::Log::Line(
+          "PlayerInfo: no Platform in the current world; the profile is not loaded from storage");
     instance = Carregar(prefs);
   }
   return instance.get();
@@ -108,7 +111,8 @@ std::unique_ptr<PlayerInfo> PlayerInfo::NovoJogador() {
 
 std::unique_ptr<PlayerInfo> PlayerInfo::Carregar(engine::PrefsStore* prefs) {
   std::unique_ptr<PlayerInfo> pi;
-  if (prefs && prefs->HasKey(SaveGameManager::kChaveSaveAntigo)) prefs->DeleteKey(SaveGameManager::kChaveSaveAntigo);
+  if (prefs && prefs->HasKey(SaveGameManager::kChaveSaveAntigo))
+    prefs->DeleteKey(SaveGameManager::kChaveSaveAntigo);
   if (prefs && prefs->HasKey(SaveGameManager::kChaveSave)) {
     const std::string texto = TextoGuardado(*prefs, SaveGameManager::kChaveSave);
     SaveGame save;
@@ -118,7 +122,8 @@ std::unique_ptr<PlayerInfo> PlayerInfo::Carregar(engine::PrefsStore* prefs) {
       // player's, so the profile goes on with it, and the text as it was stays at hand.
       if (leitura.QtdAjustes() > 0)
         engine::Log::Line(engine::Concat("saveNew: valores fora do intervalo ajustados (", leitura.Ajustes(),
-                                         "); o resto do perfil foi lido; ", GuardarTextoOriginal(*prefs, texto)));
+                                         "); o resto do perfil foi lido; ",
+                                         GuardarTextoOriginal(*prefs, texto)));
       pi = std::make_unique<PlayerInfo>();
       pi->AplicarSaveGame(std::move(save));
       // Only the load path sets the volume; a new player keeps the start value until the options screen.
@@ -296,7 +301,9 @@ std::string PlayerInfo::ObterNomeDoAnimal(CodigoAnimais cod) const {
 
 void PlayerInfo::SetCodigoAnimalSalvo(const Animal& a) { codigoAnimalSalvo = a.codigo; }
 
-void PlayerInfo::AddDistanciaCorridaComAnimal(const Animal& a, int vl) { AddDistanciaCorridaComAnimal(a.codigo, vl); }
+void PlayerInfo::AddDistanciaCorridaComAnimal(const Animal& a, int vl) {
+  AddDistanciaCorridaComAnimal(a.codigo, vl);
+}
 
 void PlayerInfo::AddDistanciaCorridaComAnimal(CodigoAnimais codigo, int vl) {
   if (AnimalInfoSave* a = AcharAnimal(codigo)) Somar(a->distanciaCorridaTotal, vl);

@@ -60,7 +60,9 @@ class PlayerInfo {
   void AddConquista(std::string_view id);
   bool TemConquista(std::string_view id) const;
   std::vector<std::string>& GetListaConquistasDesbloqueadasIDs() { return conquistasDesbloqueadasIDs; }
-  const std::vector<std::string>& GetListaConquistasDesbloqueadasIDs() const { return conquistasDesbloqueadasIDs; }
+  const std::vector<std::string>& GetListaConquistasDesbloqueadasIDs() const {
+    return conquistasDesbloqueadasIDs;
+  }
 
   // ---- levels ----
   std::vector<CenarioInfoSave>& ObterCenarios() { return cenariosCollection; }

@@ -25,7 +25,8 @@ engine::AutomationReply SaveCommand(engine::AutomationDriver&, engine::CommandAr
 
 [[maybe_unused]] const bool registered =
     (engine::AutomationDriver::RegisterCommand(
-         "get profile", "get profile: the save record's JSON text as a save would write it now", GetProfileCommand),
+         "get profile", "get profile: the save record's JSON text as a save would write it now",
+         GetProfileCommand),
      engine::AutomationDriver::RegisterCommand(
          "save", "save: saves the profile under \"saveNew\" and flushes the prefs", SaveCommand),
      true);

@@ -55,7 +55,8 @@ struct RegistroJson {
   static void Chave(std::string& out, const char* chave);  // `"chave":`, the key one of ours (plain ASCII)
   static void Int(std::string& out, int64_t valor);
   static void Texto(std::string& out, std::string_view texto);
-  static bool LerInteiro(const nlohmann::json& valor, Faixa faixa, int64_t& destino, LeituraRegistro& leitura);
+  static bool LerInteiro(const nlohmann::json& valor, Faixa faixa, int64_t& destino,
+                         LeituraRegistro& leitura);
   static bool LerTexto(const nlohmann::json& valor, std::string& destino, LeituraRegistro& leitura);
 
  private:

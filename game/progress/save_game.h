@@ -34,20 +34,22 @@ struct SaveGame {
 
 template <>
 struct TabelaRegistro<SaveGame> {
-  static constexpr auto campos = std::tuple{
-      Campo("opcoes", &SaveGame::opcoes),
-      Campo("moedas", &SaveGame::moedas, kNaoNegativo),
-      Campo("cenariosCollection", &SaveGame::cenariosCollection),
-      Campo("animaisCollection", &SaveGame::animaisCollection),
-      Campo("coletaveisCollection", &SaveGame::coletaveisCollection),
-      Campo("animalSelecionado", &SaveGame::animalSelecionado),  // an unknown code is kept: no model matches it
-      Campo("conquistasDesbloqueadasIDs", &SaveGame::conquistasDesbloqueadasIDs),
-      Campo("idUltimoCenarioJogado", &SaveGame::idUltimoCenarioJogado),  // unknown ids fall back to the first level
-      Campo("distanciaVoando", &SaveGame::distanciaVoando, kNaoNegativo),
-      Campo("pimentasColetadas", &SaveGame::pimentasColetadas, kNaoNegativo),
-      Campo("potesColetados", &SaveGame::potesColetados, kNaoNegativo),
-      Campo("capasColetadas", &SaveGame::capasColetadas, kNaoNegativo),
-      Campo("moedasColetadas", &SaveGame::moedasColetadas, kNaoNegativo)};
+  static constexpr auto campos =
+      std::tuple{Campo("opcoes", &SaveGame::opcoes),
+                 Campo("moedas", &SaveGame::moedas, kNaoNegativo),
+                 Campo("cenariosCollection", &SaveGame::cenariosCollection),
+                 Campo("animaisCollection", &SaveGame::animaisCollection),
+                 Campo("coletaveisCollection", &SaveGame::coletaveisCollection),
+                 Campo("animalSelecionado",
+                       &SaveGame::animalSelecionado),  // an unknown code is kept: no model matches it
+                 Campo("conquistasDesbloqueadasIDs", &SaveGame::conquistasDesbloqueadasIDs),
+                 Campo("idUltimoCenarioJogado",
+                       &SaveGame::idUltimoCenarioJogado),  // unknown ids fall back to the first level
+                 Campo("distanciaVoando", &SaveGame::distanciaVoando, kNaoNegativo),
+                 Campo("pimentasColetadas", &SaveGame::pimentasColetadas, kNaoNegativo),
+                 Campo("potesColetados", &SaveGame::potesColetados, kNaoNegativo),
+                 Campo("capasColetadas", &SaveGame::capasColetadas, kNaoNegativo),
+                 Campo("moedasColetadas", &SaveGame::moedasColetadas, kNaoNegativo)};
 };
 
 }  // namespace game

@@ -14,7 +14,9 @@ std::string SaveGameJson::Escrever(const SaveGame& save) {
   return texto;
 }
 
-void SaveGameJson::Escrever(const SaveGame& save, std::string& destino) { RegistroJson::Escrever(save, destino); }
+void SaveGameJson::Escrever(const SaveGame& save, std::string& destino) {
+  RegistroJson::Escrever(save, destino);
+}
 
 bool SaveGameJson::Ler(std::string_view texto, SaveGame& out, LeituraRegistro& leitura) {
   nlohmann::json raiz;

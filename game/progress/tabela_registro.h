@@ -44,6 +44,8 @@ template <class R>
 struct TabelaRegistro;
 
 template <class R>
-concept Registro = requires { TabelaRegistro<R>::campos; };
+concept Registro = requires {
+  TabelaRegistro<R>::campos;
+};
 
 }  // namespace game

@@ -40,7 +40,8 @@ void Cenario::Start() {
 void Cenario::Update() {
   engine::Node* objeto = objetoTransitivo.Get();
   if (!objeto || !objeto->ActiveInHierarchy()) return;
-  objeto->Translate(engine::Vec3(dirDirecaoObjetoTransitivo * velocidadeObjetoTransitivo * GetWorld().Time().DeltaTime(), 0, 0));
+  objeto->Translate(engine::Vec3(
+      dirDirecaoObjetoTransitivo * velocidadeObjetoTransitivo * GetWorld().Time().DeltaTime(), 0, 0));
 }
 
 void Cenario::AtualizarObjetosDecorativos() {

@@ -6,9 +6,9 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
+#include "game/common/estado_processo.h"
 #include "game/player/player_status.h"
 #include "game/progress/player_info.h"
-#include "game/common/estado_processo.h"
 
 namespace game {
 

@@ -107,8 +107,8 @@ int GameManager::VerificarEstrelas(int distancia) {
   const ConfiguracoesGeraisScriptabelObject* c = ConfigsGeraisHelper::ObterConfigs();
   if (!c) return 0;
   int estrelas = 0;
-  for (int limite : {c->DistUmaEstrela(), c->DistDuasEstrelas(), c->DistTresEstrelas(), c->DistQuatroEstrelas(),
-                     c->DistCincoEstrelas()})
+  for (int limite : {c->DistUmaEstrela(), c->DistDuasEstrelas(), c->DistTresEstrelas(),
+                     c->DistQuatroEstrelas(), c->DistCincoEstrelas()})
     if (limite < distancia) ++estrelas;
   return estrelas;
 }
@@ -211,7 +211,9 @@ struct FieldTraits<game::VistaFaseCorrida> {
     return static_cast<int64_t>(v.gm ? v.gm->Fase() : game::FaseCorrida::MENU);
   }
   static bool Set(game::VistaFaseCorrida&, const Json&, const RefContext&, std::string& error) {
-    error = "read-only: the phase follows the run's flags (inicializado, gameOver, jogoEmPausa, the revive state)";
+    error =
+        "read-only: the phase follows the run's flags (inicializado, gameOver, jogoEmPausa, the revive "
+        "state)";
     return false;
   }
 };
@@ -287,14 +289,15 @@ ENGINE_REGISTER_COMPONENT(GameManager, [](engine::FieldTable<GameManager>& f) {
 
 namespace {
 [[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] {
-  GameManager::instance = nullptr;
-  GameManager::cenarioSelecionado = nullptr;
-  cenarioEscolhido = CenarioInfo{};
-  GameManager::idCenarioSelecionado = 0;
-  GameManager::idCenarioCarregado = 0;
-  GameManager::trocouCenario = false;
-  GameManager::jogarDeNovo = false;
-}), true);
+                                          GameManager::instance = nullptr;
+                                          GameManager::cenarioSelecionado = nullptr;
+                                          cenarioEscolhido = CenarioInfo{};
+                                          GameManager::idCenarioSelecionado = 0;
+                                          GameManager::idCenarioCarregado = 0;
+                                          GameManager::trocouCenario = false;
+                                          GameManager::jogarDeNovo = false;
+                                        }),
+                                        true);
 }  // namespace
 
 }  // namespace game

@@ -41,7 +41,8 @@ bool GameManager::ConstruirCenario(const CenarioInfo& cenario) {
   prefabCenario = "Cenarios/" + cenario.caminhoPrefab;
   Cenario* menu = InstanciarCenario(world, cenario.blocoInicial, erro);
   if (!menu) {
-    engine::Log::Line(engine::Concat("the run cannot be built: level ", cenario.id, " initial block: ", erro));
+    engine::Log::Line(
+        engine::Concat("the run cannot be built: level ", cenario.id, " initial block: ", erro));
     return false;
   }
   cenarioMenu = menu;

@@ -34,7 +34,8 @@ void GameManager::Update() {
   // A caught animal cannot pause any more: its run ends, or halts on the revive offer.
   PlayerStatus* status = ps.Get();
   const bool pego = status && status->GetHitpoints() <= 0;
-  if (auto* input = GetWorld().GetSystem<engine::Input>(); input && input->BackPressed() && !pego) PauseToggle();
+  if (auto* input = GetWorld().GetSystem<engine::Input>(); input && input->BackPressed() && !pego)
+    PauseToggle();
 
   if (pego) VerificarCaptura();
 
@@ -116,10 +117,10 @@ int GameManager::ObterContagemRegressiva() const {
 
 int GameManager::ObterQtdInimigosPorBloco() const {
   if (maxDistanciaTodosInimigos <= 0) return maxQtdInimigos;
-  const float fracao =
-      std::clamp(distanciaCorrida, 0.0f, static_cast<float>(maxDistanciaTodosInimigos)) / maxDistanciaTodosInimigos;
-  return static_cast<int>(std::floor(engine::Lerp(static_cast<float>(minQtdInimigos),
-                                                  static_cast<float>(maxQtdInimigos), fracao)));
+  const float fracao = std::clamp(distanciaCorrida, 0.0f, static_cast<float>(maxDistanciaTodosInimigos)) /
+                       maxDistanciaTodosInimigos;
+  return static_cast<int>(std::floor(
+      engine::Lerp(static_cast<float>(minQtdInimigos), static_cast<float>(maxQtdInimigos), fracao)));
 }
 
 bool GameManager::ReviverAberto() const {

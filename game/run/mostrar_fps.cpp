@@ -27,8 +27,7 @@ void MostrarFPS::Update() {
   rotulo->SetText(std::string_view(texto, static_cast<size_t>(fim - texto)));
 }
 
-ENGINE_REGISTER_COMPONENT(MostrarFPS, [](engine::FieldTable<MostrarFPS>& f) {
-  f.Field("lbFPS", &MostrarFPS::lbFPS);
-})
+ENGINE_REGISTER_COMPONENT(MostrarFPS,
+                          [](engine::FieldTable<MostrarFPS>& f) { f.Field("lbFPS", &MostrarFPS::lbFPS); })
 
 }  // namespace game

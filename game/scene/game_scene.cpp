@@ -58,7 +58,8 @@ void BuildGameScene(engine::World& world) {
   if (!ConstruirCenaJogo(world, erro)) world.FailSceneLoad(erro);
 }
 
-[[maybe_unused]] const bool registered = (engine::World::RegisterScene(GameManager::kCenaJogo, BuildGameScene), true);
+[[maybe_unused]] const bool registered =
+    (engine::World::RegisterScene(GameManager::kCenaJogo, BuildGameScene), true);
 
 }  // namespace
 

@@ -69,8 +69,7 @@ void HUD::AtualizarEstado() {
       break;
     case EstadoHUD::MENU:
     case EstadoHUD::SELECAO_PERSONAGEM:
-    case EstadoHUD::LOJA_COLETAVEL:
-      break;
+    case EstadoHUD::LOJA_COLETAVEL: break;
   }
 }
 
@@ -88,8 +87,10 @@ void HUD::AtualizarContagem() {
   if (!node || !gm) return;
   const int c = gm->ObterContagemRegressiva();
   if (!node->ActiveSelf()) {
-    if (c > 0) node->SetActive(true);
-    else return;
+    if (c > 0)
+      node->SetActive(true);
+    else
+      return;
   }
   if (c <= 0) {
     node->SetActive(false);
@@ -156,8 +157,8 @@ void HUD::AtualizarLabelsInstrutivos() {
   if (!input) return;
   using engine::Key;
   const float eixo = input->GetAxis("Horizontal");
-  if (input->GetKey(Key::LEFT) || input->GetKey(Key::RIGHT) || input->GetKey(Key::A) || input->GetKey(Key::D) ||
-      (std::isfinite(eixo) && eixo != 0))
+  if (input->GetKey(Key::LEFT) || input->GetKey(Key::RIGHT) || input->GetKey(Key::A) ||
+      input->GetKey(Key::D) || (std::isfinite(eixo) && eixo != 0))
     OcultaLabelsControles();
 }
 

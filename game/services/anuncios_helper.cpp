@@ -40,7 +40,8 @@ ENGINE_REGISTER_COMPONENT(AnunciosHelper, [](engine::FieldTable<AnunciosHelper>&
 })
 
 namespace {
-[[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] { AnunciosHelper::instance = nullptr; }), true);
+[[maybe_unused]] const bool reinicio =
+    (RegistrarReinicioDoProcesso([] { AnunciosHelper::instance = nullptr; }), true);
 }  // namespace
 
 }  // namespace game

@@ -52,7 +52,8 @@ ENGINE_REGISTER_COMPONENT(AudioHelper, [](engine::FieldTable<AudioHelper>& f) {
 })
 
 namespace {
-[[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] { AudioHelper::instance = nullptr; }), true);
+[[maybe_unused]] const bool reinicio =
+    (RegistrarReinicioDoProcesso([] { AudioHelper::instance = nullptr; }), true);
 }  // namespace
 
 }  // namespace game

@@ -45,8 +45,9 @@ bool WindowBuilt(const testsupport::TempDir& dir) {
 }
 
 // No display, no sound server: what a container or a build machine gives.
-constexpr const char* kBareMachine = "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
-                                     "-u SDL_AUDIODRIVER -u PULSE_SERVER";
+constexpr const char* kBareMachine =
+    "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
+    "-u SDL_AUDIODRIVER -u PULSE_SERVER";
 
 TEST(CommandLine, HelpGroupsEveryFlagUnderTheRunItBelongsTo) {
   testsupport::TempDir dir;
@@ -78,9 +79,10 @@ TEST(CommandLine, WindowSizesTheHeadlessGlPictureAndItsScreen) {
     std::remove(dir.File("shot.png").c_str());
     // Mesa keeps a few allocations to the end in libraries it has unloaded (see the Makefile's
     // sanitized run): a sanitized build's child leaves the leak check out, every other check on.
-    const Outcome run = Pawbolt(dir, std::string("--headless-gl ") + c.window + " --data-dir " + dir.Path() +
-                                     " --script " + dir.File("script.txt"),
-                            std::string(kBareMachine) + " \"ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0\"");
+    const Outcome run = Pawbolt(dir,
+                                std::string("--headless-gl ") + c.window + " --data-dir " + dir.Path() +
+                                    " --script " + dir.File("script.txt"),
+                                std::string(kBareMachine) + " \"ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0\"");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_NE(run.out.find("\"file\""), std::string::npos) << run.out << run.err;
     // The PNG's header holds its size, big-endian, at bytes 16 and 20.
@@ -102,7 +104,8 @@ TEST(CommandLine, NoDisplayTellsHowToStartARunHeadlessAndNothingElse) {
   testsupport::TempDir dir;
   if (!WindowBuilt(dir)) GTEST_SKIP() << "built without the window";
   const Outcome run = Pawbolt(dir, "--data-dir " + dir.Path(), kBareMachine);
-  if (run.err.find("no display") == std::string::npos) GTEST_SKIP() << "this machine has a display: " << run.err;
+  if (run.err.find("no display") == std::string::npos)
+    GTEST_SKIP() << "this machine has a display: " << run.err;
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.err.find("--headless --play --script FILE"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("--headless-gl --play --script FILE"), std::string::npos) << run.err;

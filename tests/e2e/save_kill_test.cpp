@@ -64,7 +64,8 @@ class Jogo {
   bool EsperarPrimeiraLinha(int timeoutMs) {
     const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (saida_.find('\n') == std::string::npos) {
-      const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now());
+      const auto resta =
+          std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now());
       if (resta.count() <= 0 || !Ler(static_cast<int>(resta.count()))) return false;
     }
     return true;
@@ -127,9 +128,18 @@ int64_t RegistroGuardado(const std::string& prefsPath, std::string& falha) {
     return -1;
   }
   const Json registro = Json::parse(prefs["saveNew"].get<std::string>(), nullptr, false);
-  const char* chaves[] = {"opcoes", "moedas", "cenariosCollection", "animaisCollection", "coletaveisCollection",
-                          "animalSelecionado", "conquistasDesbloqueadasIDs", "idUltimoCenarioJogado",
-                          "distanciaVoando", "pimentasColetadas", "potesColetados", "capasColetadas",
+  const char* chaves[] = {"opcoes",
+                          "moedas",
+                          "cenariosCollection",
+                          "animaisCollection",
+                          "coletaveisCollection",
+                          "animalSelecionado",
+                          "conquistasDesbloqueadasIDs",
+                          "idUltimoCenarioJogado",
+                          "distanciaVoando",
+                          "pimentasColetadas",
+                          "potesColetados",
+                          "capasColetadas",
                           "moedasColetadas"};
   if (registro.is_discarded() || !registro.is_object() || registro.size() != std::size(chaves)) {
     falha = "saveNew is not a whole record: " + prefs["saveNew"].get<std::string>().substr(0, 200);

@@ -62,8 +62,8 @@ std::string AutomationDriver::AnswerLineTooLong(std::string_view start) {
     if (c == '#') return {};
     break;
   }
-  return AutomationReply::Error(Concat("line too long: more than ", kMaxLineBytes, " bytes, skipped; it starts ",
-                                       AutomationReply::Quote(start)))
+  return AutomationReply::Error(Concat("line too long: more than ", kMaxLineBytes,
+                                       " bytes, skipped; it starts ", AutomationReply::Quote(start)))
       .ToLine();
 }
 
@@ -88,7 +88,8 @@ AutomationReply AutomationDriver::Run(std::string_view line) {
     if (!lookahead.AtEnd()) lookahead.Word("word", second, error);
   }
   const CommandEntry* entry = commands_.Find(first, second);
-  if (!entry) return AutomationReply::Error(Concat("unknown command ", AutomationReply::Quote(first), " (try: help)"));
+  if (!entry)
+    return AutomationReply::Error(Concat("unknown command ", AutomationReply::Quote(first), " (try: help)"));
   if (entry->words == 2) args.Word("word", second, error);
 
   AutomationReply reply = AutomationReply::Ok();

@@ -65,21 +65,11 @@ bool Compare(const Json& actual, CompareOp op, const Json& expected, bool& resul
   const double a = actual.get<double>();
   const double b = expected.get<double>();
   switch (op) {
-    case CompareOp::LT:
-      result = a < b;
-      break;
-    case CompareOp::LE:
-      result = a <= b;
-      break;
-    case CompareOp::GT:
-      result = a > b;
-      break;
-    case CompareOp::GE:
-      result = a >= b;
-      break;
-    default:
-      result = false;
-      break;
+    case CompareOp::LT: result = a < b; break;
+    case CompareOp::LE: result = a <= b; break;
+    case CompareOp::GT: result = a > b; break;
+    case CompareOp::GE: result = a >= b; break;
+    default: result = false; break;
   }
   return true;
 }
@@ -126,7 +116,8 @@ void AutomationDriver::AddFrameCommands() {
           field = opText;
           if (!args.Word("OP", opText, error)) return AutomationReply::Error(error);
           if (!ParseOp(opText, op))
-            return AutomationReply::Error(Concat("OP must be one of == != < <= > >=, got ", AutomationReply::Quote(opText)));
+            return AutomationReply::Error(
+                Concat("OP must be one of == != < <= > >=, got ", AutomationReply::Quote(opText)));
         }
         Json expected;
         if (!args.Value("VALUE", expected, error)) return AutomationReply::Error(error);
@@ -149,9 +140,9 @@ void AutomationDriver::AddFrameCommands() {
             return AutomationReply::Error(frames ? Concat(error, " (after ", frames, " frames)") : error);
           if (holds) return AutomationReply::Frames(frames);
           if (frames >= maxFrames)
-            return AutomationReply::Error(Concat(field, " ", opText, " ", AutomationReply::QuoteJson(expected),
-                                                 " still false after ", maxSeconds, " s (", frames,
-                                                 " frames): it is ", AutomationReply::Dump(actual)));
+            return AutomationReply::Error(
+                Concat(field, " ", opText, " ", AutomationReply::QuoteJson(expected), " still false after ",
+                       maxSeconds, " s (", frames, " frames): it is ", AutomationReply::Dump(actual)));
           d.Step(1);
         }
       });

@@ -202,7 +202,8 @@ void AutomationDriver::AddInputCommands() {
                if (!KeyFromName(name, key))
                  return AutomationReply::Error(Concat("unknown key ", AutomationReply::Quote(name)));
                if (action != "down" && action != "up" && action != "tap")
-                 return AutomationReply::Error(Concat("expected down, up or tap, got ", AutomationReply::Quote(action)));
+                 return AutomationReply::Error(
+                     Concat("expected down, up or tap, got ", AutomationReply::Quote(action)));
                int64_t frames = 0;
                if (action != "up") {
                  input->QueueKey(key, true);
@@ -229,8 +230,9 @@ void AutomationDriver::AddInputCommands() {
                  return AutomationReply::Error(error);
                TouchPhase phase{};
                if (!ParsePhase(phaseText, phase))
-                 return AutomationReply::Error(Concat(
-                     "PHASE must be began, moved, stationary, ended or canceled, got ", AutomationReply::Quote(phaseText)));
+                 return AutomationReply::Error(
+                     Concat("PHASE must be began, moved, stationary, ended or canceled, got ",
+                            AutomationReply::Quote(phaseText)));
                input->QueueTouch(static_cast<int>(id), at, phase);
                d.Step(1);
                return AutomationReply::Frames(1);
@@ -254,7 +256,8 @@ void AutomationDriver::AddInputCommands() {
                } else if (actionText == "move") {
                  action = PointerAction::MOVE;
                } else {
-                 return AutomationReply::Error(Concat("expected down, up or move, got ", AutomationReply::Quote(actionText)));
+                 return AutomationReply::Error(
+                     Concat("expected down, up or move, got ", AutomationReply::Quote(actionText)));
                }
                PointerFrame(d, at, action, static_cast<int>(button));
                return AutomationReply::Frames(1);
@@ -274,33 +277,35 @@ void AutomationDriver::AddInputCommands() {
         return AutomationReply::Frames(1);
       });
 
-  AddCommand("type",
-             "type PATH TEXT: types TEXT (the rest of the line, or one JSON string) into the text field, "
-             "then ends the edit (1 frame)",
-             [](AutomationDriver& d, CommandArgs& args) {
-               std::string path, error;
-               UISystem* ui = d.Need<UISystem>("UISystem", error);
-               if (!ui || !args.Word("PATH", path, error)) return AutomationReply::Error(error);
-               Json text;
-               const std::string_view rest = args.TakeRest();
-               if (rest.empty()) return AutomationReply::Error("missing TEXT");
-               if (rest.front() == '"') {
-                 text = Json::parse(rest, nullptr, false);
-                 if (!text.is_string()) return AutomationReply::Error(Concat("TEXT: bad JSON string ", AutomationReply::Quote(rest)));
-               } else {
-                 text = std::string(rest);
-               }
-               Node* node = d.FindNode(path, error);
-               if (!node) return AutomationReply::Error(error);
-               if (!node->GetComponent<TextInput>())
-                 return AutomationReply::Error(Concat(node->Path(), " has no TextInput"));
-               if (!node->ActiveInHierarchy()) return AutomationReply::Error(InactiveReason(*node));
-               if (!ui->IsInteractable(*node))
-                 return AutomationReply::Error(Concat(node->Path(), " is not interactable"));
-               ui->TypeText(*node, text.get<std::string>());
-               d.Step(1);
-               return AutomationReply::Frames(1);
-             });
+  AddCommand(
+      "type",
+      "type PATH TEXT: types TEXT (the rest of the line, or one JSON string) into the text field, "
+      "then ends the edit (1 frame)",
+      [](AutomationDriver& d, CommandArgs& args) {
+        std::string path, error;
+        UISystem* ui = d.Need<UISystem>("UISystem", error);
+        if (!ui || !args.Word("PATH", path, error)) return AutomationReply::Error(error);
+        Json text;
+        const std::string_view rest = args.TakeRest();
+        if (rest.empty()) return AutomationReply::Error("missing TEXT");
+        if (rest.front() == '"') {
+          text = Json::parse(rest, nullptr, false);
+          if (!text.is_string())
+            return AutomationReply::Error(Concat("TEXT: bad JSON string ", AutomationReply::Quote(rest)));
+        } else {
+          text = std::string(rest);
+        }
+        Node* node = d.FindNode(path, error);
+        if (!node) return AutomationReply::Error(error);
+        if (!node->GetComponent<TextInput>())
+          return AutomationReply::Error(Concat(node->Path(), " has no TextInput"));
+        if (!node->ActiveInHierarchy()) return AutomationReply::Error(InactiveReason(*node));
+        if (!ui->IsInteractable(*node))
+          return AutomationReply::Error(Concat(node->Path(), " is not interactable"));
+        ui->TypeText(*node, text.get<std::string>());
+        d.Step(1);
+        return AutomationReply::Frames(1);
+      });
 
   AddCommand("tap",
              "tap PATH: a world tap on the node (its collider's centre, else its position, through the "

@@ -109,7 +109,8 @@ bool CommandArgs::Int(std::string_view what, int64_t min, int64_t max, int64_t& 
   std::string word;
   if (!Word(what, word, error)) return false;
   if (!ParseInt(word, out) || out < min || out > max) {
-    error = Concat(what, " must be a whole number from ", min, " to ", max, ", got ", AutomationReply::Quote(word));
+    error = Concat(what, " must be a whole number from ", min, " to ", max, ", got ",
+                   AutomationReply::Quote(word));
     return false;
   }
   return true;

@@ -19,7 +19,7 @@ struct HostWorldSettings {
   const char* hostName = "headless";  // starts the log lines and errors
   int screenWidth = 1280;
   int screenHeight = 720;
-  bool fixedClock = true;  // the local clock stands at 2025-01-01 12:00:00
+  bool fixedClock = true;                  // the local clock stands at 2025-01-01 12:00:00
   std::unique_ptr<RenderBackend> backend;  // null: the null backend
   // Runs once the systems exist and before the scene is built: where a host installs its own
   // backends (audio) so that nothing the first frame starts has to be restarted.

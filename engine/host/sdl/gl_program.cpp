@@ -73,8 +73,8 @@ bool GlProgram::Build(const char* name, std::initializer_list<const char*> verte
   GLint ok = GL_FALSE;
   glGetProgramiv(program_, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    error = Concat("gl: the ", name, " program does not link: ",
-                   InfoLog(program_, glGetProgramiv, glGetProgramInfoLog));
+    error = Concat("gl: the ", name,
+                   " program does not link: ", InfoLog(program_, glGetProgramiv, glGetProgramInfoLog));
     Release();
     return false;
   }

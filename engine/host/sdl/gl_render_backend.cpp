@@ -229,9 +229,10 @@ bool GlRenderBackend::Init(std::string& error) {
   }
   if (!meshProgram_.Build("mesh", {kInstanceVertex, kMeshVertex}, {kFogFragment, kMeshFragment}, error) ||
       !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) ||
-      !shadowProgram_.Build("shadow", {kInstanceVertex, kShadowVertex}, {kFogFragment, kShadowFragment}, error) ||
-      !particleProgram_.Build("particle", {kInstanceVertex, kParticleVertex}, {kFogFragment, kParticleFragment},
-                              error) ||
+      !shadowProgram_.Build("shadow", {kInstanceVertex, kShadowVertex}, {kFogFragment, kShadowFragment},
+                            error) ||
+      !particleProgram_.Build("particle", {kInstanceVertex, kParticleVertex},
+                              {kFogFragment, kParticleFragment}, error) ||
       !uiRenderer_.Init(error)) {
     Log::Line(error);
     return false;
@@ -239,7 +240,8 @@ bool GlRenderBackend::Init(std::string& error) {
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
   for (int p = static_cast<int>(Primitive::BOX); p <= static_cast<int>(Primitive::CAPSULE); ++p)
-    Upload(BuildPrimitiveMesh(static_cast<Primitive>(p)), primitives_[p], static_cast<Primitive>(p) != Primitive::PLANE);
+    Upload(BuildPrimitiveMesh(static_cast<Primitive>(p)), primitives_[p],
+           static_cast<Primitive>(p) != Primitive::PLANE);
   MeshData quad;
   quad.name = "particle quad";
   quad.positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
@@ -258,8 +260,8 @@ bool GlRenderBackend::Init(std::string& error) {
     return false;
   }
   ready_ = true;
-  Log::Line(Concat("gl: renderer ready on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                   " (", reinterpret_cast<const char*>(glGetString(GL_VERSION)), ")"));
+  Log::Line(Concat("gl: renderer ready on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), " (",
+                   reinterpret_cast<const char*>(glGetString(GL_VERSION)), ")"));
   return true;
 }
 
@@ -558,8 +560,10 @@ void GlRenderBackend::DrawParticles(const RenderFrame& frame, const CameraView& 
       // A flake that passes the lens stays a flake, and a far one does not fall between pixels.
       float size = p.size;
       const float pixels = size * pixelsPerUnit / w;
-      if (maxPixels > 0 && pixels > maxPixels) size *= maxPixels / pixels;
-      else if (pixels > 0 && pixels < kParticleMinPixels) size *= kParticleMinPixels / pixels;
+      if (maxPixels > 0 && pixels > maxPixels)
+        size *= maxPixels / pixels;
+      else if (pixels > 0 && pixels < kParticleMinPixels)
+        size *= kParticleMinPixels / pixels;
       Mat4 model(1);
       model[0] = Vec4(right * size, 0);
       model[1] = Vec4(up * size, 0);
@@ -620,8 +624,8 @@ bool GlRenderBackend::Screenshot(const std::string& path, std::string& error) {
   // GL rows start at the bottom; PNG rows at the top.
   // (the flag is the library's own global: set back for anyone else writing pictures)
   stbi_flip_vertically_on_write(1);
-  const bool written =
-      stbi_write_png(path.c_str(), targetWidth_, targetHeight_, 4, pixels.data(), static_cast<int>(stride)) != 0;
+  const bool written = stbi_write_png(path.c_str(), targetWidth_, targetHeight_, 4, pixels.data(),
+                                      static_cast<int>(stride)) != 0;
   stbi_flip_vertically_on_write(0);
   if (!written) {
     error = Concat("cannot write ", path);

@@ -12,7 +12,8 @@
 // between a pixel and a half and the emitter's maxScreenSize. Between the opaque and the
 // transparent meshes, the frame's shadow discs (render_frame.h: one per casting mesh or per
 // ShadowCaster model, at the lowest y of its shape, sized by its xz extents) are drawn soft and
-// dark on the ground, all in one instanced draw, depth tested but not written. The vertex shader bends the world by the globals
+// dark on the ground, all in one instanced draw, depth tested but not written. The vertex shader bends the
+// world by the globals
 // "_CurveStrength" (down, positive values) and "_CurveStrengthHorizontal" (towards +x), times the
 // square of the distance ahead of the camera. One directional light, ambient and linear fog.
 //
@@ -68,7 +69,7 @@ class GlRenderBackend final : public RenderBackend {
   struct GpuMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
-    bool closed = false;  // back faces are culled
+    bool closed = false;                   // back faces are culled
     std::weak_ptr<const MeshData> source;  // for mesh data, to notice a reused address
   };
   struct InstanceData {

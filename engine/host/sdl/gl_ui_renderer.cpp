@@ -277,7 +277,8 @@ void GlUiRenderer::AddQuad(const Rect& rect, Vec2 localMin, Vec2 localMax, const
     Vertex vertex{};
     vertex.position[0] = x[c[0]], vertex.position[1] = y[c[1]];
     vertex.local[0] = u[c[0]], vertex.local[1] = v[c[1]];
-    vertex.color[0] = color.r, vertex.color[1] = color.g, vertex.color[2] = color.b, vertex.color[3] = color.a;
+    vertex.color[0] = color.r, vertex.color[1] = color.g, vertex.color[2] = color.b,
+    vertex.color[3] = color.a;
     std::copy(shape, shape + 4, vertex.shape);
     std::copy(fill, fill + 4, vertex.fill);
     std::copy(sprite, sprite + 4, vertex.sprite);
@@ -295,7 +296,8 @@ void GlUiRenderer::AddComposition(const UIDrawItem& item, const float shape[4], 
             q < composedFirst_ ? item.color : dimmed, shape, fill);
   // The underline: one along a single line's descent, from the composition's first ink to the
   // pen's end; across broken lines, one under each glyph's box. Quads reach kPadding past the ink.
-  const float thickness = std::max(1.0f, std::round(static_cast<float>(item.label->fontSize) * item.scale / 16));
+  const float thickness =
+      std::max(1.0f, std::round(static_cast<float>(item.label->fontSize) * item.scale / 16));
   const auto underline = [&](float x0, float x1, float y) {
     if (x1 <= x0) return;
     Rect line;
@@ -308,7 +310,8 @@ void GlUiRenderer::AddComposition(const UIDrawItem& item, const float shape[4], 
   const float pad = static_cast<float>(GlyphAtlas::kPadding);
   if (composedBlock_->lineCount <= 1) {
     if (composedFirst_ < quads.size())
-      underline(quads[composedFirst_].rect.min.x + pad, composedBlock_->bounds.max.x, composedBlock_->bounds.min.y);
+      underline(quads[composedFirst_].rect.min.x + pad, composedBlock_->bounds.max.x,
+                composedBlock_->bounds.min.y);
     return;
   }
   for (size_t q = composedFirst_; q < quads.size(); ++q)
@@ -338,10 +341,9 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
       if (region) {
         // Atlas rows run top down: the rect's bottom samples the region's last row.
         const float w = static_cast<float>(sprites_.Width()), h = static_cast<float>(sprites_.Height());
-        const float sprite[4] = {static_cast<float>(region->x) / w,
-                                 static_cast<float>(region->y + region->height) / h,
-                                 static_cast<float>(region->x + region->width) / w,
-                                 static_cast<float>(region->y) / h};
+        const float sprite[4] = {
+            static_cast<float>(region->x) / w, static_cast<float>(region->y + region->height) / h,
+            static_cast<float>(region->x + region->width) / w, static_cast<float>(region->y) / h};
         AddQuad(item.rect, {0, 0}, {1, 1}, item.color, shape, fill, sprite);
       } else {
         AddQuad(item.rect, {0, 0}, {1, 1}, item.color, shape, fill);

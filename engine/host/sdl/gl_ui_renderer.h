@@ -67,9 +67,9 @@ class GlUiRenderer {
     float position[2];  // screen pixels
     float local[2];     // images: 0..1 across the rect; text: atlas UV
     float color[4];
-    float shape[4];     // kind, width, height (pixels), corner radius (pixels)
-    float fill[4];      // method, amount, origin, grey (images) or outline (text)
-    float sprite[4];    // atlas UV at the bottom-left and top-right corners; all 0 without one
+    float shape[4];   // kind, width, height (pixels), corner radius (pixels)
+    float fill[4];    // method, amount, origin, grey (images) or outline (text)
+    float sprite[4];  // atlas UV at the bottom-left and top-right corners; all 0 without one
   };
 
   bool EnsureFont();
@@ -100,9 +100,9 @@ class GlUiRenderer {
   std::vector<const TextBlock*> blocks_;  // per item; null for images
   std::vector<Vertex> vertices_;
   // the focused field's label with the IME's composition after its text
-  size_t composedItem_ = 0;             // index in items_, valid while composedBlock_ is set
+  size_t composedItem_ = 0;  // index in items_, valid while composedBlock_ is set
   const TextBlock* composedBlock_ = nullptr;
-  size_t composedFirst_ = 0;            // its first quad of the composition
+  size_t composedFirst_ = 0;  // its first quad of the composition
   std::string composedText_;
   int drawCalls_ = 0;
 };

@@ -48,8 +48,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int voiceCount, std::
   // taken as it is and the clips are converted to it. The sample format is held, so SDL converts.
   if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-    error = Concat("audio: no device opens (driver \"",
-                   SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none", "\"): ", Mix_GetError());
+    error =
+        Concat("audio: no device opens (driver \"",
+               SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none", "\"): ", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
@@ -57,8 +58,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int voiceCount, std::
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
   if ((format != AUDIO_F32SYS && format != AUDIO_S16SYS) || rate <= 0 || channels <= 0) {
-    error = Concat("audio: the device opened in a format the engine does not write (format ", format,
-                   ", ", rate, " Hz, ", channels, " channels)");
+    error = Concat("audio: the device opened in a format the engine does not write (format ", format, ", ",
+                   rate, " Hz, ", channels, " channels)");
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
@@ -110,9 +111,7 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
   converted->bytes.resize(byteCount);
   uint8_t* out = converted->bytes.data();
 
-  auto sampleAt = [&](size_t frame, size_t channel) {
-    return clip.samples[frame * inChannels + channel];
-  };
+  auto sampleAt = [&](size_t frame, size_t channel) { return clip.samples[frame * inChannels + channel]; };
   for (size_t i = 0; i < outFrames; ++i) {
     const double pos = static_cast<double>(i) * step;
     const size_t f0 = std::min(static_cast<size_t>(pos), inFrames - 1);
@@ -124,7 +123,8 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
         value = sampleAt(f0, ch) + (sampleAt(f1, ch) - sampleAt(f0, ch)) * t;
       } else {
         // Different layouts meet at mono: the source's average goes to every device channel.
-        for (size_t c = 0; c < inChannels; ++c) value += sampleAt(f0, c) + (sampleAt(f1, c) - sampleAt(f0, c)) * t;
+        for (size_t c = 0; c < inChannels; ++c)
+          value += sampleAt(f0, c) + (sampleAt(f1, c) - sampleAt(f0, c)) * t;
         value /= static_cast<float>(inChannels);
       }
       value = std::clamp(value, -1.0f, 1.0f);
@@ -190,7 +190,8 @@ bool InstallMixerAudio(World& world) {
   }
   Log::Line(Concat("audio: ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", " driver, ",
                    backend->Rate(), " Hz, ", backend->DeviceChannels(), " channels, ",
-                   backend->Format() == AUDIO_F32SYS ? "float" : "16-bit", ", ", system->VoiceCount(), " voices"));
+                   backend->Format() == AUDIO_F32SYS ? "float" : "16-bit", ", ", system->VoiceCount(),
+                   " voices"));
   // Changing backends stops every voice, so what the scene started on the null backend is
   // started again here.
   std::vector<AudioSource*> sources;

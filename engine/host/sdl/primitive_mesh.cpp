@@ -105,9 +105,7 @@ MeshData BuildPrimitiveMesh(Primitive primitive) {
   const float halfPi = std::numbers::pi_v<float> / 2;
   std::vector<ProfilePoint> profile;
   switch (primitive) {
-    case Primitive::BOX:
-      Box(m);
-      break;
+    case Primitive::BOX: Box(m); break;
     case Primitive::SPHERE:
       Arc(profile, 0.5f, 0, -halfPi, halfPi, 2 * kArcSteps);
       Lathe(m, profile);
@@ -127,12 +125,9 @@ MeshData BuildPrimitiveMesh(Primitive primitive) {
       Arc(profile, 0.25f, 0.25f, 0, halfPi, kArcSteps);
       Lathe(m, profile);
       break;
-    case Primitive::PLANE:
-      Plane(m);
-      break;
+    case Primitive::PLANE: Plane(m); break;
     case Primitive::NONE:
-    case Primitive::MESH:
-      break;
+    case Primitive::MESH: break;
   }
   m.RecalculateBounds();
   return m;

@@ -87,14 +87,14 @@ bool SoundOutputLikely() {
 void ChooseAudioDriver() {
   if (EnvSet("SDL_AUDIODRIVER") || SoundOutputLikely()) return;
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  Log::Line("audio: no sound device here (no sound server, no ALSA device); the sound is mixed into "
-            "SDL's \"dummy\" driver, unheard (SDL_AUDIODRIVER chooses another)");
+  Log::Line(
+      "audio: no sound device here (no sound server, no ALSA device); the sound is mixed into "
+      "SDL's \"dummy\" driver, unheard (SDL_AUDIODRIVER chooses another)");
 }
 
 }  // namespace
 
-SdlHost::SdlHost(HostOptions options, WindowOptions window)
-    : options_(std::move(options)), window_(window) {}
+SdlHost::SdlHost(HostOptions options, WindowOptions window) : options_(std::move(options)), window_(window) {}
 
 SdlHost::~SdlHost() {
   // The world owns the backend, whose GL objects need the context: world first.
@@ -123,7 +123,8 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
   // SDL falls back to drivers that show nothing when no display server answers; a window there
   // would run invisibly, so say so instead.
   const char* driver = SDL_GetCurrentVideoDriver();
-  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  const bool invisible =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   if (invisible && !window_.headlessGl && !driverAsked) {
     error = Concat("window: no display found (SDL fell back to its \"", driver, "\" driver)");
     noDisplay = true;
@@ -148,7 +149,8 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
   fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   context_ = SDL_GL_CreateContext(sdlWindow_);
   if (!context_) {
-    error = Concat("window: no OpenGL 3.3 core context (driver \"", driver ? driver : "?", "\"): ", SDL_GetError());
+    error = Concat("window: no OpenGL 3.3 core context (driver \"", driver ? driver : "?",
+                   "\"): ", SDL_GetError());
     return false;
   }
   if (epoxy_gl_version() < 33) {
@@ -171,7 +173,9 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
   OpenAccelerometer();
   for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) OpenController(i);
   Log::Line(Concat("window: ", driver ? driver : "?", " video, ", window_.width, "x", window_.height,
-                   window_.headlessGl ? " drawn offscreen" : window_.vsync ? ", vsync" : ", no vsync"));
+                   window_.headlessGl ? " drawn offscreen"
+                   : window_.vsync    ? ", vsync"
+                                      : ", no vsync"));
   return true;
 }
 
@@ -210,8 +214,8 @@ void SdlHost::UpdateScreen() {
   if (!world_) return;
   int width = 0, height = 0;
   DrawableSize(width, height);
-  if (Screen* screen = world_->GetSystem<Screen>(); screen && width > 0 && height > 0 &&
-                                                   (screen->Width() != width || screen->Height() != height))
+  if (Screen* screen = world_->GetSystem<Screen>();
+      screen && width > 0 && height > 0 && (screen->Width() != width || screen->Height() != height))
     screen->SetSize(width, height);
 }
 
@@ -264,7 +268,8 @@ void SdlHost::UpdateTextInput() {
   rect.y = static_cast<int>(std::floor(topLeft.y));
   rect.w = static_cast<int>(std::ceil(bottomRight.x - topLeft.x));
   rect.h = static_cast<int>(std::ceil(bottomRight.y - topLeft.y));
-  const bool moved = rect.x != textRect_.x || rect.y != textRect_.y || rect.w != textRect_.w || rect.h != textRect_.h;
+  const bool moved =
+      rect.x != textRect_.x || rect.y != textRect_.y || rect.w != textRect_.w || rect.h != textRect_.h;
   if (!editing_ || moved) {
     SDL_SetTextInputRect(&rect);
     textRect_ = rect;
@@ -292,9 +297,9 @@ void SdlHost::Run(int maxFrames) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double measured = static_cast<double>(now - last) / frequency;
     last = now;
-    dt = static_cast<float>(measured < HostOptions::kMinFrameTime  ? HostOptions::kMinFrameTime
+    dt = static_cast<float>(measured < HostOptions::kMinFrameTime   ? HostOptions::kMinFrameTime
                             : measured > HostOptions::kMaxFrameTime ? HostOptions::kMaxFrameTime
-                                                                     : measured);
+                                                                    : measured);
   }
   if (quit_) Log::Line("window: closed");
 }
@@ -325,13 +330,14 @@ int SdlHost::Main(const HostOptions& options, const WindowOptions& window) {
   bool noDisplay = false;
   if (!host.Open(error, noDisplay)) {
     if (noDisplay) {
-      std::fprintf(stderr,
-                   "pawbolt: %s.\n"
-                   "There is no display to open the game's window on. To run without one:\n"
-                   "  build/pawbolt --headless --play --script FILE     (automation, see docs/automation.md)\n"
-                   "  build/pawbolt --headless-gl --play --script FILE  (the same, drawn offscreen, with "
-                   "screenshots)\n",
-                   error.c_str());
+      std::fprintf(
+          stderr,
+          "pawbolt: %s.\n"
+          "There is no display to open the game's window on. To run without one:\n"
+          "  build/pawbolt --headless --play --script FILE     (automation, see docs/automation.md)\n"
+          "  build/pawbolt --headless-gl --play --script FILE  (the same, drawn offscreen, with "
+          "screenshots)\n",
+          error.c_str());
       return 0;
     }
     Log::Line(error);

@@ -89,10 +89,10 @@ class SdlHost {
   SDL_Window* sdlWindow_ = nullptr;
   SDL_GLContext context_ = nullptr;
   SDL_GameController* controller_ = nullptr;
-  SDL_Sensor* accelerometer_ = nullptr;     // the device's own, when it has one
-  bool controllerAccelerometer_ = false;    // the controller's feeds Input instead
-  bool editing_ = false;                    // a text field is focused
-  SDL_Rect textRect_{};                     // the rect last given to SDL_SetTextInputRect
+  SDL_Sensor* accelerometer_ = nullptr;   // the device's own, when it has one
+  bool controllerAccelerometer_ = false;  // the controller's feeds Input instead
+  bool editing_ = false;                  // a text field is focused
+  SDL_Rect textRect_{};                   // the rect last given to SDL_SetTextInputRect
   std::unique_ptr<GlRenderBackend> pendingBackend_;
   GlRenderBackend* backend_ = nullptr;
   std::unique_ptr<World> world_;

@@ -111,7 +111,8 @@ void SdlHost::OpenAccelerometer() {
   for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i) {
     if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
     accelerometer_ = SDL_SensorOpen(i);
-    if (accelerometer_) Log::Line(Concat("window: accelerometer \"", SDL_SensorGetName(accelerometer_), "\""));
+    if (accelerometer_)
+      Log::Line(Concat("window: accelerometer \"", SDL_SensorGetName(accelerometer_), "\""));
   }
 }
 
@@ -139,15 +140,11 @@ int SdlHost::FingerSlot(int64_t fingerId, bool begin, bool end) {
 bool SdlHost::HandleEvent(const SDL_Event& e) {
   Input* input = world_ ? world_->GetSystem<Input>() : nullptr;
   switch (e.type) {
-    case SDL_QUIT:
-      return false;
+    case SDL_QUIT: return false;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          return false;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          UpdateScreen();
-          break;
+        case SDL_WINDOWEVENT_CLOSE: return false;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (focused_) Log::Line("window: focus lost");
           focused_ = false;
@@ -156,8 +153,7 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
           if (!focused_) Log::Line("window: focus back");
           focused_ = true;
           break;
-        default:
-          break;
+        default: break;
       }
       break;
     case SDL_KEYDOWN:
@@ -224,7 +220,8 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION:
       if (!input) break;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input->SetAxis("Horizontal", Stick(e.caxis.value));
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input->SetAxis("Vertical", -Stick(e.caxis.value));  // up is +
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        input->SetAxis("Vertical", -Stick(e.caxis.value));  // up is +
       break;
     case SDL_SENSORUPDATE:
       // Only the accelerometer is opened; SDL sends nothing for sensors nobody opened.
@@ -237,11 +234,11 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       Key key;
-      if (input && KeyFromButton(e.cbutton.button, key)) input->QueueKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+      if (input && KeyFromButton(e.cbutton.button, key))
+        input->QueueKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return true;
 }

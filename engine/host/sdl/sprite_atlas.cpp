@@ -61,8 +61,7 @@ struct Generated {
   const char* name;
   float (*shape)(float, float);
 };
-constexpr Generated kGenerated[] = {
-    {"circulo", Circle}, {"anel", Ring}, {"seta", Arrow}, {"brilho", Glow}};
+constexpr Generated kGenerated[] = {{"circulo", Circle}, {"anel", Ring}, {"seta", Arrow}, {"brilho", Glow}};
 
 void Premultiply(std::vector<uint8_t>& rgba) {
   for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
@@ -103,11 +102,12 @@ bool SpriteAtlas::IsGenerated(const std::string& name) {
 
 size_t SpriteAtlas::SpriteCount() const {
   return static_cast<size_t>(std::count_if(regions_.begin(), regions_.end(),
-                                            [](const auto& entry) { return entry.second.width > 0; }));
+                                           [](const auto& entry) { return entry.second.width > 0; }));
 }
 
 const SpriteAtlas::Region* SpriteAtlas::Find(const std::string& name) {
-  if (const auto it = regions_.find(name); it != regions_.end()) return it->second.width > 0 ? &it->second : nullptr;
+  if (const auto it = regions_.find(name); it != regions_.end())
+    return it->second.width > 0 ? &it->second : nullptr;
   Region& region = regions_[name];
   std::vector<uint8_t> rgba;
   int width = 0, height = 0;
@@ -167,7 +167,9 @@ bool SpriteAtlas::Add(const std::vector<uint8_t>& rgba, int width, int height, R
     Grow();
   }
   // The picture, then its border copied outwards into the padding.
-  const auto at = [&](int px, int py) { return pixels_.data() + (static_cast<size_t>(py) * width_ + px) * 4; };
+  const auto at = [&](int px, int py) {
+    return pixels_.data() + (static_cast<size_t>(py) * width_ + px) * 4;
+  };
   for (int row = 0; row < height; ++row)
     std::memcpy(at(x + kPadding, y + kPadding + row), rgba.data() + static_cast<size_t>(row) * width * 4,
                 static_cast<size_t>(width) * 4);

@@ -7,9 +7,9 @@
 #include "engine/core/world.h"
 #include "engine/platform/json_io.h"
 #include "engine/platform/platform.h"
+#include "game/common/estado_processo.h"
 #include "game/run/config/cenario_manager.h"
 #include "game/run/config/verificacao_cenario.h"
-#include "game/common/estado_processo.h"
 
 namespace game {
 namespace {
@@ -30,8 +30,8 @@ bool Carregar(engine::World& world, ConfiguracoesGeraisScriptabelObject& out, st
   }
   const std::string arquivo = engine::Concat(ConfigsGeraisHelper::kNomeAsset, ".json");
   if (texto.size() > ConfigsGeraisHelper::kMaxBytes) {
-    erro = engine::Concat(arquivo, ": ", texto.size(), " bytes, more than the ", ConfigsGeraisHelper::kMaxBytes,
-                          " a configuration may have");
+    erro = engine::Concat(arquivo, ": ", texto.size(), " bytes, more than the ",
+                          ConfigsGeraisHelper::kMaxBytes, " a configuration may have");
     return false;
   }
   nlohmann::json json;
@@ -52,8 +52,8 @@ bool VerificarTemplate(engine::World& world, engine::TemplateLibrary& templates,
   const char* uso = segmento ? "segment template" : "initial block";
   std::string falha;
   if (!templates.Load(nome, falha)) {
-    erro = engine::Concat(ConfigsGeraisHelper::kNomeAsset, ".json: ", campo, ": level ", nivel, ": ", uso, " \"",
-                          nome, "\" cannot be loaded: ", falha);
+    erro = engine::Concat(ConfigsGeraisHelper::kNomeAsset, ".json: ", campo, ": level ", nivel, ": ", uso,
+                          " \"", nome, "\" cannot be loaded: ", falha);
     return false;
   }
   if (VerificarTemplateCenario(world, templates, nome, segmento, falha)) return true;
@@ -67,14 +67,16 @@ const ConfiguracoesGeraisScriptabelObject* ConfigsGeraisHelper::ObterConfigs() {
   if (configuracoesGeraisScriptabelObject) return configuracoesGeraisScriptabelObject.get();
   engine::World* world = engine::World::Current();
   if (!world) {
-    engine::Log::Line(engine::Concat("configuration ", kNomeAsset, " not loaded: no world to read it through"));
+    engine::Log::Line(
+        engine::Concat("configuration ", kNomeAsset, " not loaded: no world to read it through"));
     return nullptr;
   }
   std::string erro;
   return ObterConfigs(*world, erro);
 }
 
-const ConfiguracoesGeraisScriptabelObject* ConfigsGeraisHelper::ObterConfigs(engine::World& world, std::string& erro) {
+const ConfiguracoesGeraisScriptabelObject* ConfigsGeraisHelper::ObterConfigs(engine::World& world,
+                                                                             std::string& erro) {
   if (configuracoesGeraisScriptabelObject) return configuracoesGeraisScriptabelObject.get();
   auto configs = std::make_unique<ConfiguracoesGeraisScriptabelObject>();
   if (!Carregar(world, *configs, erro)) {
@@ -102,7 +104,8 @@ bool ConfigsGeraisHelper::VerificarRecursos(engine::World& world, std::string& e
   for (size_t i = 0; i < lista.size(); ++i) {
     const CenarioInfo& c = lista[i];
     const std::string nivel = engine::Concat("/listaCenarios/", i, "/");
-    if (!VerificarTemplate(world, *templates, "Cenarios/" + c.caminhoPrefab, true, c.id, nivel + "caminhoPrefab", erro) ||
+    if (!VerificarTemplate(world, *templates, "Cenarios/" + c.caminhoPrefab, true, c.id,
+                           nivel + "caminhoPrefab", erro) ||
         !VerificarTemplate(world, *templates, c.blocoInicial, false, c.id, nivel + "blocoInicial", erro)) {
       erro = "the game scene cannot start: " + erro;
       engine::Log::Line(erro);
@@ -115,10 +118,11 @@ bool ConfigsGeraisHelper::VerificarRecursos(engine::World& world, std::string& e
 
 namespace {
 [[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] {
-  ConfigsGeraisHelper::configuracoesGeraisScriptabelObject.reset();
-  ConfigsGeraisHelper::recursosVerificados = false;
-  CenarioManager::instance.reset();
-}), true);
+                                          ConfigsGeraisHelper::configuracoesGeraisScriptabelObject.reset();
+                                          ConfigsGeraisHelper::recursosVerificados = false;
+                                          CenarioManager::instance.reset();
+                                        }),
+                                        true);
 }  // namespace
 
 }  // namespace game

@@ -63,7 +63,8 @@ class Leitor {
     auto it = objeto_.find(nome);
     if (it == objeto_.end() || it->is_null()) return;
     if (!it->is_object()) {
-      Falha(nome, "expected an object with top, horizon and bottom colours, got " + std::string(it->type_name()));
+      Falha(nome,
+            "expected an object with top, horizon and bottom colours, got " + std::string(it->type_name()));
       return;
     }
     engine::SkyMaterial ceu = destino;

@@ -71,9 +71,14 @@ std::string PonteiroNo(const Json& arvore, const engine::Node& raiz, const engin
 
 class Verificador {
  public:
-  Verificador(const engine::TemplateLibrary::Loaded& arquivo, Cenario& cenario, bool segmento, std::string& erro)
-      : arquivo_(arquivo), cenario_(cenario), raiz_(cenario.GetNode()), segmento_(segmento),
-        entrada_(PonteiroEntrada(arquivo.tree)), erro_(erro) {}
+  Verificador(const engine::TemplateLibrary::Loaded& arquivo, Cenario& cenario, bool segmento,
+              std::string& erro)
+      : arquivo_(arquivo),
+        cenario_(cenario),
+        raiz_(cenario.GetNode()),
+        segmento_(segmento),
+        entrada_(PonteiroEntrada(arquivo.tree)),
+        erro_(erro) {}
 
   bool Verificar(engine::TemplateLibrary& templates) {
     return Ligado() && Limites() && Final() && Decoracoes() && Transitivo() && Criancas(templates);
@@ -93,8 +98,9 @@ class Verificador {
   // A switched-off Cenario never dresses its segment: every decoration would show at once.
   bool Ligado() {
     if (cenario_.Enabled()) return true;
-    return Falha(Chave("enabled"), engine::Concat("the Cenario is switched off, so the ", segmento_ ? "segment" : "initial block",
-                                                  " would never be dressed"));
+    return Falha(Chave("enabled"),
+                 engine::Concat("the Cenario is switched off, so the ",
+                                segmento_ ? "segment" : "initial block", " would never be dressed"));
   }
 
   bool Limites() {
@@ -107,8 +113,9 @@ class Verificador {
   bool Final() {
     engine::Node* marcador = cenario_.finalCenario.Get();
     if (!marcador)
-      return Falha(Campo("finalCenario"), segmento_ ? "missing; a segment ends at this marker, where the next one starts"
-                                                    : "missing; the initial block ends at this marker, where the street starts");
+      return Falha(Campo("finalCenario"),
+                   segmento_ ? "missing; a segment ends at this marker, where the next one starts"
+                             : "missing; the initial block ends at this marker, where the street starts");
     // The street lays every segment with the identity rotation at the previous one's end; the block
     // stays where its template puts it.
     if (segmento_) {
@@ -122,9 +129,12 @@ class Verificador {
     std::string onde = marcador == &raiz_ ? std::string() : PonteiroNo(arquivo_.tree, raiz_, *marcador);
     onde = onde.empty() ? Campo("finalCenario") : onde + "/position";
     if (segmento_)
-      return Falha(onde, engine::Concat("the segment ends at ", Ponto(fim), " from its origin; it must end straight ahead "
-                                        "along +z (x 0, y 0), at least ", kComprimentoMinimo, " away"));
-    return Falha(onde, engine::Concat("the initial block ends at ", Ponto(fim), "; it must end on the street's centre "
+      return Falha(onde, engine::Concat("the segment ends at ", Ponto(fim),
+                                        " from its origin; it must end straight ahead "
+                                        "along +z (x 0, y 0), at least ",
+                                        kComprimentoMinimo, " away"));
+    return Falha(onde, engine::Concat("the initial block ends at ", Ponto(fim),
+                                      "; it must end on the street's centre "
                                       "line ahead of the start (x 0, y 0, z more than 0)"));
   }
 
@@ -136,8 +146,9 @@ class Verificador {
     for (const auto& [nome, lista] : listas)
       for (size_t i = 0; i < lista->size(); ++i)
         if ((*lista)[i].Get() == &raiz_)
-          return Falha(engine::Concat(Campo(nome), "/", i), engine::Concat("the root itself; dressing would hide or show the whole ",
-                                                                           segmento_ ? "segment" : "initial block"));
+          return Falha(engine::Concat(Campo(nome), "/", i),
+                       engine::Concat("the root itself; dressing would hide or show the whole ",
+                                      segmento_ ? "segment" : "initial block"));
     return true;
   }
 
@@ -145,8 +156,9 @@ class Verificador {
     engine::Node* transitivo = cenario_.objetoTransitivo.Get();
     if (!transitivo) return true;
     if (transitivo == &raiz_)
-      return Falha(Campo("objetoTransitivo"), engine::Concat("the root itself; it would carry the whole ",
-                                                             segmento_ ? "segment" : "initial block", " across the street"));
+      return Falha(Campo("objetoTransitivo"),
+                   engine::Concat("the root itself; it would carry the whole ",
+                                  segmento_ ? "segment" : "initial block", " across the street"));
     if (engine::Node* marcador = cenario_.finalCenario.Get(); marcador && Dentro(*marcador, *transitivo))
       return Falha(Campo("objetoTransitivo"),
                    "it holds the end marker finalCenario, which would move across the street with it");
@@ -175,8 +187,8 @@ class Verificador {
 
 }  // namespace
 
-bool VerificarTemplateCenario(engine::World& world, engine::TemplateLibrary& templates, const std::string& nome,
-                              bool segmento, std::string& erro) {
+bool VerificarTemplateCenario(engine::World& world, engine::TemplateLibrary& templates,
+                              const std::string& nome, bool segmento, std::string& erro) {
   const engine::TemplateLibrary::Loaded* arquivo = templates.Load(nome, erro);
   if (!arquivo) return false;
   engine::Node* suporte = world.CreateNode("verificacaoCenario");
@@ -189,7 +201,8 @@ bool VerificarTemplateCenario(engine::World& world, engine::TemplateLibrary& tem
   } else if (Cenario* cenario = raiz->GetComponent<Cenario>()) {
     ok = Verificador(*arquivo, *cenario, segmento, erro).Verificar(templates);
   } else {
-    erro = engine::Concat(arquivo->file, ": /components: no Cenario at the root; the street is built of Cenario templates");
+    erro = engine::Concat(arquivo->file,
+                          ": /components: no Cenario at the root; the street is built of Cenario templates");
   }
   world.Destroy(suporte);
   return ok;

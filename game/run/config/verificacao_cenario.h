@@ -24,7 +24,7 @@ inline constexpr float kComprimentoMinimo = 1;
 
 // False with "<file>: <json pointer>: <message>" on the first fault of the template `nome`, read
 // as a segment (`segmento`) or as an initial block.
-bool VerificarTemplateCenario(engine::World& world, engine::TemplateLibrary& templates, const std::string& nome,
-                              bool segmento, std::string& erro);
+bool VerificarTemplateCenario(engine::World& world, engine::TemplateLibrary& templates,
+                              const std::string& nome, bool segmento, std::string& erro);
 
 }  // namespace game

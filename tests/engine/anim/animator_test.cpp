@@ -23,7 +23,8 @@ TEST(Animator, ReadsDeclaredParametersWhenItWakes) {
   engine::World world;
   world.BeginCreation();  // as a template does: fields first, then Awake
   auto* a = world.CreateNode("gato")->AddComponent<engine::Animator>();
-  a->parameters = engine::Json::parse(R"({"velocidade": 1.5, "voando": true, "pulo": "trigger", "ruim": [1]})");
+  a->parameters =
+      engine::Json::parse(R"({"velocidade": 1.5, "voando": true, "pulo": "trigger", "ruim": [1]})");
   engine::Log::TakeLines();
   world.EndCreation();
 
@@ -35,8 +36,9 @@ TEST(Animator, ReadsDeclaredParametersWhenItWakes) {
     const char* name;
     AnimatorParameterKind kind;
   };
-  for (const Row& r : {Row{"velocidade", AnimatorParameterKind::FLOAT}, Row{"voando", AnimatorParameterKind::BOOL},
-                       Row{"pulo", AnimatorParameterKind::TRIGGER}}) {
+  for (const Row& r :
+       {Row{"velocidade", AnimatorParameterKind::FLOAT}, Row{"voando", AnimatorParameterKind::BOOL},
+        Row{"pulo", AnimatorParameterKind::TRIGGER}}) {
     AnimatorParameterKind kind;
     ASSERT_TRUE(a->ParameterKind(r.name, kind)) << r.name;
     EXPECT_EQ(kind, r.kind) << r.name;

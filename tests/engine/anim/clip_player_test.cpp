@@ -159,7 +159,8 @@ TEST(ClipPlayer, BadClipDataIsLoggedOnceAndSkipped) {
       {"tracks[1] (path \"Tampa\", property \"wobble\"): unknown property"},
       {"tracks[2] (path \"Nada\", property \"position\"): no node at that path"},
       {"tracks[3] (path \"Tampa\", property \"scale\"): keys not increasing"},
-      {"tracks[4] (path \"Brilho\", property \"ClipTestFader.count\"): ClipTestFader.count is a int, not a float"},
+      {"tracks[4] (path \"Brilho\", property \"ClipTestFader.count\"): ClipTestFader.count is a int, not a "
+       "float"},
       {"tracks[5] (path \"Brilho\", property \"Nope.alpha\"): unknown component type \"Nope\""},
       {"tracks[6] (path \"Tampa\", property \"ClipTestFader.alpha\"): no ClipTestFader on that node"},
       {"tracks[7] (path \"Brilho\", property \"active\"): key 0 must be [time, 1 value]"},

@@ -86,12 +86,12 @@ TEST_F(AudioTest, PlayOneShotsPauseResumeStopInOrder) {
   EXPECT_EQ(s->Time(), 0);
   EXPECT_EQ(audio.ActiveVoices(), 0);
 
-  EXPECT_EQ(Events(), (Lines{"audio play music voice=0 volume=0.5 loop=1",
-                             "audio play coin voice=1 volume=0.5 loop=0",
-                             "audio play coin voice=2 volume=0.25 loop=0",
-                             "audio pause voice=0", "audio pause voice=1", "audio pause voice=2",
-                             "audio resume voice=0", "audio resume voice=1", "audio resume voice=2",
-                             "audio stop voice=0", "audio stop voice=1", "audio stop voice=2"}));
+  EXPECT_EQ(
+      Events(),
+      (Lines{"audio play music voice=0 volume=0.5 loop=1", "audio play coin voice=1 volume=0.5 loop=0",
+             "audio play coin voice=2 volume=0.25 loop=0", "audio pause voice=0", "audio pause voice=1",
+             "audio pause voice=2", "audio resume voice=0", "audio resume voice=1", "audio resume voice=2",
+             "audio stop voice=0", "audio stop voice=1", "audio stop voice=2"}));
   EXPECT_TRUE(Log::Contains("audio play music voice=0 volume=0.5 loop=1")) << "the driver reads the log";
 }
 
@@ -104,10 +104,10 @@ TEST_F(AudioTest, PlayRestartsTheMainVoiceAndLeavesOneShotsAlone) {
   s->Play();  // restarts even from a pause, from the beginning
   EXPECT_TRUE(s->IsPlaying());
   EXPECT_EQ(s->Time(), 0);
-  EXPECT_EQ(Events(), (Lines{"audio play jump voice=0 volume=1 loop=0",
-                             "audio play music voice=1 volume=1 loop=0",
-                             "audio pause voice=0", "audio pause voice=1",
-                             "audio stop voice=1", "audio play music voice=1 volume=1 loop=0"}));
+  EXPECT_EQ(Events(),
+            (Lines{"audio play jump voice=0 volume=1 loop=0", "audio play music voice=1 volume=1 loop=0",
+                   "audio pause voice=0", "audio pause voice=1", "audio stop voice=1",
+                   "audio play music voice=1 volume=1 loop=0"}));
 }
 
 TEST_F(AudioTest, VoicesRunOnUnscaledTimeAndEndOrWrap) {
@@ -209,7 +209,7 @@ TEST_F(AudioTest, GlobalVolumeIsClampedAndForwardedOnChange) {
     float set;
     float stored;
   };
-  const Case cases[] = {{0.25f, 0.25f}, {1.5f, 1},    {-2, 0}, {std::nanf(""), 0},
+  const Case cases[] = {{0.25f, 0.25f}, {1.5f, 1},      {-2, 0}, {std::nanf(""), 0},
                         {0.75f, 0.75f}, {0.75f, 0.75f}, {1, 1}};
   for (const Case& c : cases) {
     audio.SetGlobalVolume(c.set);
@@ -238,11 +238,11 @@ TEST_F(AudioTest, SourceVolumeAndMuteChangesReachThePlayingVoice) {
   s->mute = false;
   Steps(1);
   EXPECT_TRUE(s->IsPlaying()) << "muted sources keep playing";
-  EXPECT_EQ(Events(), (Lines{"audio play music voice=0 volume=1 loop=0",
-                             "audio play music voice=1 volume=0.5 loop=0",
-                             "audio voice volume voice=0 volume=0.5", "audio voice volume voice=1 volume=0.25",
-                             "audio voice volume voice=0 volume=0", "audio voice volume voice=1 volume=0",
-                             "audio voice volume voice=0 volume=1", "audio voice volume voice=1 volume=0.5"}));
+  EXPECT_EQ(Events(),
+            (Lines{"audio play music voice=0 volume=1 loop=0", "audio play music voice=1 volume=0.5 loop=0",
+                   "audio voice volume voice=0 volume=0.5", "audio voice volume voice=1 volume=0.25",
+                   "audio voice volume voice=0 volume=0", "audio voice volume voice=1 volume=0",
+                   "audio voice volume voice=0 volume=1", "audio voice volume voice=1 volume=0.5"}));
 }
 
 TEST(AudioVoicePool, FullPoolStealsTheOldestOneShotButNeverAMainVoice) {
@@ -266,11 +266,11 @@ TEST(AudioVoicePool, FullPoolStealsTheOldestOneShotButNeverAMainVoice) {
   fx->PlayOneShot("d");  // then b
   EXPECT_EQ(sys.ActiveVoices(), 3);
   EXPECT_TRUE(music->IsPlaying());
-  EXPECT_EQ(backend.TakeEvents(), (Lines{"audio play music voice=0 volume=1 loop=0",
-                                         "audio play a voice=1 volume=1 loop=0",
-                                         "audio play b voice=2 volume=1 loop=0",
-                                         "audio stop voice=1", "audio play c voice=1 volume=1 loop=0",
-                                         "audio stop voice=2", "audio play d voice=2 volume=1 loop=0"}));
+  EXPECT_EQ(backend.TakeEvents(),
+            (Lines{"audio play music voice=0 volume=1 loop=0", "audio play a voice=1 volume=1 loop=0",
+                   "audio play b voice=2 volume=1 loop=0", "audio stop voice=1",
+                   "audio play c voice=1 volume=1 loop=0", "audio stop voice=2",
+                   "audio play d voice=2 volume=1 loop=0"}));
   EXPECT_TRUE(Log::Contains("audio voice pool full; voice 1 (a) stolen for c"));
 
   // Only main voices left: a newcomer is refused rather than cutting the music.

@@ -53,9 +53,10 @@ TEST(SynthLength, ComesFromTheRecipe) {
       {"explicit length cuts the tail", R"({"length":0.25,"voices":[{"duration":1}]})", kRate, 0.25},
       {"last start + duration + release",
        R"({"voices":[{"duration":0.1},{"start":0.3,"duration":0.2,"release":0.1}]})", kRate, 0.6},
-      {"a loop of tracks lasts its beats", R"({"loop":true,"tempo":120,"tracks":[{"notes":"C4 D4 -:1 F4:1"}]})",
-       kRate, 2.0},
-      {"beats set the length over the notes", R"({"tempo":60,"beats":3,"tracks":[{"notes":"C4"}]})", kRate, 3.0},
+      {"a loop of tracks lasts its beats",
+       R"({"loop":true,"tempo":120,"tracks":[{"notes":"C4 D4 -:1 F4:1"}]})", kRate, 2.0},
+      {"beats set the length over the notes", R"({"tempo":60,"beats":3,"tracks":[{"notes":"C4"}]})", kRate,
+       3.0},
       {"another rate, same seconds", R"({"length":0.5,"voices":[{"duration":1}]})", 44100, 0.5},
       {"an unusable rate falls back to 44100", R"({"length":0.5,"voices":[{"duration":1}]})", 0, 0.5},
   };
@@ -98,7 +99,8 @@ TEST(SynthPitch, SweepsFollowTheirLaw) {
     std::string text = std::string(R"({"voices":[{"duration":1,"freq":200,"freqEnd":2000,"sweep":")") +
                        c.sweep + R"(","attack":0,"release":0}]})";
     AudioClip clip = Make(text.c_str());
-    int start = Crossings(clip, 0, 0.1), middle = Crossings(clip, 0.45, 0.55), end = Crossings(clip, 0.9, 1.0);
+    int start = Crossings(clip, 0, 0.1), middle = Crossings(clip, 0.45, 0.55),
+        end = Crossings(clip, 0.9, 1.0);
     EXPECT_LT(start, middle) << c.sweep;
     EXPECT_LT(middle, end) << c.sweep;
     EXPECT_NEAR(middle / 0.1 / 2, c.middleHz, c.middleHz * 0.05) << c.sweep;
@@ -119,15 +121,18 @@ TEST(SynthEnvelope, ShapesTheStartTheSustainAndTheEnd) {
 
 TEST(SynthEnvelope, LoopTailsWrapToTheStart) {
   // a note in the last beat whose release outlasts the loop must sound at the loop's start
-  AudioClip wrapped = Make(R"({"loop":true,"tempo":60,"tracks":[{"notes":"-:3 A4:1","gate":1,"release":0.5}]})");
-  AudioClip cut = Make(R"({"loop":false,"beats":4,"tempo":60,"tracks":[{"notes":"-:3 A4:1","gate":1,"release":0.5}]})");
+  AudioClip wrapped =
+      Make(R"({"loop":true,"tempo":60,"tracks":[{"notes":"-:3 A4:1","gate":1,"release":0.5}]})");
+  AudioClip cut =
+      Make(R"({"loop":false,"beats":4,"tempo":60,"tracks":[{"notes":"-:3 A4:1","gate":1,"release":0.5}]})");
   ASSERT_EQ(wrapped.samples.size(), cut.samples.size());
   EXPECT_GT(Rms(wrapped, 0, 0.2), 0.05);
   EXPECT_EQ(Rms(cut, 0, 0.2), 0);
 }
 
 TEST(SynthNoise, RepeatsWithTheSameSeedAndLeavesGameplayAlone) {
-  const char* recipe = R"({"seed":5,"voices":[{"wave":"noise","duration":0.2},{"wave":"noise","duration":0.2}]})";
+  const char* recipe =
+      R"({"seed":5,"voices":[{"wave":"noise","duration":0.2},{"wave":"noise","duration":0.2}]})";
   Random::Seed(1);
   AudioClip first = Make(recipe);
   const uint32_t gameplayAfter = Random::NextU32();
@@ -137,7 +142,8 @@ TEST(SynthNoise, RepeatsWithTheSameSeedAndLeavesGameplayAlone) {
   EXPECT_EQ(Random::NextU32(), gameplayAfter) << "synthesising must not draw from the gameplay stream";
   EXPECT_EQ(first.samples, again.samples);
 
-  AudioClip other = Make(R"({"seed":6,"voices":[{"wave":"noise","duration":0.2},{"wave":"noise","duration":0.2}]})");
+  AudioClip other =
+      Make(R"({"seed":6,"voices":[{"wave":"noise","duration":0.2},{"wave":"noise","duration":0.2}]})");
   EXPECT_NE(first.samples, other.samples);
   // two noise voices are not the same noise, or they would just add up to one louder voice
   AudioClip one = Make(R"({"seed":5,"voices":[{"wave":"noise","duration":0.2}]})");
@@ -162,7 +168,8 @@ TEST(SynthLevel, PeaksAtTheTargetWithoutClipping) {
       {"loud overlapping voices lowered",
        R"({"peak":0.5,"voices":[{"duration":0.2,"volume":8,"wave":"square"},{"duration":0.2,"volume":8,"wave":"square"}]})",
        0.5f},
-      {"full scale", R"({"peak":1,"voices":[{"duration":0.2,"wave":"saw","volume":3,"partials":[[1,1],[2,1],[3,1]]}]})",
+      {"full scale",
+       R"({"peak":1,"voices":[{"duration":0.2,"wave":"saw","volume":3,"partials":[[1,1],[2,1],[3,1]]}]})",
        1.0f},
   };
   for (const Case& c : cases) {
@@ -185,14 +192,16 @@ TEST(SynthRecipeErrors, NameTheRecipeAndTheField) {
       {R"({})", "voices: a recipe needs at least one voice or track"},
       {R"({"voices":{}})", "voices: expected a list"},
       {R"({"lenght":1,"voices":[{"duration":1}]})", "lenght: unknown field"},
-      {R"({"voices":[{"duration":1},{"wave":"sqare","duration":1}]})", "voices[1].wave: unknown waveform \"sqare\""},
+      {R"({"voices":[{"duration":1},{"wave":"sqare","duration":1}]})",
+       "voices[1].wave: unknown waveform \"sqare\""},
       {R"({"voices":[{"freq":440}]})", "voices[0].duration: missing"},
       {R"({"voices":[{"duration":"long"}]})", "voices[0].duration: expected a number"},
       {R"({"voices":[{"duration":1,"freq":-5}]})", "voices[0].freq: -5 is out of range"},
       {R"({"voices":[{"duration":1,"freq":0}]})", "voices[0].freq: must be above 0"},
       {R"({"voices":[{"duration":1,"freqEnd":0}]})", "voices[0].freqEnd: an exponential sweep cannot reach"},
       {R"({"voices":[{"duration":1,"sustain":2}]})", "voices[0].sustain: 2 is out of range"},
-      {R"({"voices":[{"duration":1,"vibrato":{"rate":5,"deep":1}}]})", "voices[0].vibrato.deep: unknown field"},
+      {R"({"voices":[{"duration":1,"vibrato":{"rate":5,"deep":1}}]})",
+       "voices[0].vibrato.deep: unknown field"},
       {R"({"voices":[{"duration":1,"partials":[[1,1],[0,1]]}]})", "voices[0].partials[1]: ratio must be"},
       {R"({"voices":[{"duration":1,"sweep":"log"}]})", "voices[0].sweep: expected"},
       {R"({"voices":[{"duration":500}]})", "voices[0].duration: 500 is out of range"},
@@ -201,7 +210,8 @@ TEST(SynthRecipeErrors, NameTheRecipeAndTheField) {
       {R"({"tracks":[{"notes":"C4 H4"}]})", "tracks[0].notes[1] \"H4\": not a note"},
       {R"({"tracks":[{"notes":"C4:0"}]})", "tracks[0].notes[0] \"C4:0\": the beats after ':'"},
       {R"({"tracks":[{"notes":"C4:two"}]})", "tracks[0].notes[0] \"C4:two\": the beats after ':'"},
-      {R"({"tempo":20,"tracks":[{"notes":"C4 C4:100"}]})", "tracks[0].notes[1] \"C4:100\": the note ends after"},
+      {R"({"tempo":20,"tracks":[{"notes":"C4 C4:100"}]})",
+       "tracks[0].notes[1] \"C4:100\": the note ends after"},
       {R"({"tempo":20,"beats":1000,"tracks":[{"notes":"C4"}]})", "beats: the loop lasts longer than the cap"},
   };
   for (const Case& c : cases) {
@@ -218,7 +228,7 @@ TEST(SynthNotes, NamesGiveEqualTemperedPitches) {
     const char* note;
     double hz;
   } const cases[] = {{"A4", 440}, {"C4", 261.6256}, {"F#3", 184.9972}, {"Bb2", 116.5409},
-                     {"a5", 880}, {"C0", 16.3516}, {"B-1", 15.4339}};
+                     {"a5", 880}, {"C0", 16.3516},  {"B-1", 15.4339}};
   for (const Case& c : cases) {
     double hz = 0;
     EXPECT_TRUE(NoteFrequency(c.note, hz)) << c.note;

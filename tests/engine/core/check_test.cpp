@@ -45,10 +45,14 @@ struct Case {
 
 const Case kCases[] = {
     {"a NaN position", "position (nan, 2, 3) is not a number",
-     [](Mundo& m) { m.node->SetPosition({kNan, 2, 3}); },
+     [](Mundo& m) {
+       m.node->SetPosition({kNan, 2, 3});
+     },
      [](Mundo& m) { EXPECT_EQ(m.node->Position(), Vec3(1, 2, 3)); }},
     {"a NaN local position", "is not a number",
-     [](Mundo& m) { m.node->SetLocalPosition({0, std::numeric_limits<float>::infinity(), 0}); },
+     [](Mundo& m) {
+       m.node->SetLocalPosition({0, std::numeric_limits<float>::infinity(), 0});
+     },
      [](Mundo& m) { EXPECT_EQ(m.node->LocalPosition(), Vec3(1, 2, 3)); }},
     {"a negative mass set on a running body", "mass -2 is not a positive number",
      [](Mundo& m) {
@@ -87,8 +91,7 @@ const Case kCases[] = {
        EXPECT_EQ(library->Instantiate(m.world, "ghost", nullptr, error), nullptr);
        EXPECT_EQ(error, R"(mem/ghost.json: /ghost: component type "NoSuchType" is not registered)");
      }},
-    {"a frame time that is not a time", "frame time -1 is not a time",
-     [](Mundo& m) { m.world.Step(-1); },
+    {"a frame time that is not a time", "frame time -1 is not a time", [](Mundo& m) { m.world.Step(-1); },
      [](Mundo& m) { EXPECT_EQ(m.world.Time().UnscaledDeltaTime(), 0); }},
 };
 

@@ -26,7 +26,8 @@ class Recorder : public engine::Component {
   void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
 };
 
-ENGINE_REGISTER_COMPONENT(Recorder, [](engine::FieldTable<Recorder>& f) { f.Field("label", &Recorder::label); })
+ENGINE_REGISTER_COMPONENT(Recorder,
+                          [](engine::FieldTable<Recorder>& f) { f.Field("label", &Recorder::label); })
 
 // Adds a component from its Update once, to see when the newcomer starts.
 class Spawner : public engine::Component {

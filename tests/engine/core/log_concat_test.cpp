@@ -42,7 +42,8 @@ TEST(LogConcat, EveryKindOfPartReadsAsAStreamWritesIt) {
       {engine::Concat(1e-7), Streamed(1e-7)},
       {engine::Concat(-2.5), Streamed(-2.5)},
       {engine::Concat(std::nan("")), Streamed(std::nan(""))},
-      {engine::Concat(-std::numeric_limits<double>::infinity()), Streamed(-std::numeric_limits<double>::infinity())},
+      {engine::Concat(-std::numeric_limits<double>::infinity()),
+       Streamed(-std::numeric_limits<double>::infinity())},
       {engine::Concat(PLAIN_A), Streamed(PLAIN_A)},
       {engine::Concat(&local), Streamed(&local)},
       {engine::Concat(static_cast<void*>(nullptr)), Streamed(static_cast<void*>(nullptr))},
@@ -53,4 +54,3 @@ TEST(LogConcat, EveryKindOfPartReadsAsAStreamWritesIt) {
 }
 
 }  // namespace
-

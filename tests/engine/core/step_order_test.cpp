@@ -116,13 +116,16 @@ TEST_F(StepOrderTest, TheObserverSeesEveryStepInTheOrderRun) {
   std::vector<std::string> seen;
   world.SetStepObserver(
       [](void* user, const engine::Component& c, engine::StepKind kind) {
-        const char* k = kind == engine::StepKind::FIXED ? ".F" : kind == engine::StepKind::UPDATE ? ".U" : ".L";
+        const char* k = kind == engine::StepKind::FIXED    ? ".F"
+                        : kind == engine::StepKind::UPDATE ? ".U"
+                                                           : ".L";
         static_cast<std::vector<std::string>*>(user)->push_back(c.Type().name + k);
       },
       &seen);
   Frame();
   world.SetStepObserver(nullptr);
-  EXPECT_EQ(seen, (std::vector<std::string>{"StepA.F", "StepB.F", "StepA.U", "StepB.U", "StepB.L", "StepA.L"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"StepA.F", "StepB.F", "StepA.U", "StepB.U", "StepB.L", "StepA.L"}));
 }
 
 }  // namespace

@@ -284,10 +284,12 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPointerAndLeaveNothing) {
       {"missing_type", R"({"components": [{"fields": {}}]})",
        R"(mem/missing_type.json: /components/0: missing "type")"},
       {"statics_only", R"({"components": [{"type": "TplSettings"}]})",
-       "mem/statics_only.json: /components/0/type: TplSettings is not a component that can be added to a node"},
+       "mem/statics_only.json: /components/0/type: TplSettings is not a component that can be added to a "
+       "node"},
       {"unknown_field", R"({"components": [{"type": "TplProbe", "fields": {"sped": 1}}]})",
        R"(mem/unknown_field.json: /components/0/fields/sped: TplProbe has no field "sped")"},
-      {"wrong_type", R"({"children": [{}, {}, {"components": [{"type": "TplProbe", "fields": {"speed": "fast"}}]}]})",
+      {"wrong_type",
+       R"({"children": [{}, {}, {"components": [{"type": "TplProbe", "fields": {"speed": "fast"}}]}]})",
        "mem/wrong_type.json: /children/2/components/0/fields/speed: expected a number, got a string"},
       {"out_of_range", R"({"components": [{"type": "TplProbe", "fields": {"lives": 3000000000}}]})",
        "mem/out_of_range.json: /components/0/fields/lives: integer out of range"},
@@ -324,7 +326,8 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPointerAndLeaveNothing) {
       {"includes_bad", R"({"children": [{"name": "Gate"}, {"template": "bad_base"}]})",
        "mem/bad_base.json: /children/0/components/0/fields/speed: expected a number, got a string (included "
        "from mem/includes_bad.json: /children/1/template)"},
-      {"override_ref", R"({"template": "good_base", "components": [{"type": "TplProbe", "fields": {"target": "Window"}}]})",
+      {"override_ref",
+       R"({"template": "good_base", "components": [{"type": "TplProbe", "fields": {"target": "Window"}}]})",
        R"(mem/override_ref.json: /components/0/fields/target: no node "Window" in the template)"},
       {"deep_0", R"({"template": "deep_1"})", ""},  // expectation built below
   };
@@ -335,7 +338,8 @@ TEST_F(TemplateTest, BrokenTemplatesNameFileAndPointerAndLeaveNothing) {
       {"good_base", R"({"children": [{"name": "Door"}], "components": [{"type": "TplProbe"}]})"},
   };
   // 16 templates inside each other are fine; the 17th is refused, said with the whole chain.
-  std::string deepError = "mem/deep_15.json: /template: templates nested deeper than 16 levels (included from ";
+  std::string deepError =
+      "mem/deep_15.json: /template: templates nested deeper than 16 levels (included from ";
   for (int i = 1; i < 17; ++i)
     docs["deep_" + std::to_string(i)] = "{\"template\": \"deep_" + std::to_string(i + 1) + "\"}";
   for (int i = 14; i >= 0; --i)

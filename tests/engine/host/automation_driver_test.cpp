@@ -264,7 +264,8 @@ TEST_F(AutomationDriverTest, ErrorsQuoteOnlyTheStartOfAHugeWord) {
       {"key " + w + " tap", "unknown key \"" + start},
       {"set HostProbe.offset [1, " + w, "bad JSON \"[1, " + std::string(60, 'w') + "...\""},
       {"get \"" + w, "bad quoted text \"\"" + std::string(63, 'w') + "...\""},
-      {"set HostProbe.target " + w, "no node at \"" + std::string(500, 'w')},  // the engine's own text: cut whole
+      {"set HostProbe.target " + w,
+       "no node at \"" + std::string(500, 'w')},  // the engine's own text: cut whole
   };
   for (const Case& c : cases) {
     const std::string answer = driver.Execute(c.line);
@@ -276,7 +277,8 @@ TEST_F(AutomationDriverTest, ErrorsQuoteOnlyTheStartOfAHugeWord) {
   }
   const std::string tooLong = "frames " + std::string(engine::AutomationDriver::kMaxLineBytes, '1');
   EXPECT_EQ(Json::parse(driver.Execute(tooLong))["error"],
-            "line too long: more than 1048576 bytes, skipped; it starts \"frames " + std::string(57, '1') + "...\"");
+            "line too long: more than 1048576 bytes, skipped; it starts \"frames " + std::string(57, '1') +
+                "...\"");
 }
 
 TEST_F(AutomationDriverTest, SkipsBlankAndCommentLinesAndAnswersHelpWithEveryCommand) {

@@ -49,9 +49,9 @@ engine::ParsedCommandLine Parse(std::vector<const char*> args) {
 }
 
 TEST(HostCommandLine, ReadsEveryOptionInBothForms) {
-  const engine::ParsedCommandLine p = Parse({"--headless", "--seed", "42", "--dt=0.02", "--data-dir",
-                                             "/tmp/d", "--script=-", "--scene", "Other", "--assets", "/a",
-                                             "--lang", "pt_BR"});
+  const engine::ParsedCommandLine p =
+      Parse({"--headless", "--seed", "42", "--dt=0.02", "--data-dir", "/tmp/d", "--script=-", "--scene",
+             "Other", "--assets", "/a", "--lang", "pt_BR"});
   ASSERT_EQ(p.action, engine::HostAction::RUN) << p.error;
   EXPECT_TRUE(p.options.headless);
   EXPECT_EQ(p.options.seed, 42u);
@@ -100,8 +100,8 @@ TEST(HostCommandLine, HelpVersionAndMistakes) {
     EXPECT_NE(p.error.find(c.error), std::string::npos) << c.args.front() << ": " << p.error;
   }
   const std::string usage = engine::UsageText(Defaults());
-  for (const char* flag : {"--headless", "--seed", "--dt", "--data-dir", "--script", "--scene", "--assets", "--lang",
-                           "--help", "--version", "HostTestScene"})
+  for (const char* flag : {"--headless", "--seed", "--dt", "--data-dir", "--script", "--scene", "--assets",
+                           "--lang", "--help", "--version", "HostTestScene"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
@@ -138,7 +138,8 @@ TEST(HeadlessHost, StartFillsThePlatformSeedsAndLoadsTheScene) {
     ASSERT_NE(templates, nullptr);
     {
       std::string loadError;
-      EXPECT_NE(templates->Load("templates/car", loadError), nullptr) << "templates load from --assets: " << loadError;
+      EXPECT_NE(templates->Load("templates/car", loadError), nullptr)
+          << "templates load from --assets: " << loadError;
     }
   }
   EXPECT_NE(testsupport::ReadFile(dir.File("pawbolt.log")).find("headless: seed 99"), std::string::npos);
@@ -213,7 +214,8 @@ TEST(HeadlessHost, AnOverlongLineGetsOneShortErrorAndTheScriptGoesOn) {
 
   const std::string huge(2 * engine::AutomationDriver::kMaxLineBytes, 'x');
   const std::string atCap = "frames 1" + std::string(engine::AutomationDriver::kMaxLineBytes - 8, ' ');
-  std::istringstream script("frames " + huge + "\nframes 3\n#" + huge + "\n" + atCap + "\nget time\nframes " + huge);
+  std::istringstream script("frames " + huge + "\nframes 3\n#" + huge + "\n" + atCap + "\nget time\nframes " +
+                            huge);
   std::FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
   host.RunScript(script, out);
@@ -230,7 +232,8 @@ TEST(HeadlessHost, AnOverlongLineGetsOneShortErrorAndTheScriptGoesOn) {
   EXPECT_EQ(first["error"], "line too long: more than 1048576 bytes, skipped; it starts \"frames " +
                                 std::string(57, 'x') + "...\"");
   EXPECT_EQ(Json::parse(lines[1], nullptr, false), (Json{{"ok", true}, {"frames", 3}}));
-  EXPECT_EQ(Json::parse(lines[2], nullptr, false), (Json{{"ok", true}, {"frames", 1}})) << "a line of the cap is read";
+  EXPECT_EQ(Json::parse(lines[2], nullptr, false), (Json{{"ok", true}, {"frames", 1}}))
+      << "a line of the cap is read";
   EXPECT_EQ(Json::parse(lines[3], nullptr, false)["value"]["frame"], 4);
   EXPECT_EQ(host.GetWorld().Time().FrameCount(), 4u);
   EXPECT_EQ(Json::parse(lines[4], nullptr, false), first) << "the last line, unended, too";

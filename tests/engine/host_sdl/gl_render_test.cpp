@@ -83,13 +83,12 @@ void BuildParticleScene(engine::World& world) {
   e->maxScreenSize = 0;
 }
 
-[[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlLitScene", offscreen::BuildLitScene),
-                                          engine::World::RegisterScene("SdlCrowdScene",
-                                                                       [](engine::World& world) {
-                                                                         offscreen::BuildCrowdScene(world, 10);
-                                                                       }),
-                                          engine::World::RegisterScene("SdlShadowScene", BuildShadowScene),
-                                          engine::World::RegisterScene("SdlParticleScene", BuildParticleScene), true);
+[[maybe_unused]] const bool registered =
+    (engine::World::RegisterScene("SdlLitScene", offscreen::BuildLitScene),
+     engine::World::RegisterScene("SdlCrowdScene",
+                                  [](engine::World& world) { offscreen::BuildCrowdScene(world, 10); }),
+     engine::World::RegisterScene("SdlShadowScene", BuildShadowScene),
+     engine::World::RegisterScene("SdlParticleScene", BuildParticleScene), true);
 
 struct Image {
   int width = 0, height = 0;
@@ -150,9 +149,8 @@ TEST_F(SdlHostTest, DrawsSkyLitBoxAndFogOffscreen) {
     return c.b > 0.3f && c.b < 0.8f && c.r > 0.3f && c.r < 0.75f;
   });
   EXPECT_GT(upper, w * 10 * 9 / 10);
-  const int horizon = image.Count(0, 0, w, h / 2, [](const engine::Color& c) {
-    return Near(c, kSkyHorizon, 0.15f);
-  });
+  const int horizon =
+      image.Count(0, 0, w, h / 2, [](const engine::Color& c) { return Near(c, kSkyHorizon, 0.15f); });
   EXPECT_GT(horizon, w * 5);
   // The middle holds the box, red and lit (brighter than the ambient light alone would make it).
   const int box = image.Count(w / 3, h / 3, 2 * w / 3, 2 * h / 3, [](const engine::Color& c) {
@@ -196,8 +194,9 @@ TEST_F(SdlHostTest, StreetBendGlobalsMoveGeometryDownAndSideways) {
   const int leftRed = sideways.Count(0, 0, sideways.width / 2, sideways.height, [](const engine::Color& c) {
     return c.r > 0.6f && c.g < 0.25f && c.b < 0.25f;
   });
-  const int rightRed = sideways.Count(sideways.width / 2, 0, sideways.width, sideways.height,
-                                      [](const engine::Color& c) { return c.r > 0.6f && c.g < 0.25f && c.b < 0.25f; });
+  const int rightRed =
+      sideways.Count(sideways.width / 2, 0, sideways.width, sideways.height,
+                     [](const engine::Color& c) { return c.r > 0.6f && c.g < 0.25f && c.b < 0.25f; });
   EXPECT_GT(rightRed, 2 * leftRed);
 }
 
@@ -303,7 +302,8 @@ TEST_F(SdlHostTest, ParticlesAreSoftRoundSpritesHeldToTheirScreenSize) {
   const int cx = 160, cy = 120, reach = 18;  // the quad's half width is 20.8 px
   EXPECT_GT(bright(image.At(cx, cy)), 0.9f) << "full in the middle";
   for (const int dx : {-reach, reach})
-    for (const int dy : {-reach, reach}) EXPECT_LT(bright(image.At(cx + dx, cy + dy)), 0.02f) << "a corner is clear";
+    for (const int dy : {-reach, reach})
+      EXPECT_LT(bright(image.At(cx + dx, cy + dy)), 0.02f) << "a corner is clear";
   EXPECT_LT(bright(image.At(cx + reach, cy)), 0.3f) << "soft towards its rim";
   EXPECT_GT(bright(image.At(cx + reach / 2, cy)), bright(image.At(cx + reach, cy)));
   EXPECT_GT(rowWidth(image), 30);

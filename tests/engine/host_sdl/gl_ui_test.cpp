@@ -147,9 +147,10 @@ void BuildFieldScene(engine::World& world) {
   field->text = "ab";
 }
 
-[[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlUiScene", BuildUiScene),
-                                          engine::World::RegisterScene("SdlSpriteScene", BuildSpriteScene),
-                                          engine::World::RegisterScene("SdlFieldScene", BuildFieldScene), true);
+[[maybe_unused]] const bool registered =
+    (engine::World::RegisterScene("SdlUiScene", BuildUiScene),
+     engine::World::RegisterScene("SdlSpriteScene", BuildSpriteScene),
+     engine::World::RegisterScene("SdlFieldScene", BuildFieldScene), true);
 
 struct Shot {
   int width = 0, height = 0;
@@ -238,19 +239,23 @@ TEST_F(SdlUiTest, LabelDrawsLightTextWithDarkOutline) {
   host_->Frame(1.0f / 60);
   const Shot shot = Take();
   ASSERT_EQ(shot.width, kWidth);
-  const int light = shot.Count(kLabelBox, [](const engine::Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; });
-  const int dark = shot.Count(kLabelBox, [](const engine::Color& c) { return c.r < 0.3f && c.g < 0.3f && c.b < 0.3f; });
+  const int light =
+      shot.Count(kLabelBox, [](const engine::Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; });
+  const int dark =
+      shot.Count(kLabelBox, [](const engine::Color& c) { return c.r < 0.3f && c.g < 0.3f && c.b < 0.3f; });
   // Six glyphs at 44 px: each has a few dozen ink pixels and a rim around them.
   EXPECT_GT(light, 300);
   EXPECT_GT(dark, 300);
   // The text stays inside its rect: outside it the sky is untouched.
-  const Box above{0, kLabelBox.y + kLabelBox.height + 2, kWidth, kHeight - kLabelBox.y - kLabelBox.height - 2};
+  const Box above{0, kLabelBox.y + kLabelBox.height + 2, kWidth,
+                  kHeight - kLabelBox.y - kLabelBox.height - 2};
   EXPECT_EQ(shot.Count(above, Is(kSky)), Area(above));
 
   // A second frame reuses the laid-out text and draws the same.
   host_->Frame(1.0f / 60);
   const Shot again = Take();
-  EXPECT_EQ(again.Count(kLabelBox, [](const engine::Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }),
+  EXPECT_EQ(again.Count(kLabelBox,
+                        [](const engine::Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }),
             light);
 }
 
@@ -272,7 +277,8 @@ void WriteQuadrants(const std::string& path) {
 // The inner part of one quarter of a box, clear of the filtered seams; `top` counts from the top.
 Box Quarter(const Box& b, bool top, bool left) {
   const int half = b.width / 2, margin = 6;
-  return {b.x + (left ? 2 : half + margin), b.y + (top ? half + margin : 2), half - margin - 2, half - margin - 2};
+  return {b.x + (left ? 2 : half + margin), b.y + (top ? half + margin : 2), half - margin - 2,
+          half - margin - 2};
 }
 
 TEST_F(SdlUiTest, SpritesFromFilesAndGeneratedShapesInTheSameCall) {
@@ -298,7 +304,8 @@ TEST_F(SdlUiTest, SpritesFromFilesAndGeneratedShapesInTheSameCall) {
     EXPECT_EQ(shot.Count(inner, Is(q.want)), Area(inner));
   }
   // The fill still cuts a sprite: half a bar keeps its left quarters only.
-  EXPECT_EQ(shot.Count(Quarter(kHalfQuadrantsBox, true, true), Is(kRed)), Area(Quarter(kHalfQuadrantsBox, true, true)));
+  EXPECT_EQ(shot.Count(Quarter(kHalfQuadrantsBox, true, true), Is(kRed)),
+            Area(Quarter(kHalfQuadrantsBox, true, true)));
   EXPECT_EQ(shot.Count(RightHalf(kHalfQuadrantsBox), Is(kSky)), Area(kHalfQuadrantsBox) / 2);
 
   // Generated shapes, white tinted by the image: a disc of about pi/4 of its square...
@@ -324,7 +331,8 @@ TEST_F(SdlUiTest, SpritesFromFilesAndGeneratedShapesInTheSameCall) {
   // A sprite that is nowhere: the plain colour, said once over two frames.
   EXPECT_EQ(shot.Count(kMissingBox, Is(kBlue)), Area(kMissingBox));
   int said = 0;
-  for (const std::string& line : engine::Log::Lines()) said += line.find("nao_existe") != std::string::npos ? 1 : 0;
+  for (const std::string& line : engine::Log::Lines())
+    said += line.find("nao_existe") != std::string::npos ? 1 : 0;
   EXPECT_EQ(said, 1);
 
   // Everything in one call over the sky; the picture and three shapes are in the atlas.
@@ -346,7 +354,9 @@ TEST(SpriteAtlasTest, PacksPadsAndGrowsWithoutMovingRegions) {
   EXPECT_EQ(quad->height, 16);
   const engine::SpriteAtlas::Region first = *quad;
   // Premultiplied: the transparent quarter is black and clear; the padding repeats the border.
-  const auto pixel = [&](int x, int y) { return atlas.Pixels() + (static_cast<size_t>(y) * atlas.Width() + x) * 4; };
+  const auto pixel = [&](int x, int y) {
+    return atlas.Pixels() + (static_cast<size_t>(y) * atlas.Width() + x) * 4;
+  };
   EXPECT_EQ(pixel(first.x + 15, first.y + 15)[3], 0);
   EXPECT_EQ(pixel(first.x + 15, first.y + 15)[1], 0);
   EXPECT_EQ(pixel(first.x - 1, first.y)[0], 255) << "left padding copies the red corner";
@@ -431,7 +441,8 @@ TEST_F(SdlUiTest, UiShadersBuild) {
   std::string error;
   ASSERT_TRUE(StartHost(error)) << error;
   engine::GlProgram program;
-  EXPECT_TRUE(program.Build("ui", engine::GlUiRenderer::VertexSource(), engine::GlUiRenderer::FragmentSource(), error))
+  EXPECT_TRUE(program.Build("ui", engine::GlUiRenderer::VertexSource(),
+                            engine::GlUiRenderer::FragmentSource(), error))
       << error;
 }
 

@@ -22,9 +22,25 @@ TEST(WindowOptionsTest, TakesItsFlagsAndLeavesTheRest) {
   };
   const Case cases[] = {
       {"defaults", {"pawbolt"}, true, 1280, 720, false, true, false, 1},
-      {"size as next word", {"pawbolt", "--window", "800x600", "--seed", "3"}, true, 800, 600, false, true, false, 3},
+      {"size as next word",
+       {"pawbolt", "--window", "800x600", "--seed", "3"},
+       true,
+       800,
+       600,
+       false,
+       true,
+       false,
+       3},
       {"size after =", {"pawbolt", "--window=640X480"}, true, 640, 480, false, true, false, 1},
-      {"switches", {"pawbolt", "--fullscreen", "--no-vsync", "--headless-gl"}, true, 1280, 720, true, false, true, 1},
+      {"switches",
+       {"pawbolt", "--fullscreen", "--no-vsync", "--headless-gl"},
+       true,
+       1280,
+       720,
+       true,
+       false,
+       true,
+       1},
       {"size without x", {"pawbolt", "--window", "800"}, false, 0, 0, false, true, false, 0},
       {"size too small", {"pawbolt", "--window", "10x10"}, false, 0, 0, false, true, false, 0},
       {"size missing", {"pawbolt", "--window"}, false, 0, 0, false, true, false, 0},
@@ -37,10 +53,12 @@ TEST(WindowOptionsTest, TakesItsFlagsAndLeavesTheRest) {
     engine::WindowOptions o;
     std::vector<const char*> rest;
     std::string error;
-    const bool ok = engine::ExtractWindowOptions(static_cast<int>(c.argv.size()), c.argv.data(), o, rest, error);
+    const bool ok =
+        engine::ExtractWindowOptions(static_cast<int>(c.argv.size()), c.argv.data(), o, rest, error);
     ASSERT_EQ(ok, c.ok) << error;
     if (!ok) {
-      EXPECT_NE(error.find(c.argv.back() == std::string("--font") ? "--font" : "--window"), std::string::npos);
+      EXPECT_NE(error.find(c.argv.back() == std::string("--font") ? "--font" : "--window"),
+                std::string::npos);
       continue;
     }
     EXPECT_EQ(o.width, c.width);
@@ -53,9 +71,9 @@ TEST(WindowOptionsTest, TakesItsFlagsAndLeavesTheRest) {
   }
 }
 
-constexpr engine::Primitive kShapes[] = {engine::Primitive::BOX,  engine::Primitive::SPHERE,
+constexpr engine::Primitive kShapes[] = {engine::Primitive::BOX,      engine::Primitive::SPHERE,
                                          engine::Primitive::CYLINDER, engine::Primitive::CONE,
-                                         engine::Primitive::PLANE, engine::Primitive::CAPSULE};
+                                         engine::Primitive::PLANE,    engine::Primitive::CAPSULE};
 
 TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
   for (engine::Primitive p : kShapes) {
@@ -69,7 +87,8 @@ TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
       EXPECT_NEAR(mesh.bounds.min[axis], expected.min[axis], 1e-4f);
       EXPECT_NEAR(mesh.bounds.max[axis], expected.max[axis], 1e-4f);
     }
-    for (const engine::Vec3& n : mesh.normals) EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1, 1e-4f);
+    for (const engine::Vec3& n : mesh.normals)
+      EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1, 1e-4f);
   }
   EXPECT_TRUE(engine::BuildPrimitiveMesh(engine::Primitive::NONE).indices.empty());
 }

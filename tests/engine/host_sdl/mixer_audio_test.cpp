@@ -113,11 +113,11 @@ TEST(MixerAudioTest, OverlappingVoicesAndPitchesShareConversions) {
   size_t chunks = 0;
   const float peak = PeakOfRun([&](engine::MixerAudioBackend& b) {
     b.Play(0, tone, 0.5f, 1, false);
-    b.Play(1, tone, 0.5f, 1, false);       // the same conversion again
-    b.Play(2, tone, 0.5f, 1.5f, false);    // a pitch of its own
-    b.Play(3, tone, 0.5f, 1.5001f, false); // near enough to share it
-    b.Play(4, empty, 1, 1, false);         // nothing to convert: silence
-    b.Play(99, tone, 1, 1, false);         // no such voice: ignored
+    b.Play(1, tone, 0.5f, 1, false);        // the same conversion again
+    b.Play(2, tone, 0.5f, 1.5f, false);     // a pitch of its own
+    b.Play(3, tone, 0.5f, 1.5001f, false);  // near enough to share it
+    b.Play(4, empty, 1, 1, false);          // nothing to convert: silence
+    b.Play(99, tone, 1, 1, false);          // no such voice: ignored
     chunks = b.CachedChunks();
   });
   EXPECT_EQ(chunks, 2u);
@@ -168,7 +168,8 @@ void BuildSoundScene(engine::World& world) {
   source->loop = true;
   source->playOnAwake = true;
 }
-[[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlSoundScene", BuildSoundScene), true);
+[[maybe_unused]] const bool registered =
+    (engine::World::RegisterScene("SdlSoundScene", BuildSoundScene), true);
 
 TEST(MixerAudioTest, HeadlessGlRunSoundsThroughTheDevice) {
   testsupport::TempDir dir;

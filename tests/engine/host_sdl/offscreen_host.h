@@ -79,8 +79,8 @@ inline void BuildCrowdScene(engine::World& world, int bubbles) {
 
 // The real windowed host drawing `scene` offscreen, its data and assets in `dir`; null with the
 // reason when there is no offscreen context.
-inline std::unique_ptr<engine::SdlHost> OpenHost(const char* scene, const std::string& dir, int width, int height,
-                                                 std::string& error, bool vsync = true) {
+inline std::unique_ptr<engine::SdlHost> OpenHost(const char* scene, const std::string& dir, int width,
+                                                 int height, std::string& error, bool vsync = true) {
   engine::HostOptions options;
   options.dataDir = dir;
   options.assetsDir = dir;

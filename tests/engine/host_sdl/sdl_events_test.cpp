@@ -17,7 +17,8 @@
 namespace {
 
 void BuildEmptyScene(engine::World& world) { offscreen::AddCamera(world); }
-[[maybe_unused]] const bool registered = (engine::World::RegisterScene("SdlEventsScene", BuildEmptyScene), true);
+[[maybe_unused]] const bool registered =
+    (engine::World::RegisterScene("SdlEventsScene", BuildEmptyScene), true);
 
 bool Near(const engine::Vec3& a, const engine::Vec3& b) { return glm::length(a - b) < 1e-4f; }
 

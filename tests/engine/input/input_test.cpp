@@ -43,17 +43,23 @@ TEST_F(InputTest, KeyEdgesLastOneFrameAndNoPressIsLost) {
     std::vector<KeySeen> seen;              // per frame
   };
   const std::vector<Case> cases = {
-      {"held for a while", {{true}, {}, {false}, {}},
+      {"held for a while",
+       {{true}, {}, {false}, {}},
        {{true, true, false}, {true, false, false}, {false, false, true}, {false, false, false}}},
-      {"tap queued in one frame: down now, up the next frame", {{true, false}, {}, {}},
+      {"tap queued in one frame: down now, up the next frame",
+       {{true, false}, {}, {}},
        {{true, true, false}, {false, false, true}, {false, false, false}}},
-      {"two taps in one frame are two presses", {{true, false, true, false}, {}, {}, {}, {}},
-       {{true, true, false}, {false, false, true}, {true, true, false}, {false, false, true},
+      {"two taps in one frame are two presses",
+       {{true, false, true, false}, {}, {}, {}, {}},
+       {{true, true, false},
+        {false, false, true},
+        {true, true, false},
+        {false, false, true},
         {false, false, false}}},
-      {"auto-repeat is no new press", {{true}, {true}, {true}, {false}},
+      {"auto-repeat is no new press",
+       {{true}, {true}, {true}, {false}},
        {{true, true, false}, {true, false, false}, {true, false, false}, {false, false, true}}},
-      {"a release without a press is nothing", {{false}, {}},
-       {{false, false, false}, {false, false, false}}},
+      {"a release without a press is nothing", {{false}, {}}, {{false, false, false}, {false, false, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,9 +118,15 @@ TEST(InputKeyNames, EveryKeyRoundTripsAndNamesIgnoreCase) {
     EXPECT_EQ(back, key) << name;
   }
   const std::vector<std::pair<const char*, Key>> named = {
-      {"A", Key::A},          {"z", Key::Z},          {"0", Key::DIGIT_0},
-      {"9", Key::DIGIT_9},    {"space", Key::SPACE},  {"ESCAPE", Key::ESCAPE},
-      {"LeftShift", Key::LEFT_SHIFT}, {"F12", Key::F12}, {"gamepadback", Key::GAMEPAD_BACK},
+      {"A", Key::A},
+      {"z", Key::Z},
+      {"0", Key::DIGIT_0},
+      {"9", Key::DIGIT_9},
+      {"space", Key::SPACE},
+      {"ESCAPE", Key::ESCAPE},
+      {"LeftShift", Key::LEFT_SHIFT},
+      {"F12", Key::F12},
+      {"gamepadback", Key::GAMEPAD_BACK},
   };
   for (const auto& [name, key] : named) {
     Key found = Key::COUNT;
@@ -138,12 +150,20 @@ TEST_F(InputTest, MouseActsAsTouchZero) {
       {{{PointerAction::MOVE, {5, 5}}}, 0, TouchPhase::BEGAN, {}, {}},  // hovering is no touch
       {{{PointerAction::DOWN, {10, 10}}}, 1, TouchPhase::BEGAN, {10, 10}, {0, 0}},
       {{}, 1, TouchPhase::STATIONARY, {10, 10}, {0, 0}},
-      {{{PointerAction::MOVE, {15, 12}}, {PointerAction::MOVE, {18, 20}}}, 1, TouchPhase::MOVED, {18, 20}, {8, 10}},
+      {{{PointerAction::MOVE, {15, 12}}, {PointerAction::MOVE, {18, 20}}},
+       1,
+       TouchPhase::MOVED,
+       {18, 20},
+       {8, 10}},
       {{{PointerAction::MOVE, {18, 20}}}, 1, TouchPhase::STATIONARY, {18, 20}, {0, 0}},
       {{{PointerAction::UP, {20, 20}}}, 1, TouchPhase::ENDED, {20, 20}, {2, 0}},
       {{}, 0, TouchPhase::BEGAN, {}, {}},
       // a click queued in one frame: began, then ended the next frame, then gone
-      {{{PointerAction::DOWN, {30, 30}}, {PointerAction::UP, {30, 30}}}, 1, TouchPhase::BEGAN, {30, 30}, {0, 0}},
+      {{{PointerAction::DOWN, {30, 30}}, {PointerAction::UP, {30, 30}}},
+       1,
+       TouchPhase::BEGAN,
+       {30, 30},
+       {0, 0}},
       {{}, 1, TouchPhase::ENDED, {30, 30}, {0, 0}},
       {{}, 0, TouchPhase::BEGAN, {}, {}},
   };

@@ -61,7 +61,8 @@ TEST_F(ContactsTest, CollisionHooksNameTheOtherPartyAndPointOutOfIt) {
   engine::Node* ground = Box("ground", {0, -0.5f, 0}, {10, 1, 10});
   engine::Node* crate = Box("crate", {2, 3, 1}, {1, 1, 1}, BodyKind::DYNAMIC);
   Steps(60);
-  ASSERT_EQ(Heard(), (Lines{"ground: CollisionEnter crate[Untagged]", "crate: CollisionEnter ground[Untagged]"}));
+  ASSERT_EQ(Heard(),
+            (Lines{"ground: CollisionEnter crate[Untagged]", "crate: CollisionEnter ground[Untagged]"}));
 
   const engine::Collision& seenByCrate = crate->GetComponent<ContactRecorder>()->last;
   EXPECT_EQ(seenByCrate.collider, &BoxOf(ground));
@@ -78,7 +79,8 @@ TEST_F(ContactsTest, CollisionHooksNameTheOtherPartyAndPointOutOfIt) {
   Heard().clear();
   crate->SetPosition({2, 5, 1});
   Steps(1);
-  EXPECT_EQ(Heard(), (Lines{"ground: CollisionExit crate[Untagged]", "crate: CollisionExit ground[Untagged]"}));
+  EXPECT_EQ(Heard(),
+            (Lines{"ground: CollisionExit crate[Untagged]", "crate: CollisionExit ground[Untagged]"}));
   Steps(10);
   EXPECT_EQ(Heard().size(), 2u);
 }
@@ -209,7 +211,8 @@ TEST_F(ContactsTest, HooksThatTakeNodesAwayMidStepAreSafe) {
   Heard().clear();
   engine::Node* player = Player({0, 0, 0});
   player->AddComponent<Vanisher>();
-  for (int i = 0; i < 3; ++i) Box("coin" + std::to_string(i), {0, 0, 0.2f * i}, {1, 1, 1}, BodyKind::NONE, true);
+  for (int i = 0; i < 3; ++i)
+    Box("coin" + std::to_string(i), {0, 0, 0.2f * i}, {1, 1, 1}, BodyKind::NONE, true);
   Steps(1);
   EXPECT_EQ(Heard(), (Lines{"feet: TriggerEnter coin0[Untagged]", "player: TriggerEnter coin0[Untagged]",
                             "coin0: TriggerEnter feet[Pe]", "coin1: TriggerEnter feet[Pe]",

@@ -52,7 +52,8 @@ class PhysicsTest : public ::testing::Test {
     auto* box = n->AddComponent<engine::BoxCollider>();
     box->size = size;
     box->isTrigger = trigger;
-    if (body != BodyKind::NONE) n->AddComponent<engine::Rigidbody>()->isKinematic = body == BodyKind::KINEMATIC;
+    if (body != BodyKind::NONE)
+      n->AddComponent<engine::Rigidbody>()->isKinematic = body == BodyKind::KINEMATIC;
     n->AddComponent<ContactRecorder>();
     return n;
   }

@@ -12,7 +12,20 @@ namespace platform_test {
 
 class FaultyFileOps : public engine::FileOps {
  public:
-  enum class Op { NONE, OPEN, WRITE, FSYNC, CLOSE, RENAME, RENAME_NO_REPLACE, UNLINK, READ, FSTAT, LSTAT, COUNT };
+  enum class Op {
+    NONE,
+    OPEN,
+    WRITE,
+    FSYNC,
+    CLOSE,
+    RENAME,
+    RENAME_NO_REPLACE,
+    UNLINK,
+    READ,
+    FSTAT,
+    LSTAT,
+    COUNT
+  };
 
   // Makes the `nth` call (from 1) of `op` fail with `err`, and the `times - 1` calls after it too;
   // times 0 fails every call from the `nth` on. Replaces every earlier fault; Op::NONE disarms.
@@ -72,9 +85,7 @@ class FaultyFileOps : public engine::FileOps {
   int RenameNoReplace(const std::string& from, const std::string& to) override {
     return Fail(Op::RENAME_NO_REPLACE) ? -1 : System().RenameNoReplace(from, to);
   }
-  int Unlink(const std::string& path) override {
-    return Fail(Op::UNLINK) ? -1 : System().Unlink(path);
-  }
+  int Unlink(const std::string& path) override { return Fail(Op::UNLINK) ? -1 : System().Unlink(path); }
 
  private:
   struct Fault {

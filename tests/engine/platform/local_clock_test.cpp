@@ -55,10 +55,10 @@ TEST(LocalClock, EveryDayRoundTrips) {
 
 TEST(LocalClock, RefusesImpossibleDates) {
   const DateTime cases[] = {
-      {1900, 2, 29, 0, 0, 0, 0},  {2001, 2, 29, 0, 0, 0, 0}, {2001, 4, 31, 0, 0, 0, 0},
-      {2001, 13, 1, 0, 0, 0, 0},  {2001, 0, 1, 0, 0, 0, 0},  {2001, 1, 0, 0, 0, 0, 0},
-      {0, 1, 1, 0, 0, 0, 0},      {10000, 1, 1, 0, 0, 0, 0}, {2001, 1, 1, 24, 0, 0, 0},
-      {2001, 1, 1, 0, 60, 0, 0},  {2001, 1, 1, 0, 0, 60, 0}, {2001, 1, 1, 0, 0, 0, 10'000'000},
+      {1900, 2, 29, 0, 0, 0, 0}, {2001, 2, 29, 0, 0, 0, 0}, {2001, 4, 31, 0, 0, 0, 0},
+      {2001, 13, 1, 0, 0, 0, 0}, {2001, 0, 1, 0, 0, 0, 0},  {2001, 1, 0, 0, 0, 0, 0},
+      {0, 1, 1, 0, 0, 0, 0},     {10000, 1, 1, 0, 0, 0, 0}, {2001, 1, 1, 24, 0, 0, 0},
+      {2001, 1, 1, 0, 60, 0, 0}, {2001, 1, 1, 0, 0, 60, 0}, {2001, 1, 1, 0, 0, 0, 10'000'000},
       {2001, 1, 1, -1, 0, 0, 0},
   };
   for (const DateTime& d : cases) {
@@ -87,11 +87,10 @@ TEST(LocalClock, FixedNowIsDeterministic) {
 
 TEST(LocalClock, SystemNowIsUtcPlusAZoneOffset) {
   LocalClock clock;
-  const int64_t utc = LocalClock::kUnixEpochTicks +
-                      std::chrono::duration_cast<std::chrono::seconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                              .count() *
-                          LocalClock::kTicksPerSecond;
+  const int64_t utc = LocalClock::kUnixEpochTicks + std::chrono::duration_cast<std::chrono::seconds>(
+                                                        std::chrono::system_clock::now().time_since_epoch())
+                                                            .count() *
+                                                        LocalClock::kTicksPerSecond;
   const int64_t offset = clock.Now() - utc;
   // Real zones lie between UTC-12 and UTC+14.
   EXPECT_GE(offset, -12 * 3600 * LocalClock::kTicksPerSecond - LocalClock::kTicksPerSecond * 5);

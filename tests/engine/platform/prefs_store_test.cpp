@@ -121,10 +121,8 @@ TEST_F(PrefsStoreTest, FailedFlushLeavesTheOldFileAndNoTemporary) {
     int nth;
   };
   const Case cases[] = {
-      {"creating the temporary file", Op::OPEN, 1},
-      {"writing", Op::WRITE, 1},
-      {"syncing the file", Op::FSYNC, 1},
-      {"closing", Op::CLOSE, 1},
+      {"creating the temporary file", Op::OPEN, 1}, {"writing", Op::WRITE, 1},
+      {"syncing the file", Op::FSYNC, 1},           {"closing", Op::CLOSE, 1},
       {"renaming into place", Op::RENAME, 1},
   };
   for (const Case& c : cases) {
@@ -167,7 +165,8 @@ TEST_F(PrefsStoreTest, FolderSyncFailureIsReportedAfterTheNewFileIsInPlace) {
   EXPECT_TRUE(prefs.Flush());
   std::vector<std::string> lines = Log::TakeLines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("prefs: saved " + dir.File("prefs.json") + " but could not sync its folder", 0), 0u)
+  EXPECT_EQ(lines[0].rfind("prefs: saved " + dir.File("prefs.json") + " but could not sync its folder", 0),
+            0u)
       << lines[0];
   EXPECT_NE(lines[0].find("may not survive a power cut"), std::string::npos) << lines[0];
   EXPECT_EQ(lines[0].find("not saved"), std::string::npos) << lines[0];
@@ -195,12 +194,16 @@ TEST_F(PrefsStoreTest, ShortAndInterruptedWritesStillWriteEverything) {
 TEST_F(PrefsStoreTest, InvalidUtf8NeverBlocksLaterFlushes) {
   PrefsStore prefs;
   ASSERT_TRUE(prefs.Open(dir.Path()));
-  prefs.SetString("mau", "a\xff" "b");
+  prefs.SetString("mau",
+                  "a\xff"
+                  "b");
   prefs.SetInt("bom", 3);
   ASSERT_TRUE(prefs.Flush());
   PrefsStore again;
   ASSERT_TRUE(again.Open(dir.Path()));
-  EXPECT_EQ(again.GetString("mau"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(again.GetString("mau"),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(again.GetInt("bom"), 3);
 }
 
@@ -217,7 +220,8 @@ TEST_F(PrefsStoreTest, UnusableFileIsKeptAsideAndTheStoreStartsEmpty) {
       {"a string", "\"texto\"", "holds a JSON string"},
       {"nested too deep", "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}",
        "nesting deeper than 64"},
-      {"oversize", "{\"a\":\"" + std::string(PrefsStore::kMaxFileBytes, 'x') + "\"}", "larger than the limit"},
+      {"oversize", "{\"a\":\"" + std::string(PrefsStore::kMaxFileBytes, 'x') + "\"}",
+       "larger than the limit"},
   };
   for (const Case& c : cases) {
     TempDir local;
@@ -393,7 +397,8 @@ TEST_F(PrefsStoreTest, AnythingButARegularFileIsKeptAsideWithoutWaiting) {
   };
   const Case cases[] = {
       {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
-      {"a link to a device", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
+      {"a link to a device",
+       [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
   };
   for (const Case& c : cases) {
     TempDir local;
@@ -432,7 +437,8 @@ TEST_F(PrefsStoreTest, TemporariesOfDeadProcessesAreRemovedAtOpen) {
   const std::string deadTemp = prefs + ".tmp-" + std::to_string(dead);
   const std::string liveTemp = prefs + ".tmp-" + std::to_string(::getppid());
   const std::string other = prefs + ".tmp-notapid";
-  for (const std::string& f : {deadTemp, liveTemp, other}) dir.Write(f.substr(dir.Path().size() + 1), "{\"half");
+  for (const std::string& f : {deadTemp, liveTemp, other})
+    dir.Write(f.substr(dir.Path().size() + 1), "{\"half");
 
   PrefsStore store;
   ASSERT_TRUE(store.Open(dir.Path()));

@@ -168,7 +168,8 @@ TEST(RenderSystem, AShadowCasterGivesItsWholeModelOneDiscAtItsFeet) {
     const engine::RenderFrame& f = s.render.LastFrame();
     EXPECT_EQ(f.stats.shadows, c.discs);
     EXPECT_EQ(f.shadows.size(), static_cast<size_t>(c.discs));
-    EXPECT_EQ(f.stats.drawCalls, (c.at.z > 0 ? 6 : 0) + (c.discs ? 1 : 0) + 1) << "the meshes, one draw for the discs, the sky";
+    EXPECT_EQ(f.stats.drawCalls, (c.at.z > 0 ? 6 : 0) + (c.discs ? 1 : 0) + 1)
+        << "the meshes, one draw for the discs, the sky";
     if (!c.caster || c.discs != 1) continue;
     // The footprint of the union: the legs' feet down to y 0, the head's front, the body's width.
     const engine::ShadowDisc& d = f.shadows[0];
@@ -220,9 +221,9 @@ TEST(RenderSystem, StatsCountEveryCameraAndOnlyWhatIsShown) {
   s.Mesh("ahead", {0, 0, 10});
   s.Mesh("ahead2", {1, 0, 20});
   s.Mesh("behind", {0, 0, -10});
-  s.Mesh("nothing", {0, 0, 10}, "");                            // draws nothing, counts nowhere
-  s.Mesh("off", {0, 0, 10})->SetEnabled(false);                 // disabled
-  s.Mesh("hidden", {0, 0, 10})->GetNode().SetActive(false);     // inactive
+  s.Mesh("nothing", {0, 0, 10}, "");                         // draws nothing, counts nowhere
+  s.Mesh("off", {0, 0, 10})->SetEnabled(false);              // disabled
+  s.Mesh("hidden", {0, 0, 10})->GetNode().SetActive(false);  // inactive
   engine::Node* behindCam = s.world.CreateNode("back");
   behindCam->SetEuler({0, 180, 0});
   behindCam->AddComponent<engine::Camera>()->depth = 1;

@@ -106,7 +106,10 @@ TEST(TextAtlas, MissingGlyphsDrawABox) {
   TextLayout layout(atlas);
   TextBlock block;
   // A private-use character and a bad byte (U+FFFD may be missing too): both still draw.
-  layout.Layout("a\xF4\x8F\xBF\xBD" "b", Rect{{0, 0}, {500, 100}}, TextStyle{24}, block);
+  layout.Layout(
+      "a\xF4\x8F\xBF\xBD"
+      "b",
+      Rect{{0, 0}, {500, 100}}, TextStyle{24}, block);
   ASSERT_EQ(block.quads.size(), 3u);
   const GlyphAtlas::Glyph box = atlas.Get(GlyphAtlas::kBoxGlyph, GlyphAtlas::BucketFor(24));
   ASSERT_TRUE(box.valid);

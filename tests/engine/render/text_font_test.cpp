@@ -53,8 +53,8 @@ TEST(TextFont, BrokenFilesAreErrorsNamingTheFile) {
   const Case cases[] = {
       {"empty", "", "too short"},
       {"text", "this is not a font at all, only words", "not a TrueType"},
-      {"collection with a face past the end", "ttcf" + BigEndian32(0x00010000) + BigEndian32(1) + BigEndian32(4096),
-       "face offset"},
+      {"collection with a face past the end",
+       "ttcf" + BigEndian32(0x00010000) + BigEndian32(1) + BigEndian32(4096), "face offset"},
       {"directory longer than the file", BigEndian32(0x00010000) + std::string("\x00\x40\0\0\0\0\0\0", 8),
        "table directory"},
       {"table past the end", OneTableFont("cmap", 32, 1000), "past the end"},

@@ -53,9 +53,9 @@ TEST_F(TextLayoutTest, NineAlignmentsPlaceTheBoundsInTheRect) {
     int row;     // 0 top, 1 middle, 2 bottom
   };
   const Case cases[] = {
-      {TextAlign::UPPER_LEFT, 0, 0},   {TextAlign::UPPER_CENTER, 1, 0},  {TextAlign::UPPER_RIGHT, 2, 0},
-      {TextAlign::MIDDLE_LEFT, 0, 1},  {TextAlign::MIDDLE_CENTER, 1, 1}, {TextAlign::MIDDLE_RIGHT, 2, 1},
-      {TextAlign::LOWER_LEFT, 0, 2},   {TextAlign::LOWER_CENTER, 1, 2},  {TextAlign::LOWER_RIGHT, 2, 2},
+      {TextAlign::UPPER_LEFT, 0, 0},  {TextAlign::UPPER_CENTER, 1, 0},  {TextAlign::UPPER_RIGHT, 2, 0},
+      {TextAlign::MIDDLE_LEFT, 0, 1}, {TextAlign::MIDDLE_CENTER, 1, 1}, {TextAlign::MIDDLE_RIGHT, 2, 1},
+      {TextAlign::LOWER_LEFT, 0, 2},  {TextAlign::LOWER_CENTER, 1, 2},  {TextAlign::LOWER_RIGHT, 2, 2},
   };
   for (const Case& c : cases) {
     TextBlock block;
@@ -66,10 +66,12 @@ TEST_F(TextLayoutTest, NineAlignmentsPlaceTheBoundsInTheRect) {
     EXPECT_GT(b.Size().x, 100) << index;
     EXPECT_LT(b.Size().x, 300) << index;
     EXPECT_GT(b.Size().y, 28) << index;
-    const float expectedX = c.column == 0 ? rect.min.x : c.column == 1 ? rect.Center().x - b.Size().x / 2
-                                                                     : rect.max.x - b.Size().x;
-    const float expectedY = c.row == 0 ? rect.max.y - b.Size().y : c.row == 1 ? rect.Center().y - b.Size().y / 2
-                                                                              : rect.min.y;
+    const float expectedX = c.column == 0   ? rect.min.x
+                            : c.column == 1 ? rect.Center().x - b.Size().x / 2
+                                            : rect.max.x - b.Size().x;
+    const float expectedY = c.row == 0   ? rect.max.y - b.Size().y
+                            : c.row == 1 ? rect.Center().y - b.Size().y / 2
+                                         : rect.min.y;
     EXPECT_NEAR(b.min.x, expectedX, 0.01f) << index;
     EXPECT_NEAR(b.min.y, expectedY, 0.01f) << index;
     // The ink sits inside the bounds, give or take the outline padding.
@@ -109,7 +111,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenCjkWithinTheWidth) {
       EXPECT_GT(block.lineCount, 1) << c.name;
     } else {
       ASSERT_EQ(lines.size(), c.glyphsPerLine.size()) << c.name;
-      for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), c.glyphsPerLine[i]) << c.name << " line " << i;
+      for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].size(), c.glyphsPerLine[i]) << c.name << " line " << i;
     }
     EXPECT_EQ(block.lineCount, static_cast<int>(lines.size())) << c.name;
     EXPECT_LE(block.bounds.Size().x, c.width + 0.01f) << c.name;
@@ -121,7 +124,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenCjkWithinTheWidth) {
 
 TEST_F(TextLayoutTest, WrapOffKeepsOneLine) {
   TextBlock block;
-  layout_->Layout("run jump roll", Rect{{0, 0}, {50, 100}}, TextStyle{30, TextAlign::MIDDLE_CENTER, false}, block);
+  layout_->Layout("run jump roll", Rect{{0, 0}, {50, 100}}, TextStyle{30, TextAlign::MIDDLE_CENTER, false},
+                  block);
   EXPECT_EQ(block.lineCount, 1);
   EXPECT_GT(block.bounds.Size().x, 50);
 }

@@ -31,6 +31,7 @@ inline bool SystemFontHasCjk() {
 
 }  // namespace texttest
 
-#define TEXT_REQUIRE_SYSTEM_FONT()                                                                   \
-  if (texttest::SystemFont() == nullptr) GTEST_SKIP() << "no system font installed "               \
-                                                         "(fonts-wqy-microhei or fonts-dejavu-core)"
+#define TEXT_REQUIRE_SYSTEM_FONT()            \
+  if (texttest::SystemFont() == nullptr)      \
+  GTEST_SKIP() << "no system font installed " \
+                  "(fonts-wqy-microhei or fonts-dejavu-core)"

@@ -51,8 +51,8 @@ TEST_F(AdsTest, RewardedLoadShowRewardCloseInOrderInUnscaledTime) {
   EXPECT_TRUE(Ads().IsShowing());
   Seconds(2.1);
 
-  EXPECT_EQ(Rec().Lines(), (Lines{"loaded rv", "opened rv", "rewarded rv 1 reward",
-                                  "closed rv (not loaded)"}))
+  EXPECT_EQ(Rec().Lines(),
+            (Lines{"loaded rv", "opened rv", "rewarded rv 1 reward", "closed rv (not loaded)"}))
       << "the reward comes before the close, and the ad has left the screen when it closes";
   EXPECT_NEAR(Rec().Find("closed rv")->time - shown, 2.0, sdk_test::kFrame + 1e-6);
   EXPECT_EQ(Rec().Find("rewarded rv")->frame, Rec().Find("closed rv")->frame);
@@ -111,8 +111,7 @@ TEST_F(AdsTest, LoadFailures) {
        "load failed rv NO_FILL"},
       {"offline", [](auto& s) { s.offline = true; }, true, "rv", AdFormat::REWARDED,
        "load failed rv NETWORK"},
-      {"before initialise", [](auto&) {}, false, "rv", AdFormat::REWARDED,
-       "load failed rv NOT_INITIALISED"},
+      {"before initialise", [](auto&) {}, false, "rv", AdFormat::REWARDED, "load failed rv NOT_INITIALISED"},
       {"empty unit id", [](auto&) {}, true, "", AdFormat::INTERSTITIAL, "load failed  INVALID_REQUEST"},
   };
   for (const Case& c : cases) {
@@ -187,9 +186,9 @@ TEST_F(AdsTest, ShowFailures) {
   Settings().failNextShows = 1;
   Ads().Show("b");
   Frames(1);
-  EXPECT_EQ(Rec().Lines(), (Lines{"show failed never-loaded NOT_LOADED", "loaded a", "loaded b",
-                                  "opened a", "show failed b ALREADY_SHOWING",
-                                  "closed a (not loaded)", "show failed b INTERNAL"}));
+  EXPECT_EQ(Rec().Lines(),
+            (Lines{"show failed never-loaded NOT_LOADED", "loaded a", "loaded b", "opened a",
+                   "show failed b ALREADY_SHOWING", "closed a (not loaded)", "show failed b INTERNAL"}));
   EXPECT_EQ(Ads().State("b"), AdState::NOT_LOADED) << "a failed show uses the advertisement up";
 }
 
@@ -206,19 +205,21 @@ TEST_F(AdsTest, LoadWhileLoadingLoadedOrShowing) {
   EXPECT_EQ(Ads().State("rv"), AdState::LOADING);
   Seconds(0.55);
   Ads().Show("rv");
-  Ads().Load("rv", AdFormat::REWARDED);  // on screen: refused
+  Ads().Load("rv", AdFormat::REWARDED);      // on screen: refused
   Ads().Load("rv", AdFormat::INTERSTITIAL);  // a rewarded unit stays rewarded
   Seconds(1.05);
-  EXPECT_EQ(Rec().Lines(), (Lines{"loaded rv", "loaded rv", "opened rv", "load failed rv INVALID_REQUEST",
-                                  "load failed rv INVALID_REQUEST", "rewarded rv 1 reward",
-                                  "closed rv (not loaded)"}));
+  EXPECT_EQ(Rec().Lines(),
+            (Lines{"loaded rv", "loaded rv", "opened rv", "load failed rv INVALID_REQUEST",
+                   "load failed rv INVALID_REQUEST", "rewarded rv 1 reward", "closed rv (not loaded)"}));
   EXPECT_EQ(Sdk().AdsSim().Stats("rv").loads, 2);
 }
 
 // A handler that asks again inside an answer is answered at the next frame, never re-entered.
 class ReloadOnClose {
  public:
-  explicit ReloadOnClose(engine::AdsService& ads) : ads_(ads) { ads.onClosed.Add<&ReloadOnClose::Closed>(this); }
+  explicit ReloadOnClose(engine::AdsService& ads) : ads_(ads) {
+    ads.onClosed.Add<&ReloadOnClose::Closed>(this);
+  }
   void Closed(const std::string& unit) {
     ads_.Load(unit, AdFormat::REWARDED);
     stateInHandler = ads_.State(unit);
@@ -264,14 +265,12 @@ TEST_F(AdsTest, LogsEveryRequestAndOutcomeOnOneLineEach) {
   std::vector<std::string> ours;
   for (const std::string& l : lines)
     if (l.rfind("ads: ", 0) == 0) ours.push_back(l);
-  EXPECT_EQ(ours, (Lines{"ads: initialise (2 test devices)",
-                         "ads: test device id 2 is not 32 hexadecimal digits",
-                         "ads: initialised",
-                         "ads: load interstitial \"unit\\x0aads: forged line\" (test request)",
-                         "ads: loaded interstitial \"unit\\x0aads: forged line\"",
-                         "ads: show \"unit\\x0aads: forged line\"",
-                         "ads: opened \"unit\\x0aads: forged line\"",
-                         "ads: closed \"unit\\x0aads: forged line\""}));
+  EXPECT_EQ(ours,
+            (Lines{"ads: initialise (2 test devices)", "ads: test device id 2 is not 32 hexadecimal digits",
+                   "ads: initialised", "ads: load interstitial \"unit\\x0aads: forged line\" (test request)",
+                   "ads: loaded interstitial \"unit\\x0aads: forged line\"",
+                   "ads: show \"unit\\x0aads: forged line\"", "ads: opened \"unit\\x0aads: forged line\"",
+                   "ads: closed \"unit\\x0aads: forged line\""}));
 }
 
 }  // namespace

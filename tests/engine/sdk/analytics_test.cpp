@@ -110,9 +110,14 @@ TEST(AnalyticsSinkName, OnlyPlainNamesBecomeFileNames) {
     const char* name;
     bool valid;
   };
-  const Case cases[] = {{"primary", true},     {"Sink_2-b", true}, {"", false},
-                        {"../../etc", false},  {"a/b", false},     {"with space", false},
-                        {"x\nanalytics", false}, {"0123456789012345678901234567890123", false}};
+  const Case cases[] = {{"primary", true},
+                        {"Sink_2-b", true},
+                        {"", false},
+                        {"../../etc", false},
+                        {"a/b", false},
+                        {"with space", false},
+                        {"x\nanalytics", false},
+                        {"0123456789012345678901234567890123", false}};
   for (const Case& c : cases) EXPECT_EQ(engine::LocalAnalytics::IsValidName(c.name), c.valid) << c.name;
 
   testsupport::TempDir dir;

@@ -57,8 +57,8 @@ TEST_F(GameServicesFileTest, RoundTripThroughASecondStart) {
 TEST_F(GameServicesFileTest, UnusableFileIsKeptAsideAndNeverOverwritten) {
   const std::string cases[] = {
       "{\"achievements\": {\"a\": {\"unlocked\": tru",  // cut short
-      "[1, 2, 3]",                                       // not an object
-      "{\"version\": 99, \"achievements\": {}}",         // from a newer game
+      "[1, 2, 3]",                                      // not an object
+      "{\"version\": 99, \"achievements\": {}}",        // from a newer game
   };
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(bytes);

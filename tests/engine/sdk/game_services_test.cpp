@@ -42,7 +42,8 @@ TEST_F(GameServicesTest, SignInOutcomes) {
        "sign in interactive FAILED"},
       {"interactive, player cancels", SignInMode::INTERACTIVE, SignInStatus::CANCELLED, false,
        "sign in interactive CANCELLED"},
-      {"silent, no prompt needed", SignInMode::SILENT, SignInStatus::SUCCESS, false, "sign in silent SUCCESS"},
+      {"silent, no prompt needed", SignInMode::SILENT, SignInStatus::SUCCESS, false,
+       "sign in silent SUCCESS"},
       {"silent cannot be cancelled, it fails", SignInMode::SILENT, SignInStatus::CANCELLED, false,
        "sign in silent FAILED"},
       {"offline", SignInMode::INTERACTIVE, SignInStatus::SUCCESS, true, "sign in interactive FAILED"},
@@ -95,8 +96,8 @@ TEST_F(GameServicesTest, UnlockIsIdempotentAndNeedsASignedInOnlinePlayer) {
   Games().UnlockAchievement("first_run");
   Games().UnlockAchievement("first_run");
   Answer();
-  EXPECT_EQ(Rec().Lines(), (Lines{"achievement first_run OFFLINE", "achievement first_run ok",
-                                  "achievement first_run ok"}));
+  EXPECT_EQ(Rec().Lines(),
+            (Lines{"achievement first_run OFFLINE", "achievement first_run ok", "achievement first_run ok"}));
   ASSERT_EQ(Record().achievements.size(), 1u);
   EXPECT_TRUE(Record().achievements.at("first_run").unlocked);
 }

@@ -47,14 +47,20 @@ TEST(SdkSettingsJson, ErrorsNameThePathAndChangeNothing) {
     const char* error;
   };
   const Case cases[] = {
-      {R"({"ads": {"fillRate": "half"}})", "sdk settings: ads.fillRate: expected a number from 0 to 1, got a string"},
-      {R"({"ads": {"fillRate": 1.5}})", "sdk settings: ads.fillRate: expected a number from 0 to 1, got a number"},
+      {R"({"ads": {"fillRate": "half"}})",
+       "sdk settings: ads.fillRate: expected a number from 0 to 1, got a string"},
+      {R"({"ads": {"fillRate": 1.5}})",
+       "sdk settings: ads.fillRate: expected a number from 0 to 1, got a number"},
       {R"({"ads": {"loadLatncy": 1}})", "sdk settings: ads.loadLatncy: unknown setting"},
-      {R"({"ads": {"loadLatency": -1}})", "sdk settings: ads.loadLatency: expected a number of seconds, 0 or more, got a number"},
+      {R"({"ads": {"loadLatency": -1}})",
+       "sdk settings: ads.loadLatency: expected a number of seconds, 0 or more, got a number"},
       {R"({"gameServices": {"signInOutcome": "MAYBE"}})",
-       "sdk settings: gameServices.signInOutcome: expected \"SUCCESS\", \"FAILED\" or \"CANCELLED\", got a string"},
-      {R"({"analytics": [{}, {}, {}]})", "sdk settings: analytics: expected a list of at most 2 sink settings, got an array"},
-      {R"({"analytics": [{"offline": 1}]})", "sdk settings: analytics[0].offline: expected true or false, got a number"},
+       "sdk settings: gameServices.signInOutcome: expected \"SUCCESS\", \"FAILED\" or \"CANCELLED\", got a "
+       "string"},
+      {R"({"analytics": [{}, {}, {}]})",
+       "sdk settings: analytics: expected a list of at most 2 sink settings, got an array"},
+      {R"({"analytics": [{"offline": 1}]})",
+       "sdk settings: analytics[0].offline: expected true or false, got a number"},
       {R"({"push": 3})", "sdk settings: push: expected an object, got a number"},
       {R"({"ads": {"offline": true}, "shares": {}})", "sdk settings: shares: unknown setting"},
       {R"([])", "sdk settings: expected an object, got an array"},

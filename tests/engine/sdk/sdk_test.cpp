@@ -20,9 +20,12 @@ class AdListener : public engine::Component {
   ENGINE_COMPONENT(AdListener)
  public:
   static std::vector<std::string> heard;
-  void OnEnable() override { GetWorld().GetSystem<engine::Sdk>()->Ads().onLoaded.Add<&AdListener::Loaded>(this); }
+  void OnEnable() override {
+    GetWorld().GetSystem<engine::Sdk>()->Ads().onLoaded.Add<&AdListener::Loaded>(this);
+  }
   void OnDisable() override {
-    if (auto* sdk = GetWorld().GetSystem<engine::Sdk>()) sdk->Ads().onLoaded.Remove<&AdListener::Loaded>(this);
+    if (auto* sdk = GetWorld().GetSystem<engine::Sdk>())
+      sdk->Ads().onLoaded.Remove<&AdListener::Loaded>(this);
   }
   void Update() override {
     if (loadedThisFrame) heard.push_back(GetNode().Name() + " saw it in Update");
@@ -63,9 +66,9 @@ TEST_F(SdkSystemTest, AnswersArriveBeforeUpdateAndOutliveSceneLoads) {
   EXPECT_EQ(Sdk().Ads().State("rv"), engine::AdState::LOADING);
   Seconds(0.5);
 
-  EXPECT_EQ(AdListener::heard, (std::vector<std::string>{"keeper heard rv", "screen heard rv",
-                                                         "keeper saw it in Update",
-                                                         "screen saw it in Update"}))
+  EXPECT_EQ(AdListener::heard,
+            (std::vector<std::string>{"keeper heard rv", "screen heard rv", "keeper saw it in Update",
+                                      "screen saw it in Update"}))
       << "the new scene's screen and the kept node hear the answer, in the frame it arrives";
   EXPECT_TRUE(Sdk().Ads().IsLoaded("rv"));
 }

@@ -68,8 +68,8 @@ TEST_F(TextInputTest, TypingNeedsFocusAndTheLimitCountsCharacters) {
   EXPECT_EQ(ui.FocusedInput(), nullptr);
   Type("more");
   EXPECT_EQ(field->Text(), "Zé");
-  EXPECT_EQ(log, (Log{"f.text ñ日", "f.text ñ日本語", "f.text ñ日本", "f.text ñ日", "f.text ñ",
-                      "f.text ", "f.text Zé", "f.end Zé"}));
+  EXPECT_EQ(log, (Log{"f.text ñ日", "f.text ñ日本語", "f.text ñ日本", "f.text ñ日", "f.text ñ", "f.text ",
+                      "f.text Zé", "f.end Zé"}));
 }
 
 TEST_F(TextInputTest, PressElsewhereEndsTheEditAndLockedFieldsRefuse) {

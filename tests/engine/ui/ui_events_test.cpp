@@ -69,7 +69,8 @@ TEST_F(UIEventsTest, LockedWidgetsSwallowThePress) {
   };
   const Case cases[] = {
       {"button not interactable", [](engine::Button& b, engine::CanvasGroup&) { b.interactable = false; }},
-      {"group above not interactable", [](engine::Button&, engine::CanvasGroup& g) { g.interactable = false; }},
+      {"group above not interactable",
+       [](engine::Button&, engine::CanvasGroup& g) { g.interactable = false; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

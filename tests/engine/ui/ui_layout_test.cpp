@@ -37,10 +37,10 @@ TEST(CanvasScale, BlendsWidthAndHeightInLogSpace) {
   const std::vector<Case> cases = {
       {{1920, 1080}, 0.5f, 1.0f},
       {{1280, 720}, 0.5f, 2.0f / 3.0f},
-      {{3840, 1080}, 0.0f, 2.0f},               // width only
-      {{3840, 1080}, 1.0f, 1.0f},               // height only
-      {{3840, 1080}, 0.5f, std::sqrt(2.0f)},    // geometric mean, not 1.5
-      {{1080, 1920}, 0.5f, 1.0f},               // portrait: the two ratios cancel
+      {{3840, 1080}, 0.0f, 2.0f},             // width only
+      {{3840, 1080}, 1.0f, 1.0f},             // height only
+      {{3840, 1080}, 0.5f, std::sqrt(2.0f)},  // geometric mean, not 1.5
+      {{1080, 1920}, 0.5f, 1.0f},             // portrait: the two ratios cancel
   };
   engine::World world;
   engine::Canvas* canvas = world.CreateNode("Canvas")->AddComponent<engine::Canvas>();
@@ -89,18 +89,54 @@ TEST_F(UILayoutTest, AnchorsPivotAndCanvasScale) {
     Rect atWideHeight;  // 2560x1080 matched on height: still scale 1, but wider
   };
   const std::vector<Case> cases = {
-      {"defaults: centred 100x100", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100},
-       {{910, 490}, {1010, 590}}, {{1230, 490}, {1330, 590}}},
-      {"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -20},
-       {{20, 10}, {1900, 1070}}, {{20, 10}, {2540, 1070}}},
-      {"pinned bottom left", {0, 0}, {0, 0}, {0, 0}, {30, 40}, {200, 100},
-       {{30, 40}, {230, 140}}, {{30, 40}, {230, 140}}},
-      {"pinned top right, pivot in its corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 60},
-       {{1860, 1010}, {1910, 1070}}, {{2500, 1010}, {2550, 1070}}},
-      {"bar across the top", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 120},
-       {{0, 960}, {1920, 1080}}, {{0, 960}, {2560, 1080}}},
-      {"offset from the centre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-100, 50}, {20, 20},
-       {{850, 580}, {870, 600}}, {{1170, 580}, {1190, 600}}},
+      {"defaults: centred 100x100",
+       {.5f, .5f},
+       {.5f, .5f},
+       {.5f, .5f},
+       {0, 0},
+       {100, 100},
+       {{910, 490}, {1010, 590}},
+       {{1230, 490}, {1330, 590}}},
+      {"stretched with margins",
+       {0, 0},
+       {1, 1},
+       {.5f, .5f},
+       {0, 0},
+       {-40, -20},
+       {{20, 10}, {1900, 1070}},
+       {{20, 10}, {2540, 1070}}},
+      {"pinned bottom left",
+       {0, 0},
+       {0, 0},
+       {0, 0},
+       {30, 40},
+       {200, 100},
+       {{30, 40}, {230, 140}},
+       {{30, 40}, {230, 140}}},
+      {"pinned top right, pivot in its corner",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -10},
+       {50, 60},
+       {{1860, 1010}, {1910, 1070}},
+       {{2500, 1010}, {2550, 1070}}},
+      {"bar across the top",
+       {0, 1},
+       {1, 1},
+       {.5f, 1},
+       {0, 0},
+       {0, 120},
+       {{0, 960}, {1920, 1080}},
+       {{0, 960}, {2560, 1080}}},
+      {"offset from the centre",
+       {.5f, .5f},
+       {.5f, .5f},
+       {.5f, .5f},
+       {-100, 50},
+       {20, 20},
+       {{850, 580}, {870, 600}},
+       {{1170, 580}, {1190, 600}}},
   };
   for (const Case& c : cases) {
     engine::Node* n = Add(c.name, canvasNode, c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);

@@ -40,7 +40,8 @@ std::vector<std::string> Sequencia(const std::vector<Passo>& passos, engine::Ste
 }
 
 // Where each of `esperados` stands in `sequencia`; -1 when it did not step.
-std::vector<int> Posicoes(const std::vector<std::string>& sequencia, const std::vector<std::string>& esperados) {
+std::vector<int> Posicoes(const std::vector<std::string>& sequencia,
+                          const std::vector<std::string>& esperados) {
   std::vector<int> posicoes;
   for (const std::string& e : esperados) {
     int at = -1;
@@ -78,13 +79,14 @@ TEST(OrdemDosComponentes, ARunningFrameStepsInTheDeclaredOrder) {
   const std::vector<std::string> porQuadro = Sequencia(passos, engine::StepKind::UPDATE, contiguo);
   EXPECT_TRUE(contiguo) << Juntar(porQuadro);
   // The street's segments are built after the HUD, yet step before it.
-  const std::vector<std::string> nucleo = {"GameManager", "PlayerController", "PlayerStatus", "Cenario", "HUD",
-                                           "JoystickVirtual"};
+  const std::vector<std::string> nucleo = {"GameManager", "PlayerController", "PlayerStatus", "Cenario",
+                                           "HUD",         "JoystickVirtual"};
   const std::vector<int> posicoes = Posicoes(porQuadro, nucleo);
   for (size_t i = 0; i < nucleo.size(); ++i) {
     EXPECT_GE(posicoes[i], 0) << nucleo[i] << " did not step: " << Juntar(porQuadro);
     if (i > 0) {
-      EXPECT_LT(posicoes[i - 1], posicoes[i]) << nucleo[i - 1] << " before " << nucleo[i] << ": " << Juntar(porQuadro);
+      EXPECT_LT(posicoes[i - 1], posicoes[i])
+          << nucleo[i - 1] << " before " << nucleo[i] << ": " << Juntar(porQuadro);
     }
   }
   EXPECT_EQ(porQuadro.front(), "GameManager") << "the run controller steps first of the game's components";

@@ -37,9 +37,9 @@ TEST(AnimalShadow, EveryBreedCastsOneDiscUnderItsWholeBody) {
   PlayerStatus* ps = PlayerStatus::GetInstance();
   ASSERT_NE(ps, nullptr);
   const auto* render = cena.World().GetSystem<engine::RenderSystem>();
-  for (const char* codigo : {"AN001", "AN002", "AN003", "AN004", "AN005", "AN006", "AN007", "AN008", "AN009",
-                             "AN011", "AN012", "AN013", "AN014", "AN015", "AN016", "AN024", "AN025", "AN027",
-                             "AN028"}) {
+  for (const char* codigo :
+       {"AN001", "AN002", "AN003", "AN004", "AN005", "AN006", "AN007", "AN008", "AN009", "AN011", "AN012",
+        "AN013", "AN014", "AN015", "AN016", "AN024", "AN025", "AN027", "AN028"}) {
     SCOPED_TRACE(codigo);
     ps->SetAnimalSelecionado(std::string("Animais/") + codigo);
     cena.Frames(2);

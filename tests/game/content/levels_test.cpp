@@ -19,11 +19,11 @@
 #include "engine/platform/platform.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
+#include "game/common/estado_processo.h"
 #include "game/run/cenario.h"
 #include "game/run/config/configs_gerais_helper.h"
 #include "game/run/config/configuracoes_gerais.h"
 #include "game/run/neve.h"
-#include "game/common/estado_processo.h"
 
 namespace game {
 namespace {
@@ -69,7 +69,8 @@ TEST(NiveisConfiguracao, FourLevelsInMenuOrderWithRisingCostsAndTheirOwnMusic) {
     EXPECT_EQ(c.id, esperados[i].id);
     EXPECT_EQ(c.caminhoPrefab, esperados[i].caminho);
     EXPECT_EQ(c.trilhaSonora, esperados[i].trilha);
-    EXPECT_TRUE(std::filesystem::exists(std::string(PAWBOLT_ASSETS_DIR) + "/Sons/" + c.trilhaSonora + ".json"));
+    EXPECT_TRUE(
+        std::filesystem::exists(std::string(PAWBOLT_ASSETS_DIR) + "/Sons/" + c.trilhaSonora + ".json"));
     if (i == 0)
       EXPECT_EQ(c.custo, 0) << "the first level is open from the start";
     else
@@ -104,7 +105,8 @@ void Cercas(const engine::Node& raiz, int& comTag, int& semColisor) {
 }
 
 // Exactly one decoration of a side list is shown after dressing, and none holds another.
-void ConferirLado(const std::vector<engine::Ref<engine::Node>>& lado, const engine::Node& raiz, const char* qual) {
+void ConferirLado(const std::vector<engine::Ref<engine::Node>>& lado, const engine::Node& raiz,
+                  const char* qual) {
   SCOPED_TRACE(qual);
   ASSERT_FALSE(lado.empty());
   int visiveis = 0;

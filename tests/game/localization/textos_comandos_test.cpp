@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/host/headless/automation_driver.h"
-#include "game/localization/textos.h"
 #include "game/common/estado_processo.h"
+#include "game/localization/textos.h"
 
 namespace game {
 namespace {
@@ -28,7 +28,8 @@ TEST(TextosComandos, GetTextAnswersTheActiveTableByNameOrNumber) {
        R"j({"ok":true,"value":"Olha que divertido esse jogo com filhotinhos. Paw Bolt, baixe grátis: "})j"},
       {"get text 53", R"j({"ok":true,"value":"n/a"})j"},
       {"get static Textos.idiomaSelecionado", R"j({"ok":true,"value":1})j"},
-      {"get text jogar", R"j({"ok":false,"error":"get text: unknown text key jogar (a ChaveTextos name or number)"})j"},
+      {"get text jogar",
+       R"j({"ok":false,"error":"get text: unknown text key jogar (a ChaveTextos name or number)"})j"},
       {"get text", R"j({"ok":false,"error":"get text: missing KEY"})j"},
   };
   for (const Caso& c : casos) EXPECT_EQ(driver.Execute(c.linha), c.resposta) << c.linha;

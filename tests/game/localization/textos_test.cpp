@@ -15,13 +15,11 @@ class TextosTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() {
-    ReiniciarEstadoDoProcesso();
-  }
+  static void Reset() { ReiniciarEstadoDoProcesso(); }
 };
 
-constexpr Idiomas kIdiomas[] = {Idiomas::INGLES, Idiomas::PORTUGUES, Idiomas::ESPANHOL,
-                                Idiomas::FRANCES, Idiomas::ALEMAO,   Idiomas::CHINES};
+constexpr Idiomas kIdiomas[] = {Idiomas::INGLES,  Idiomas::PORTUGUES, Idiomas::ESPANHOL,
+                                Idiomas::FRANCES, Idiomas::ALEMAO,    Idiomas::CHINES};
 
 TEST_F(TextosTest, EveryLanguageFillsEveryTextTheNamedBreedsAndTheFourLevels) {
   const std::set<int> racasComNome = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 24, 25, 27, 28};
@@ -68,7 +66,8 @@ TEST_F(TextosTest, TextsAreExactWithTheirTrailingBlanks) {
        "Regardez comme ce jeu avec des petits animaux est amusant. Paw Bolt, téléchargez gratuitement: "},
       {Idiomas::ALEMAO, ChaveTextos::TXT_COMPARTILHAR_JOGO,
        "Schau dir dieses Spiel mit Jungtieren an! Paw Bolt kostenlos herunterladen: "},
-      {Idiomas::CHINES, ChaveTextos::TXT_COMPARTILHAR_JOGO, "看看这个游戏！ 它有可爱的小狗和小猫。 闪爪，免费下载："},
+      {Idiomas::CHINES, ChaveTextos::TXT_COMPARTILHAR_JOGO,
+       "看看这个游戏！ 它有可爱的小狗和小猫。 闪爪，免费下载："},
       {Idiomas::INGLES, ChaveTextos::SIM, "Yes"},
       {Idiomas::INGLES, ChaveTextos::RAPOSAS, "Foxes"},
       {Idiomas::PORTUGUES, ChaveTextos::NAO, "Não"},

@@ -26,9 +26,7 @@ class UITextsHelperTest : public ::testing::Test {
     oculto = world.CreateNode("panelOpcoes", canvas);
     oculto->SetActive(false);
   }
-  ~UITextsHelperTest() override {
-    ReiniciarEstadoDoProcesso();
-  }
+  ~UITextsHelperTest() override { ReiniciarEstadoDoProcesso(); }
 
   // Fields are set inside a creation batch, as a template load sets them, before the label wakes.
   engine::Label* AddLabel(const char* nome, engine::Node* painel, ChaveTextos chave, bool caixaAlta = false) {

@@ -35,7 +35,9 @@ class JogadorNaCena : public ::testing::Test {
     ASSERT_TRUE(gm && pc && ps);
     cena.Frames(2);
   }
-  static void Ok(const std::string& resposta) { EXPECT_EQ(resposta.rfind("{\"ok\":true", 0), 0u) << resposta; }
+  static void Ok(const std::string& resposta) {
+    EXPECT_EQ(resposta.rfind("{\"ok\":true", 0), 0u) << resposta;
+  }
   engine::Vec3 Posicao() const { return pc->GetNode().Position(); }
 
   testsupport::CenaHeadless cena;
@@ -216,8 +218,10 @@ TEST(SaltoDoJogador, OneJumpIsAsHighAtAnyFrameRateAndASecondPressWhileRisingIsLo
     // A double tap one to four frames apart: the ground ray still reaches the street then.
     for (int intervalo : {1, 2, 4}) {
       const Salto dois = Saltar(fps, intervalo);
-      EXPECT_NEAR(dois.altura, um.altura, 0.02f) << fps << " fps, second press " << intervalo << " frames later";
-      EXPECT_NEAR(dois.estaminaGasta, 20, 1.0f) << fps << " fps, second press " << intervalo << " frames later";
+      EXPECT_NEAR(dois.altura, um.altura, 0.02f)
+          << fps << " fps, second press " << intervalo << " frames later";
+      EXPECT_NEAR(dois.estaminaGasta, 20, 1.0f)
+          << fps << " fps, second press " << intervalo << " frames later";
     }
   }
   for (float fps : fpsCasos) EXPECT_NEAR(Saltar(fps, 0).altura, alturaDe60, 0.02f) << fps << " fps";

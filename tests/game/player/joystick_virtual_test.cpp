@@ -109,10 +109,8 @@ TEST_F(JoystickTest, ADragGivesTheSameAxisOnAnyWindowUnderTheScenesCanvas) {
   } casos[] = {
       {1280, 720, {-40, 0}, -0.5f, 0},  // the canvas would make it 60 units there
       {1280, 720, {200, 0}, 1, 0},      // clamped at 80 pixels
-      {1920, 1080, {-40, 0}, -0.5f, 0},
-      {3840, 2160, {-40, 0}, -0.5f, 0},
-      {800, 600, {0, 60}, 0, 0.75f},
-      {2560, 1080, {48, 64}, 0.6f, 0.8f},  // 80 along 3-4
+      {1920, 1080, {-40, 0}, -0.5f, 0}, {3840, 2160, {-40, 0}, -0.5f, 0},
+      {800, 600, {0, 60}, 0, 0.75f},    {2560, 1080, {48, 64}, 0.6f, 0.8f},  // 80 along 3-4
       {640, 360, {20, 0}, 0.25f, 0},
   };
   Montar(1280, 720, {1920, 1080});
@@ -127,8 +125,10 @@ TEST_F(JoystickTest, ADragGivesTheSameAxisOnAnyWindowUnderTheScenesCanvas) {
     EXPECT_NEAR(ui->ScreenRect(*base).Size().x, 260, 1e-2f) << nome << ": drawn in pixels";
     Tocar(0, dedo + c.arrasto, TouchPhase::MOVED);
     Passo();
-    EXPECT_NEAR(JoystickVirtual::GetInputX(), c.x, 1e-3f) << nome << " drag " << c.arrasto.x << "," << c.arrasto.y;
-    EXPECT_NEAR(JoystickVirtual::GetInputY(), c.y, 1e-3f) << nome << " drag " << c.arrasto.x << "," << c.arrasto.y;
+    EXPECT_NEAR(JoystickVirtual::GetInputX(), c.x, 1e-3f)
+        << nome << " drag " << c.arrasto.x << "," << c.arrasto.y;
+    EXPECT_NEAR(JoystickVirtual::GetInputY(), c.y, 1e-3f)
+        << nome << " drag " << c.arrasto.x << "," << c.arrasto.y;
     const Vec2 naTela = ui->ScreenRect(knob->GetNode()).Center();
     if (glm::length(c.arrasto) <= 80) {
       EXPECT_NEAR(naTela.x, dedo.x + c.arrasto.x, 1e-2f) << nome << ": the knob is under the finger";

@@ -19,11 +19,11 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/screen.h"
+#include "game/common/estado_processo.h"
 #include "game/player/joystick_virtual.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_status.h"
 #include "game/run/game_manager.h"
-#include "game/common/estado_processo.h"
 
 namespace game::jogador_test {
 

@@ -21,9 +21,8 @@ TEST_F(MundoJogador, HoldSchemeSteersFromTheOuterThirds) {
     float x;
     float esperado;
   } casos[] = {
-      {"far right", 950, 1},          {"at 0.66 of the width", 0.66f * 1000, 1},
-      {"just inside the middle", 655, 0}, {"middle", 500, 0},
-      {"at 0.33 of the width", 0.33f * 1000, -1}, {"far left", 20, -1},
+      {"far right", 950, 1}, {"at 0.66 of the width", 0.66f * 1000, 1},  {"just inside the middle", 655, 0},
+      {"middle", 500, 0},    {"at 0.33 of the width", 0.33f * 1000, -1}, {"far left", 20, -1},
   };
   for (const Caso& c : casos) {
     Tocar(0, {c.x, 250}, TouchPhase::BEGAN);
@@ -66,8 +65,11 @@ TEST_F(MundoJogador, TiltSchemeGivesTwiceTheNormalizedSideways) {
   struct Caso {
     engine::Vec3 a;
     float esperado;
-  } casos[] = {
-      {{0, 0, -1}, 0}, {{1, 0, 0}, 2}, {{0.5f, 0, -0.5f}, std::sqrt(2.0f)}, {{-0.3f, 0, 0}, -2}, {{0, 0, 0}, 0}};
+  } casos[] = {{{0, 0, -1}, 0},
+               {{1, 0, 0}, 2},
+               {{0.5f, 0, -0.5f}, std::sqrt(2.0f)},
+               {{-0.3f, 0, 0}, -2},
+               {{0, 0, 0}, 0}};
   for (const Caso& c : casos) {
     input->QueueAcceleration(c.a);
     Passo();

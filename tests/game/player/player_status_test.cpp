@@ -39,7 +39,8 @@ class StatusTest : public MundoJogador {
     capa->SetLocalPosition({0, 3, 0});
     capa->SetLocalScale({2, 2, 2});
     auto* clipsCapa = capa->AddComponent<engine::ClipPlayer>();
-    clipsCapa->clips = engine::Json::parse(R"([{"name": "animationCapa", "length": 0.6, "loop": true, "tracks": []}])");
+    clipsCapa->clips =
+        engine::Json::parse(R"([{"name": "animationCapa", "length": 0.6, "loop": true, "tracks": []}])");
     capa->SetActive(false);
     nuvem = world.CreateNode("nuvemPoeira", &status.GetNode());
     nuvem->AddComponent<engine::ClipPlayer>()->clips = engine::Json::parse(

@@ -12,10 +12,10 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "game/common/estado_processo.h"
 #include "game/progress/player_info.h"
 #include "game/progress/save_game.h"
 #include "game/progress/save_game_json.h"
-#include "game/common/estado_processo.h"
 #include "tests/support/test_support.h"
 
 namespace game::perfil_test {

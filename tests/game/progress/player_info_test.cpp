@@ -35,7 +35,8 @@ TEST_F(PerfilTest, FirstStartIsANewPlayerAndWritesNothing) {
   EXPECT_EQ(pi.ObterCodigoAnimalSalvo(), CA::AN001);
   ASSERT_EQ(pi.ObterCenarios().size(), 1u);
   EXPECT_TRUE(pi.TemNivel(1));
-  EXPECT_EQ(pi.ObterDistanciaMaximaDoNivel(1) + pi.ObterEstrelasDoNivel(1) + pi.ObterDistanciaTotalDoNivel(1), 0);
+  EXPECT_EQ(pi.ObterDistanciaMaximaDoNivel(1) + pi.ObterEstrelasDoNivel(1) + pi.ObterDistanciaTotalDoNivel(1),
+            0);
   EXPECT_TRUE(pi.ObterColetaveis().empty());
   for (TA t : {TA::CAO, TA::GATO, TA::URSO, TA::RAPOSA}) EXPECT_EQ(pi.ObterQtdColetavel(t), 0);
   EXPECT_TRUE(pi.GetListaConquistasDesbloqueadasIDs().empty());
@@ -97,7 +98,8 @@ TEST_F(PerfilTest, AtualizarInfoCenarioEveryPath) {
   // Lookups of a level without entry read 0 and change nothing.
   PlayerInfo pi = *PlayerInfo::NovoJogador();
   EXPECT_FALSE(pi.TemNivel(9));
-  EXPECT_EQ(pi.ObterDistanciaMaximaDoNivel(9) + pi.ObterEstrelasDoNivel(9) + pi.ObterDistanciaTotalDoNivel(9), 0);
+  EXPECT_EQ(pi.ObterDistanciaMaximaDoNivel(9) + pi.ObterEstrelasDoNivel(9) + pi.ObterDistanciaTotalDoNivel(9),
+            0);
   EXPECT_EQ(pi.ObterCenarios().size(), 1u);
 }
 
@@ -137,9 +139,8 @@ TEST_F(PerfilTest, NamesNeedTwoCharacters) {
     const char* nome;
     const char* lido;
   };
-  const Caso casos[] = {{"", ""},       {"A", ""},          {"é", ""},   {"AB", "AB"},
-                        {"Zé", "Zé"},   {" x", " x"},       {"Rex", "Rex"}, {"猫", ""},
-                        {"小猫", "小猫"}, {"  ", "  "}};
+  const Caso casos[] = {{"", ""},     {"A", ""},      {"é", ""},  {"AB", "AB"},     {"Zé", "Zé"},
+                        {" x", " x"}, {"Rex", "Rex"}, {"猫", ""}, {"小猫", "小猫"}, {"  ", "  "}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     PlayerInfo pi = *PlayerInfo::NovoJogador();
@@ -204,7 +205,8 @@ TEST_F(PerfilTest, AnimalsCoinsAchievementsAndCounters) {
   o.Setup(false, true, false, Idiomas::ALEMAO, true);
   pi.SetOpcoes(o);
   pi.GetOpcoes().SetSocial(false);  // in place, as the achievements service does
-  EXPECT_EQ(RegistroJson::Escrever(pi.GetOpcoes()), R"({"audio":0,"vibrar":1,"notificacoes":0,"idioma":4,"social":0})");
+  EXPECT_EQ(RegistroJson::Escrever(pi.GetOpcoes()),
+            R"({"audio":0,"vibrar":1,"notificacoes":0,"idioma":4,"social":0})");
 }
 
 // Stars follow the configured distances for bests already reached; they are never lowered.

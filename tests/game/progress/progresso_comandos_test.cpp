@@ -19,9 +19,7 @@
 namespace game::perfil_test {
 namespace {
 
-std::string Resposta(const std::string& valor) {
-  return engine::AutomationReply::Value(valor).ToLine();
-}
+std::string Resposta(const std::string& valor) { return engine::AutomationReply::Value(valor).ToLine(); }
 
 TEST_F(PerfilTest, DriverGetProfileAnswersWhatSaveWrites) {
   engine::AutomationDriver driver(*world);

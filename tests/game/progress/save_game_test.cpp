@@ -66,9 +66,9 @@ TEST_F(PerfilTest, FirstSaveOfANewPlayerIsTheExactRecord) {
   };
   const Ordem ordens[] = {
       {&doc,
-       {"opcoes", "moedas", "cenariosCollection", "animaisCollection", "coletaveisCollection", "animalSelecionado",
-        "conquistasDesbloqueadasIDs", "idUltimoCenarioJogado", "distanciaVoando", "pimentasColetadas",
-        "potesColetados", "capasColetadas", "moedasColetadas"}},
+       {"opcoes", "moedas", "cenariosCollection", "animaisCollection", "coletaveisCollection",
+        "animalSelecionado", "conquistasDesbloqueadasIDs", "idUltimoCenarioJogado", "distanciaVoando",
+        "pimentasColetadas", "potesColetados", "capasColetadas", "moedasColetadas"}},
       {&doc["opcoes"], {"audio", "vibrar", "notificacoes", "idioma", "social"}},
       {&doc["cenariosCollection"], {"cenarios"}},
       {&doc["cenariosCollection"]["cenarios"][0], {"id", "distMax", "estrelas", "distanciaCorridaTotal"}},
@@ -89,8 +89,9 @@ TEST_F(PerfilTest, FirstSaveOfANewPlayerIsTheExactRecord) {
 
   // Collectible entries are written in their order too.
   Perfil().AddQtdAoColetavel(TipoAnimal::RAPOSA, 3, true);
-  EXPECT_NE(SaveGameManager::MontarTexto(Perfil()).find(R"("coletaveis":[{"tipo":3,"qtd":3,"coletadoTotal":3}])"),
-            std::string::npos);
+  EXPECT_NE(
+      SaveGameManager::MontarTexto(Perfil()).find(R"("coletaveis":[{"tipo":3,"qtd":3,"coletadoTotal":3}])"),
+      std::string::npos);
 }
 
 // The writer's bytes for what the record above does not hold: texts that need escaping, CJK,
@@ -105,37 +106,39 @@ TEST(SaveGameTexto, EscapesAndExtremesAreWrittenExactly) {
   s.coletaveisCollection.coletaveis = {{TipoAnimal::CAO, 1, 2}, {TipoAnimal::GATO, 3, 4}};
   s.animalSelecionado = CodigoAnimais::AN028;
   s.conquistasDesbloqueadasIDs = {"a/b", "ção"};
-  EXPECT_EQ(SaveGameJson::Escrever(s),
-            "{\"opcoes\":null,\"moedas\":-2147483648,\"cenariosCollection\":{\"cenarios\":["
-            "{\"id\":-1,\"distMax\":2147483647,\"estrelas\":5,\"distanciaCorridaTotal\":0},"
-            "{\"id\":4,\"distMax\":0,\"estrelas\":0,\"distanciaCorridaTotal\":-3}]},"
-            "\"animaisCollection\":{\"animais\":["
-            "{\"id\":28,\"tipo\":3,\"nome\":\"Zé \\\"o\\\" \\\\ \\t\\u0001\",\"distanciaCorridaTotal\":7},"
-            "{\"id\":2,\"tipo\":1,\"nome\":\"猫猫\",\"distanciaCorridaTotal\":0}]},"
-            "\"coletaveisCollection\":{\"coletaveis\":[{\"tipo\":0,\"qtd\":1,\"coletadoTotal\":2},"
-            "{\"tipo\":1,\"qtd\":3,\"coletadoTotal\":4}]},\"animalSelecionado\":28,"
-            "\"conquistasDesbloqueadasIDs\":[\"a/b\",\"ção\"],\"idUltimoCenarioJogado\":0,\"distanciaVoando\":0,"
-            "\"pimentasColetadas\":0,\"potesColetados\":0,\"capasColetadas\":0,\"moedasColetadas\":2147483647}");
+  EXPECT_EQ(
+      SaveGameJson::Escrever(s),
+      "{\"opcoes\":null,\"moedas\":-2147483648,\"cenariosCollection\":{\"cenarios\":["
+      "{\"id\":-1,\"distMax\":2147483647,\"estrelas\":5,\"distanciaCorridaTotal\":0},"
+      "{\"id\":4,\"distMax\":0,\"estrelas\":0,\"distanciaCorridaTotal\":-3}]},"
+      "\"animaisCollection\":{\"animais\":["
+      "{\"id\":28,\"tipo\":3,\"nome\":\"Zé \\\"o\\\" \\\\ \\t\\u0001\",\"distanciaCorridaTotal\":7},"
+      "{\"id\":2,\"tipo\":1,\"nome\":\"猫猫\",\"distanciaCorridaTotal\":0}]},"
+      "\"coletaveisCollection\":{\"coletaveis\":[{\"tipo\":0,\"qtd\":1,\"coletadoTotal\":2},"
+      "{\"tipo\":1,\"qtd\":3,\"coletadoTotal\":4}]},\"animalSelecionado\":28,"
+      "\"conquistasDesbloqueadasIDs\":[\"a/b\",\"ção\"],\"idUltimoCenarioJogado\":0,\"distanciaVoando\":0,"
+      "\"pimentasColetadas\":0,\"potesColetados\":0,\"capasColetadas\":0,\"moedasColetadas\":2147483647}");
 }
 
 TEST_F(PerfilTest, LaterSavesCarryTheChanges) {
   PlayerInfo& pi = Perfil();
   GameManager::idCenarioSelecionado = 4;
-  pi.AtualizarInfoCenario(2, 0, 0);         // a level unlocked with coins
+  pi.AtualizarInfoCenario(2, 0, 0);             // a level unlocked with coins
   pi.SetNomeAnimal(CodigoAnimais::AN001, "R");  // one character: stored, but reads back as no name
   pi.AddConquista("CgkI_x");
   SaveGameManager::Salvar(&pi);
   const std::string texto = Prefs().GetString("saveNew");
-  for (const char* trecho : {R"({"id":2,"distMax":0,"estrelas":0,"distanciaCorridaTotal":0}]})",
-                             R"("nome":"R")", R"("conquistasDesbloqueadasIDs":["CgkI_x"])",
-                             R"("idUltimoCenarioJogado":4)"})
+  for (const char* trecho :
+       {R"({"id":2,"distMax":0,"estrelas":0,"distanciaCorridaTotal":0}]})", R"("nome":"R")",
+        R"("conquistasDesbloqueadasIDs":["CgkI_x"])", R"("idUltimoCenarioJogado":4)"})
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << " in " << texto;
 
   // A name that is not UTF-8 (a bad input method, a hand-edited record) is written replaced, and
   // neither this save nor any later one fails because of it.
   pi.SetNomeAnimal(CodigoAnimais::AN001, "Bo\xff\xfelt");
   SaveGameManager::Salvar(&pi);
-  EXPECT_NE(Prefs().GetString("saveNew").find("\"nome\":\"Bo\xEF\xBF\xBD\xEF\xBF\xBDlt\""), std::string::npos);
+  EXPECT_NE(Prefs().GetString("saveNew").find("\"nome\":\"Bo\xEF\xBF\xBD\xEF\xBF\xBDlt\""),
+            std::string::npos);
   Reiniciar();
   EXPECT_EQ(Perfil().ObterNomeDoAnimal(CodigoAnimais::AN001), "Bo\xEF\xBF\xBD\xEF\xBF\xBDlt");
   EXPECT_TRUE(Perfil().TemNivel(2));
@@ -173,8 +176,9 @@ TEST_F(PerfilTest, LoadingAcceptsAnyKeyOrderUnknownKeysAndMissingParts) {
       {"empty object: every list empty", "{}", novoSemNada, true},
       {"wrappers without their lists",
        R"({"opcoes":{},"cenariosCollection":{},"animaisCollection":{"animais":null},"coletaveisCollection":{}})",
-       std::string(novoSemNada).replace(novoSemNada.find(opcoesPadrao), opcoesPadrao.size(),
-                                        R"({"audio":0,"vibrar":0,"notificacoes":0,"idioma":0,"social":0})"),
+       std::string(novoSemNada)
+           .replace(novoSemNada.find(opcoesPadrao), opcoesPadrao.size(),
+                    R"({"audio":0,"vibrar":0,"notificacoes":0,"idioma":0,"social":0})"),
        false},
       {"elements with keys missing: absent name and empty name alike",
        R"({"opcoes":{"social":1},"animaisCollection":{"animais":[{"id":3},{"nome":"","id":4,"tipo":3}]},)"
@@ -237,47 +241,64 @@ TEST_F(PerfilTest, OddValuesAreKeptOrBroughtIntoRangeNeverRefusedWhole) {
     std::vector<const char*> notas;  // in the one log line; none: nothing said, nothing kept aside
   };
   const Caso casos[] = {
-      {"language beyond the table: English shown, value kept", {{"\"idioma\":2", "\"idioma\":7", "\"idioma\":7"}}, {}},
+      {"language beyond the table: English shown, value kept",
+       {{"\"idioma\":2", "\"idioma\":7", "\"idioma\":7"}},
+       {}},
       {"language negative: kept", {{"\"idioma\":2", "\"idioma\":-1", "\"idioma\":-1"}}, {}},
       {"switch below zero: off, kept", {{"\"audio\":0", "\"audio\":-7", "\"audio\":-7"}}, {}},
       {"species beyond the table: kept",
-       {{"\"tipo\":1,\"nome\"", "\"tipo\":9,\"nome\"", "\"tipo\":9,\"nome\""}}, {}},
+       {{"\"tipo\":1,\"nome\"", "\"tipo\":9,\"nome\"", "\"tipo\":9,\"nome\""}},
+       {}},
       {"animal code beyond the table: kept", {{"\"id\":9,", "\"id\":40,", "\"id\":40,"}}, {}},
       {"selected animal negative: kept",
-       {{"\"animalSelecionado\":9", "\"animalSelecionado\":-1", "\"animalSelecionado\":-1"}}, {}},
+       {{"\"animalSelecionado\":9", "\"animalSelecionado\":-1", "\"animalSelecionado\":-1"}},
+       {}},
       {"collectible species beyond the table: kept",
-       {{"{\"tipo\":1,\"qtd\"", "{\"tipo\":-4,\"qtd\"", "{\"tipo\":-4,\"qtd\""}}, {}},
+       {{"{\"tipo\":1,\"qtd\"", "{\"tipo\":-4,\"qtd\"", "{\"tipo\":-4,\"qtd\""}},
+       {}},
       {"integers written as floats",
        {{"\"moedas\":1234", "\"moedas\":1234.0", "\"moedas\":1234"},
         {"\"distMax\":100", "\"distMax\":1e2", "\"distMax\":100"},
         {"\"capasColetadas\":6", "\"capasColetadas\":6.000", "\"capasColetadas\":6"}},
        {}},
       {"negative coins", {{"\"moedas\":1234", "\"moedas\":-5", "\"moedas\":0"}}, {"moedas: -5 → 0"}},
-      {"a fraction of a coin", {{"\"moedas\":1234", "\"moedas\":12.5", "\"moedas\":12"}}, {"moedas: 12.5 → 12"}},
+      {"a fraction of a coin",
+       {{"\"moedas\":1234", "\"moedas\":12.5", "\"moedas\":12"}},
+       {"moedas: 12.5 → 12"}},
       {"coins past 32 bits",
-       {{"\"moedas\":1234", "\"moedas\":3000000000", "\"moedas\":2147483647"}}, {"moedas: 3000000000 → 2147483647"}},
-      {"coins far below 32 bits", {{"\"moedas\":1234", "\"moedas\":-3000000000", "\"moedas\":0"}},
+       {{"\"moedas\":1234", "\"moedas\":3000000000", "\"moedas\":2147483647"}},
+       {"moedas: 3000000000 → 2147483647"}},
+      {"coins far below 32 bits",
+       {{"\"moedas\":1234", "\"moedas\":-3000000000", "\"moedas\":0"}},
        {"moedas: -3000000000 → 0"}},
-      {"coins 1e30", {{"\"moedas\":1234", "\"moedas\":1e30", "\"moedas\":2147483647"}}, {"moedas: 1e+30 → 2147483647"}},
+      {"coins 1e30",
+       {{"\"moedas\":1234", "\"moedas\":1e30", "\"moedas\":2147483647"}},
+       {"moedas: 1e+30 → 2147483647"}},
       {"coins with 30 digits",
        {{"\"moedas\":1234", "\"moedas\":123456789012345678901234567890", "\"moedas\":2147483647"}},
        {"moedas: 1.2345678901234568e+29 → 2147483647"}},
-      {"more stars than a level has", {{"\"estrelas\":2", "\"estrelas\":9", "\"estrelas\":5"}},
+      {"more stars than a level has",
+       {{"\"estrelas\":2", "\"estrelas\":9", "\"estrelas\":5"}},
        {"cenariosCollection.cenarios[0].estrelas: 9 → 5"}},
-      {"negative stars", {{"\"estrelas\":2", "\"estrelas\":-1", "\"estrelas\":0"}},
+      {"negative stars",
+       {{"\"estrelas\":2", "\"estrelas\":-1", "\"estrelas\":0"}},
        {"cenariosCollection.cenarios[0].estrelas: -1 → 0"}},
-      {"negative best distance", {{"\"distMax\":100", "\"distMax\":-100", "\"distMax\":0"}},
+      {"negative best distance",
+       {{"\"distMax\":100", "\"distMax\":-100", "\"distMax\":0"}},
        {"cenariosCollection.cenarios[0].distMax: -100 → 0"}},
       {"negative distance with an animal",
        {{"\"Rex\",\"distanciaCorridaTotal\":4000", "\"Rex\",\"distanciaCorridaTotal\":-4000",
          "\"Rex\",\"distanciaCorridaTotal\":0"}},
        {"animaisCollection.animais[0].distanciaCorridaTotal: -4000 → 0"}},
-      {"negative distance flown", {{"\"distanciaVoando\":321", "\"distanciaVoando\":-1", "\"distanciaVoando\":0"}},
+      {"negative distance flown",
+       {{"\"distanciaVoando\":321", "\"distanciaVoando\":-1", "\"distanciaVoando\":0"}},
        {"distanciaVoando: -1 → 0"}},
-      {"negative stock", {{"\"qtd\":7", "\"qtd\":-2", "\"qtd\":0"}}, {"coletaveisCollection.coletaveis[0].qtd: -2 → 0"}},
+      {"negative stock",
+       {{"\"qtd\":7", "\"qtd\":-2", "\"qtd\":0"}},
+       {"coletaveisCollection.coletaveis[0].qtd: -2 → 0"}},
       {"two at once, in one line",
-       {{"\"moedas\":1234", "\"moedas\":-5", "\"moedas\":0"}, {"\"pimentasColetadas\":4", "\"pimentasColetadas\":-4.5",
-                                                              "\"pimentasColetadas\":0"}},
+       {{"\"moedas\":1234", "\"moedas\":-5", "\"moedas\":0"},
+        {"\"pimentasColetadas\":4", "\"pimentasColetadas\":-4.5", "\"pimentasColetadas\":0"}},
        {"moedas: -5 → 0; ", "pimentasColetadas: -4.5 → 0"}},
   };
   auto trocar = [](std::string texto, const char* de, const char* para) {
@@ -333,7 +354,8 @@ TEST_F(PerfilTest, OddValuesAreKeptOrBroughtIntoRangeNeverRefusedWhole) {
 
 TEST_F(PerfilTest, ManyValuesOutOfRangeMakeOneShortLine) {
   std::string cenarios;
-  for (int i = 1; i <= 11; ++i) cenarios += engine::Concat(i > 1 ? "," : "", R"({"id":)", i, R"(,"estrelas":6})");
+  for (int i = 1; i <= 11; ++i)
+    cenarios += engine::Concat(i > 1 ? "," : "", R"({"id":)", i, R"(,"estrelas":6})");
   Prefs().SetString("saveNew", engine::Concat(R"({"cenariosCollection":{"cenarios":[)", cenarios, "]}}"));
   Perfil();
   int linhas = 0;
@@ -368,9 +390,11 @@ std::vector<Danificado> Danificados() {
       {"trailing bytes", completo + "x", "parse error"},
       {"not an object", "[1,2]", "holds a array, not an object"},
       {"a text", "\"saveNew\"", "not an object"},
-      {"coins as text", trocar("\"moedas\":1234", "\"moedas\":\"1234\""), "moedas: holds a string, not an integer"},
+      {"coins as text", trocar("\"moedas\":1234", "\"moedas\":\"1234\""),
+       "moedas: holds a string, not an integer"},
       {"coins true", trocar("\"moedas\":1234", "\"moedas\":true"), "holds a boolean"},
-      {"options a list", trocar("{\"audio\":0,\"vibrar\":1,\"notificacoes\":0,\"idioma\":2,\"social\":0}", "[0,1]"),
+      {"options a list",
+       trocar("{\"audio\":0,\"vibrar\":1,\"notificacoes\":0,\"idioma\":2,\"social\":0}", "[0,1]"),
        "opcoes: holds a array, not an object"},
       {"a level null", R"({"cenariosCollection":{"cenarios":[null]}})",
        "cenariosCollection.cenarios[0]: holds a null, not an object"},
@@ -379,13 +403,16 @@ std::vector<Danificado> Danificados() {
       {"levels not a list", R"({"cenariosCollection":{"cenarios":{"a":[]}}})",
        "cenariosCollection.cenarios: holds a object, not an array"},
       {"wrapper a list", R"({"coletaveisCollection":[]})", "coletaveisCollection: holds a array"},
-      {"element not an object", trocar("{\"id\":3,\"distMax\":0,\"estrelas\":0,\"distanciaCorridaTotal\":0}", "3"),
+      {"element not an object",
+       trocar("{\"id\":3,\"distMax\":0,\"estrelas\":0,\"distanciaCorridaTotal\":0}", "3"),
        "cenariosCollection.cenarios[1]: holds a number"},
-      {"name a number", trocar("\"nome\":\"Rex\"", "\"nome\":7"), "animais[0].nome: holds a number, not a string"},
+      {"name a number", trocar("\"nome\":\"Rex\"", "\"nome\":7"),
+       "animais[0].nome: holds a number, not a string"},
       {"achievement not a text", trocar("\"CgkI_b\"", "{}"), "conquistasDesbloqueadasIDs[1]: holds a object"},
       {"invalid UTF-8", trocar("\"Rex\"", "\"R\xff\xfex\""), "parse error"},
       {"deeply nested unknown key",
-       trocar("\"moedas\":1234", ("\"moedas\":1234,\"x\":" + std::string(100, '[') + std::string(100, ']')).c_str()),
+       trocar("\"moedas\":1234",
+              ("\"moedas\":1234,\"x\":" + std::string(100, '[') + std::string(100, ']')).c_str()),
        "nesting deeper than 16 levels"},
       {"a million brackets", std::string(1000000, '['), "nesting deeper than 16 levels"},
       {"larger than a record can be", "{\"x\":\"" + std::string(SaveGameJson::kMaxBytes, 'a') + "\"}",
@@ -404,7 +431,8 @@ TEST_F(PerfilTest, DamagedRecordStartsANewPlayerAndKeepsTheText) {
     PlayerInfo& pi = Perfil();
     EXPECT_EQ(Retrato(pi), novo);
     EXPECT_TRUE(engine::Log::Contains("Save Game não existe. Definindo informações iniciais."));
-    EXPECT_TRUE(engine::Log::Contains(d.motivo)) << (engine::Log::Lines().empty() ? "" : engine::Log::Lines()[0]);
+    EXPECT_TRUE(engine::Log::Contains(d.motivo))
+        << (engine::Log::Lines().empty() ? "" : engine::Log::Lines()[0]);
     EXPECT_TRUE(engine::Log::Contains("saveNew.broken-1"));
     EXPECT_TRUE(engine::Log::Contains(dir.File("saveNew.json.broken-1")));
     EXPECT_EQ(Prefs().GetString("saveNew.broken-1"), d.texto);

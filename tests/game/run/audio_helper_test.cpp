@@ -24,14 +24,16 @@ void CenaComSons(engine::World& world) {
   sons->voltarTela = "voltarTela";
 }
 
-[[maybe_unused]] const bool registrada = (engine::World::RegisterScene("TesteAudioHelper", CenaComSons), true);
+[[maybe_unused]] const bool registrada =
+    (engine::World::RegisterScene("TesteAudioHelper", CenaComSons), true);
 
 class AudioHelperTest : public ::testing::Test {
  protected:
   AudioHelperTest() {
     ReiniciarEstadoDoProcesso();
     engine::InstallStandardSystems(world);
-    for (const char* nome : {"clickBotao", "voltarTela"}) world.GetSystem<engine::AudioLibrary>()->Add(engine::AudioClip::Silent(nome, 1));
+    for (const char* nome : {"clickBotao", "voltarTela"})
+      world.GetSystem<engine::AudioLibrary>()->Add(engine::AudioClip::Silent(nome, 1));
   }
   ~AudioHelperTest() override { ReiniciarEstadoDoProcesso(); }
 

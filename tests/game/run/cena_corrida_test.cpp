@@ -82,7 +82,8 @@ TEST_F(CenaCorrida, IntroLandsOnTheRunCameraAndCountsThreeTwoOne) {
   std::vector<int> contagem;
   const float z0 = gm->jogador->Position().z;
   for (int i = 0; i < 60 * 4; ++i) {
-    if (contagem.empty() || contagem.back() != gm->ObterContagemRegressiva()) contagem.push_back(gm->ObterContagemRegressiva());
+    if (contagem.empty() || contagem.back() != gm->ObterContagemRegressiva())
+      contagem.push_back(gm->ObterContagemRegressiva());
     cena.Frames(1);
   }
   EXPECT_EQ(contagem, (std::vector<int>{3, 2, 1, 0}));

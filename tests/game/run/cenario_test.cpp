@@ -17,7 +17,8 @@ using testsupport::MundoCorrida;
 
 Cenario* Novo(MundoCorrida& m) {
   std::string erro;
-  engine::Node* n = m.World().GetSystem<engine::TemplateLibrary>()->Instantiate(m.World(), "Cenarios/seg", nullptr, erro);
+  engine::Node* n =
+      m.World().GetSystem<engine::TemplateLibrary>()->Instantiate(m.World(), "Cenarios/seg", nullptr, erro);
   EXPECT_NE(n, nullptr) << erro;
   return n ? n->GetComponent<Cenario>() : nullptr;
 }

@@ -10,12 +10,12 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "game/common/estado_processo.h"
+#include "game/run/cenario.h"
 #include "game/run/config/cenario_manager.h"
 #include "game/run/config/configs_gerais_helper.h"
 #include "game/run/config/configuracoes_gerais.h"
-#include "game/run/cenario.h"
 #include "game/run/game_manager.h"
-#include "game/common/estado_processo.h"
 #include "tests/support/test_support.h"
 
 namespace game {
@@ -23,9 +23,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json Nivel(int id) {
-  return Json{{"id", id}, {"caminhoPrefab", "seg"}, {"blocoInicial", "Cenarios/inicio"}};
-}
+Json Nivel(int id) { return Json{{"id", id}, {"caminhoPrefab", "seg"}, {"blocoInicial", "Cenarios/inicio"}}; }
 
 // The smallest templates a street can be built of: a segment 20 long with a decoration and a
 // crossing object, and an initial block that ends 30 ahead.
@@ -56,7 +54,8 @@ class ConfiguracaoTest : public ::testing::Test {
 TEST_F(ConfiguracaoTest, AbsentFieldsTakeTheDefaults) {
   ConfiguracoesGeraisScriptabelObject c;
   std::string erro;
-  ASSERT_TRUE(ConfiguracoesGeraisScriptabelObject::FromJson(Json{{"listaCenarios", {Nivel(1)}}}, "x.json", c, erro))
+  ASSERT_TRUE(
+      ConfiguracoesGeraisScriptabelObject::FromJson(Json{{"listaCenarios", {Nivel(1)}}}, "x.json", c, erro))
       << erro;
   EXPECT_EQ(c.TimerParaReviver(), 3);
   EXPECT_EQ(c.DistUmaEstrela(), 500);
@@ -70,14 +69,22 @@ TEST_F(ConfiguracaoTest, AbsentFieldsTakeTheDefaults) {
 
 TEST_F(ConfiguracaoTest, ReadsEveryLevelField) {
   Json nivel = Nivel(3);
-  nivel.update(Json{{"nome", "Halloween"}, {"custo", 700}, {"qtdEstrelas", 5}, {"imgCapa", "capa_halloween"},
-                    {"yOffroad", 0.25}, {"xBordaRua", 4.5}, {"trilhaSonora", "trilhaHalloween"},
+  nivel.update(Json{{"nome", "Halloween"},
+                    {"custo", 700},
+                    {"qtdEstrelas", 5},
+                    {"imgCapa", "capa_halloween"},
+                    {"yOffroad", 0.25},
+                    {"xBordaRua", 4.5},
+                    {"trilhaSonora", "trilhaHalloween"},
                     {"skyboxMat", {{"top", "#FF0000"}, {"horizon", "#00FF00"}, {"bottom", "#0000FF80"}}},
-                    {"corFog", {0.5, 0.25, 0.125, 1}}, {"fogStart", 10}, {"fogEnd", 40}, {"cenariosBuffer", 5}});
+                    {"corFog", {0.5, 0.25, 0.125, 1}},
+                    {"fogStart", 10},
+                    {"fogEnd", 40},
+                    {"cenariosBuffer", 5}});
   ConfiguracoesGeraisScriptabelObject c;
   std::string erro;
-  ASSERT_TRUE(ConfiguracoesGeraisScriptabelObject::FromJson(Json{{"timerParaReviver", 5}, {"listaCenarios", {nivel}}},
-                                                            "x.json", c, erro))
+  ASSERT_TRUE(ConfiguracoesGeraisScriptabelObject::FromJson(
+      Json{{"timerParaReviver", 5}, {"listaCenarios", {nivel}}}, "x.json", c, erro))
       << erro;
   const CenarioInfo& n = c.ListaCenarios()[0];
   EXPECT_EQ(c.TimerParaReviver(), 5);
@@ -111,11 +118,16 @@ TEST_F(ConfiguracaoTest, BrokenFilesNameTheirFault) {
   const Caso casos[] = {
       {"not an object", Json::array(), "x.json: expected a JSON object"},
       {"no levels", Json::object(), "x.json: /listaCenarios: expected a non-empty list"},
-      {"empty level list", Json{{"listaCenarios", Json::array()}}, "/listaCenarios: expected a non-empty list"},
-      {"timer as text", Json{{"timerParaReviver", "3"}, {"listaCenarios", {Nivel(1)}}}, "/timerParaReviver: expected"},
-      {"negative timer", Json{{"timerParaReviver", -1}, {"listaCenarios", {Nivel(1)}}}, "/timerParaReviver: expected 0 to"},
-      {"fractional star distance", Json{{"distUmaEstrela", 1.5}, {"listaCenarios", {Nivel(1)}}}, "/distUmaEstrela:"},
-      {"misspelt field", Json{{"distUmaEstrel", 10}, {"listaCenarios", {Nivel(1)}}}, "/distUmaEstrel: unknown field"},
+      {"empty level list", Json{{"listaCenarios", Json::array()}},
+       "/listaCenarios: expected a non-empty list"},
+      {"timer as text", Json{{"timerParaReviver", "3"}, {"listaCenarios", {Nivel(1)}}},
+       "/timerParaReviver: expected"},
+      {"negative timer", Json{{"timerParaReviver", -1}, {"listaCenarios", {Nivel(1)}}},
+       "/timerParaReviver: expected 0 to"},
+      {"fractional star distance", Json{{"distUmaEstrela", 1.5}, {"listaCenarios", {Nivel(1)}}},
+       "/distUmaEstrela:"},
+      {"misspelt field", Json{{"distUmaEstrel", 10}, {"listaCenarios", {Nivel(1)}}},
+       "/distUmaEstrel: unknown field"},
       {"level not an object", Json{{"listaCenarios", {3}}}, "/listaCenarios/0: expected a level object"},
       {"id zero", com("id", 0), "/listaCenarios/0/id: expected 1 to"},
       {"id missing", Json{{"listaCenarios", {{{"caminhoPrefab", "seg"}, {"blocoInicial", "b"}}}}},
@@ -123,7 +135,8 @@ TEST_F(ConfiguracaoTest, BrokenFilesNameTheirFault) {
       {"buffer of one", com("cenariosBuffer", 1), "/listaCenarios/0/cenariosBuffer: expected 2 to"},
       {"huge buffer", com("cenariosBuffer", 1000), "/listaCenarios/0/cenariosBuffer: expected 2 to"},
       {"fog colour as number", com("corFog", 3), "/listaCenarios/0/corFog: expected a colour"},
-      {"bad sky colour", com("skyboxMat", Json{{"top", "#GG0000"}}), "/listaCenarios/0/skyboxMat/top: expected a colour"},
+      {"bad sky colour", com("skyboxMat", Json{{"top", "#GG0000"}}),
+       "/listaCenarios/0/skyboxMat/top: expected a colour"},
       {"sky not an object", com("skyboxMat", "azul"), "/listaCenarios/0/skyboxMat: expected an object"},
       {"no segment template", com("caminhoPrefab", ""), "/listaCenarios/0/caminhoPrefab: missing"},
       {"no initial block", com("blocoInicial", nullptr), "/listaCenarios/0/blocoInicial: missing"},
@@ -148,14 +161,19 @@ TEST_F(ConfiguracaoTest, BrokenFilesNameTheirFault) {
 
 TEST_F(ConfiguracaoTest, StarsCountThresholdsStrictlyBelowTheDistance) {
   Usar(Json{{"listaCenarios", {Nivel(1)}}});
-  const std::pair<int, int> casos[] = {{-100, 0}, {0, 0},    {500, 0},  {501, 1},  {1000, 1},
-                                       {1001, 2}, {2000, 3}, {2001, 4}, {2500, 4}, {2501, 5}, {100000, 5}};
-  for (auto [distancia, estrelas] : casos) EXPECT_EQ(GameManager::VerificarEstrelas(distancia), estrelas) << distancia;
+  const std::pair<int, int> casos[] = {{-100, 0}, {0, 0},    {500, 0},  {501, 1},  {1000, 1},  {1001, 2},
+                                       {2000, 3}, {2001, 4}, {2500, 4}, {2501, 5}, {100000, 5}};
+  for (auto [distancia, estrelas] : casos)
+    EXPECT_EQ(GameManager::VerificarEstrelas(distancia), estrelas) << distancia;
 }
 
 TEST_F(ConfiguracaoTest, StarThresholdsNeedNotBeAscending) {
-  Usar(Json{{"distUmaEstrela", 3000}, {"distDuasEstrelas", 100}, {"distTresEstrelas", 100},
-            {"distQuatroEstrelas", 2000}, {"distCincoEstrelas", 50}, {"listaCenarios", {Nivel(1)}}});
+  Usar(Json{{"distUmaEstrela", 3000},
+            {"distDuasEstrelas", 100},
+            {"distTresEstrelas", 100},
+            {"distQuatroEstrelas", 2000},
+            {"distCincoEstrelas", 50},
+            {"listaCenarios", {Nivel(1)}}});
   EXPECT_EQ(GameManager::VerificarEstrelas(101), 3);
   EXPECT_EQ(GameManager::VerificarEstrelas(2500), 4);
 }
@@ -201,7 +219,9 @@ class ConfiguracaoArquivoTest : public ConfiguracaoTest {
     world.GetSystem<engine::TemplateLibrary>()->SetLoader(engine::TemplateLibrary::FileLoader(assets.Path()));
     std::filesystem::create_directories(assets.File("Cenarios"));
   }
-  void Escrever(const std::string& texto) { testsupport::WriteFile(assets.File("ConfiguracoesGlobais.json"), texto); }
+  void Escrever(const std::string& texto) {
+    testsupport::WriteFile(assets.File("ConfiguracoesGlobais.json"), texto);
+  }
   const ConfiguracoesGeraisScriptabelObject* Carregar() {
     std::string erro;
     return ConfigsGeraisHelper::ObterConfigs(world, erro);
@@ -248,9 +268,11 @@ TEST_F(ConfiguracaoArquivoTest, ResourceCheckNamesTheMissingTemplate) {
   std::string erro;
   engine::Log::ClearMemory();
   EXPECT_FALSE(ConfigsGeraisHelper::VerificarRecursos(world, erro));
-  EXPECT_EQ(erro, "the game scene cannot start: ConfiguracoesGlobais.json: /listaCenarios/0/caminhoPrefab: level 1: "
-                  "segment template \"Cenarios/seg\" cannot be loaded: " +
-                      assets.File("Cenarios/seg.json") + ": no such file");
+  EXPECT_EQ(
+      erro,
+      "the game scene cannot start: ConfiguracoesGlobais.json: /listaCenarios/0/caminhoPrefab: level 1: "
+      "segment template \"Cenarios/seg\" cannot be loaded: " +
+          assets.File("Cenarios/seg.json") + ": no such file");
   EXPECT_TRUE(engine::Log::Contains(erro));
 
   testsupport::WriteFile(assets.File("Cenarios/seg.json"), kSegmento.dump());
@@ -265,7 +287,8 @@ TEST_F(ConfiguracaoArquivoTest, TemplatesThatCannotMakeAStreetAreRefusedAtLoad) 
   const std::string deSeg = " (the segment template of level 1)";
   const std::string doBloco = " (the initial block of level 1)";
   const std::string curto = ": the segment ends at ";
-  const std::string reto = " from its origin; it must end straight ahead along +z (x 0, y 0), at least 1 away";
+  const std::string reto =
+      " from its origin; it must end straight ahead along +z (x 0, y 0), at least 1 away";
   auto campos = [](Json t, const char* campo, Json valor) {
     t["components"][0]["fields"][campo] = std::move(valor);
     return t;
@@ -293,8 +316,10 @@ TEST_F(ConfiguracaoArquivoTest, TemplatesThatCannotMakeAStreetAreRefusedAtLoad) 
   };
   const Caso casos[] = {
       {"no initial block", "inicio", nullptr,
-       "ConfiguracoesGlobais.json: /listaCenarios/0/blocoInicial: level 1: initial block \"Cenarios/inicio\" cannot be "
-       "loaded: " + inicio + ": no such file"},
+       "ConfiguracoesGlobais.json: /listaCenarios/0/blocoInicial: level 1: initial block \"Cenarios/inicio\" "
+       "cannot be "
+       "loaded: " +
+           inicio + ": no such file"},
       {"no Cenario at the root", "seg", Json{{"children", {{{"name", "fim"}}}}},
        seg + ": /components: no Cenario at the root; the street is built of Cenario templates" + deSeg},
       {"no Cenario at the block's root", "inicio", Json::object(),
@@ -308,46 +333,74 @@ TEST_F(ConfiguracaoArquivoTest, TemplatesThatCannotMakeAStreetAreRefusedAtLoad) 
       {"a reference to no node", "seg", campos(kSegmento, "finalCenario", "nada"),
        seg + ": /components/0/fields/finalCenario: no node \"nada\" in the template" + deSeg},
       {"no end marker", "seg", semFinal,
-       seg + ": /components/0/fields/finalCenario: missing; a segment ends at this marker, where the next one starts" +
+       seg +
+           ": /components/0/fields/finalCenario: missing; a segment ends at this marker, where the next one "
+           "starts" +
            deSeg},
-      {"zero length", "seg", fim(kSegmento, {0, 0, 0}), seg + ": /children/2/position" + curto + "(0, 0, 0)" + reto + deSeg},
+      {"zero length", "seg", fim(kSegmento, {0, 0, 0}),
+       seg + ": /children/2/position" + curto + "(0, 0, 0)" + reto + deSeg},
       {"the marker is the root", "seg", campos(kSegmento, "finalCenario", "."),
        seg + ": /components/0/fields/finalCenario" + curto + "(0, 0, 0)" + reto + deSeg},
-      {"backwards", "seg", fim(kSegmento, {0, 0, -20}), seg + ": /children/2/position" + curto + "(0, 0, -20)" + reto + deSeg},
+      {"backwards", "seg", fim(kSegmento, {0, 0, -20}),
+       seg + ": /children/2/position" + curto + "(0, 0, -20)" + reto + deSeg},
       {"shorter than a frame's run", "seg", fim(kSegmento, {0, 0, 0.5}),
        seg + ": /children/2/position" + curto + "(0, 0, 0.5)" + reto + deSeg},
-      {"sideways", "seg", fim(kSegmento, {3, 0, 20}), seg + ": /children/2/position" + curto + "(3, 0, 20)" + reto + deSeg},
-      {"uphill", "seg", fim(kSegmento, {0, 1, 20}), seg + ": /children/2/position" + curto + "(0, 1, 20)" + reto + deSeg},
-      {"a switched-off Cenario", "seg", [] {
+      {"sideways", "seg", fim(kSegmento, {3, 0, 20}),
+       seg + ": /children/2/position" + curto + "(3, 0, 20)" + reto + deSeg},
+      {"uphill", "seg", fim(kSegmento, {0, 1, 20}),
+       seg + ": /children/2/position" + curto + "(0, 1, 20)" + reto + deSeg},
+      {"a switched-off Cenario", "seg",
+       [] {
          Json t = kSegmento;
          t["components"][0]["enabled"] = false;
          return t;
        }(),
-       seg + ": /components/0/enabled: the Cenario is switched off, so the segment would never be dressed" + deSeg},
+       seg + ": /components/0/enabled: the Cenario is switched off, so the segment would never be dressed" +
+           deSeg},
       {"bounds that vanish", "seg", campos(kSegmento, "scaleBounds", 0),
-       seg + ": /components/0/fields/scaleBounds: expected more than 0, got 0; the street's meshes would vanish from view" +
+       seg +
+           ": /components/0/fields/scaleBounds: expected more than 0, got 0; the street's meshes would "
+           "vanish from view" +
            deSeg},
       {"a crossing object never or always shown", "seg", campos(kSegmento, "chanceObjetoTransitivo", 0),
-       seg + ": /components/0/fields/chanceObjetoTransitivo: expected 1 or more (shown once in that many dressings), "
-             "got 0" + deSeg},
+       seg +
+           ": /components/0/fields/chanceObjetoTransitivo: expected 1 or more (shown once in that many "
+           "dressings), "
+           "got 0" +
+           deSeg},
       {"the crossing object is the segment", "seg", campos(kSegmento, "objetoTransitivo", "."),
-       seg + ": /components/0/fields/objetoTransitivo: the root itself; it would carry the whole segment across the "
-             "street" + deSeg},
+       seg +
+           ": /components/0/fields/objetoTransitivo: the root itself; it would carry the whole segment "
+           "across the "
+           "street" +
+           deSeg},
       {"the crossing object carries the end", "seg", carroLevaFim,
-       seg + ": /components/0/fields/objetoTransitivo: it holds the end marker finalCenario, which would move across "
-             "the street with it" + deSeg},
+       seg +
+           ": /components/0/fields/objetoTransitivo: it holds the end marker finalCenario, which would move "
+           "across "
+           "the street with it" +
+           deSeg},
       {"a decoration is the segment", "seg", campos(kSegmento, "objetosVariaveis", {"a", "."}),
-       seg + ": /components/0/fields/objetosVariaveis/1: the root itself; dressing would hide or show the whole "
-             "segment" + deSeg},
+       seg +
+           ": /components/0/fields/objetosVariaveis/1: the root itself; dressing would hide or show the "
+           "whole "
+           "segment" +
+           deSeg},
       {"a kid template missing", "seg", campos(kSegmento, "prefabInimigo", "Criancas/nada"),
        seg + ": /components/0/fields/prefabInimigo: kid template \"Criancas/nada\" cannot be loaded: " +
            assets.File("Criancas/nada.json") + ": no such file" + deSeg},
       {"the block ends behind the start", "inicio", fim(kBloco, {0, 0, -5}),
-       inicio + ": /children/0/position: the initial block ends at (0, 0, -5); it must end on the street's centre line "
-                "ahead of the start (x 0, y 0, z more than 0)" + doBloco},
+       inicio +
+           ": /children/0/position: the initial block ends at (0, 0, -5); it must end on the street's centre "
+           "line "
+           "ahead of the start (x 0, y 0, z more than 0)" +
+           doBloco},
       {"the block turns the street aside", "inicio", blocoGirado,
-       inicio + ": /children/0/position: the initial block ends at (30, 0, 0); it must end on the street's centre line "
-                "ahead of the start (x 0, y 0, z more than 0)" + doBloco},
+       inicio +
+           ": /children/0/position: the initial block ends at (30, 0, 0); it must end on the street's centre "
+           "line "
+           "ahead of the start (x 0, y 0, z more than 0)" +
+           doBloco},
   };
   Escrever(Json{{"listaCenarios", {Nivel(1)}}}.dump());
   for (const Caso& caso : casos) {

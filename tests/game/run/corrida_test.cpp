@@ -70,7 +70,8 @@ TEST(CorridaConstrucao, MissingAssetsAreReportedAndNothingRuns) {
     const char* linha;
   };
   const Caso casos[] = {
-      {"no configuration", false, true, "the run cannot be built: resource \"ConfiguracoesGlobais\" not found"},
+      {"no configuration", false, true,
+       "the run cannot be built: resource \"ConfiguracoesGlobais\" not found"},
       {"no segment template", true, false, "the run cannot be built: level 1 segment"},
   };
   for (const Caso& caso : casos) {
@@ -112,7 +113,8 @@ TEST(CorridaInicio, IntroFliesTheMenuCameraOntoTheRunCameraThenCountsDown) {
   EXPECT_TRUE(gm.asTrilha->IsPlaying());
   for (size_t i = 0; i < gm.cenariosInstanciados.size(); ++i) {
     for (size_t j = 0; j < gm.cenariosInstanciados.size(); ++j)
-      EXPECT_EQ(gm.cenariosInstanciados[j]->GetNode().ActiveSelf(), j <= i) << "frame " << i << " segment " << j;
+      EXPECT_EQ(gm.cenariosInstanciados[j]->GetNode().ActiveSelf(), j <= i)
+          << "frame " << i << " segment " << j;
     m.Frames(1);
   }
 
@@ -211,7 +213,8 @@ TEST(CorridaVelocidade, RecoveryStepsUpToTheLastSpeedThenTheRampTakesOver) {
       if (gm.velocidade != anterior) passos.push_back(anterior = gm.velocidade);
     }
     ASSERT_EQ(passos.size(), caso.esperado.size()) << caso.inicio;
-    for (size_t i = 0; i < passos.size(); ++i) EXPECT_NEAR(passos[i], caso.esperado[i], 1e-4) << caso.inicio << " #" << i;
+    for (size_t i = 0; i < passos.size(); ++i)
+      EXPECT_NEAR(passos[i], caso.esperado[i], 1e-4) << caso.inicio << " #" << i;
     EXPECT_FALSE(gm.recuperarVelocidade);
   }
 }
@@ -271,7 +274,8 @@ TEST(CorridaTrilha, ShiftComesOnlyPastTheLimit) {
   for (float z = 25; z <= 1000; z += 25) m.MoverJogador(z);
   EXPECT_EQ(gm.nResetsDistancia, 0);
   EXPECT_FLOAT_EQ(m.Jogador().Position().z, 1000);
-  EXPECT_FLOAT_EQ(gm.cenariosInstanciados[1]->GetNode().Position().z, 950);  // 1000 is its end: no recycling yet
+  EXPECT_FLOAT_EQ(gm.cenariosInstanciados[1]->GetNode().Position().z,
+                  950);  // 1000 is its end: no recycling yet
   m.MoverJogador(1000.5f);
   EXPECT_EQ(gm.nResetsDistancia, 1);
   EXPECT_NEAR(m.Jogador().Position().z, 0.5f, 1e-4);
@@ -289,7 +293,8 @@ TEST(CorridaQueries, RoundingAndKidsPerSegment) {
     EXPECT_EQ(gm.GetDistanciaCorridaEmInt(), esperado) << d;
     EXPECT_EQ(gm.GetDistanciaVoandoEmInt(), esperado) << d;
   }
-  const std::pair<float, int> criancas[] = {{0, 3}, {1000, 5}, {1500, 6}, {2999, 9}, {3000, 10}, {9000, 10}, {-5, 3}};
+  const std::pair<float, int> criancas[] = {{0, 3},     {1000, 5},  {1500, 6}, {2999, 9},
+                                            {3000, 10}, {9000, 10}, {-5, 3}};
   for (auto [d, esperado] : criancas) {
     gm.distanciaCorrida = d;
     EXPECT_EQ(gm.ObterQtdInimigosPorBloco(), esperado) << d;

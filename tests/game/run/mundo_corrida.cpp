@@ -9,9 +9,9 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "game/common/estado_processo.h"
 #include "game/run/cenario.h"
 #include "game/run/game_manager.h"
-#include "game/common/estado_processo.h"
 #include "game/services/audio_helper.h"
 
 namespace testsupport {
@@ -35,7 +35,8 @@ std::string Segmento(int chance) {
   "components": [{"type": "Cenario", "fields": {
     "finalCenario": "finalCenario", "objectosUnicosLadoDireito": ["dir0", "dir1"],
     "objectosUnicosLadoEsquerdo": ["esq0"], "objetosVariaveis": ["var0"], "objetoTransitivo": "carro",
-    "chanceObjetoTransitivo": )" + std::to_string(chance) + R"(}}],
+    "chanceObjetoTransitivo": )" +
+         std::to_string(chance) + R"(}}],
   "children": [
     {"name": "finalCenario", "position": [0, 0, 50]},
     {"name": "chao", "mesh": {"primitive": "box", "boundsScale": 2}},
@@ -51,7 +52,8 @@ const char* kBlocoInicial = R"({"name": "inicio",
   "children": [{"name": "finalCenario", "position": [0, 0, 50]}]})";
 
 std::string Substituir(std::string texto, const std::string& de, const std::string& para) {
-  for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de)) texto.replace(p, de.size(), para);
+  for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de))
+    texto.replace(p, de.size(), para);
   return texto;
 }
 
@@ -73,7 +75,8 @@ MundoCorrida::MundoCorrida(Opcoes opcoes) {
   platform.resources.SetRoot(assets_.Path());
   w.GetSystem<engine::TemplateLibrary>()->SetLoader(engine::TemplateLibrary::FileLoader(assets_.Path()));
   auto* clips = w.GetSystem<engine::AudioLibrary>();
-  for (const char* nome : {"somPausa", "somRetomar", "trilhaBairro", "trilhaParque", "trilhaFimDeJogo", "clickBotao"})
+  for (const char* nome :
+       {"somPausa", "somRetomar", "trilhaBairro", "trilhaParque", "trilhaFimDeJogo", "clickBotao"})
     clips->Add(engine::AudioClip::Silent(nome, 1));
 
   game::GameManager::idCenarioSelecionado = opcoes.idCenario;

@@ -32,7 +32,7 @@ class MundoCorrida {
   struct Opcoes {
     int cenariosBuffer = 4;
     int chanceObjetoTransitivo = 15;
-    int idCenario = 1;  // chosen before the first frame; 0 leaves it to the profile
+    int idCenario = 1;         // chosen before the first frame; 0 leaves it to the profile
     bool configuracao = true;  // write ConfiguracoesGlobais.json
     bool segmento = true;      // write Cenarios/seg.json
   };

@@ -44,8 +44,8 @@ engine::Node* SegmentosComNeve(engine::World& world) {
                {"fields", {{"particulas", seg + "/neve"}, {"offsetCamera", {0, 0, 12}}}}}}}}}}});
   }
   std::string erro;
-  engine::Node* raiz = world.GetSystem<engine::TemplateLibrary>()->InstantiateJson(world, arvore, "segmentos",
-                                                                                   nullptr, erro);
+  engine::Node* raiz =
+      world.GetSystem<engine::TemplateLibrary>()->InstantiateJson(world, arvore, "segmentos", nullptr, erro);
   EXPECT_NE(raiz, nullptr) << erro;
   return raiz;
 }
@@ -113,7 +113,8 @@ TEST(MostrarFPS, WholeFramesPerSecondOfRealTime) {
     float segundos;
     int fps;
   };
-  const Caso casos[] = {{1.0f / 60, 60}, {1.0f / 30, 30}, {1.0f / 144, 144}, {0.021f, 47}, {0.25f, 4}, {0, 0}};
+  const Caso casos[] = {{1.0f / 60, 60}, {1.0f / 30, 30}, {1.0f / 144, 144},
+                        {0.021f, 47},    {0.25f, 4},      {0, 0}};
   for (const Caso& c : casos) EXPECT_EQ(MostrarFPS::FpsDoQuadro(c.segundos), c.fps) << c.segundos;
 }
 

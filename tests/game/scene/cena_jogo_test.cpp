@@ -23,7 +23,9 @@
 namespace game {
 namespace {
 
-engine::Node* No(engine::World& world, const std::string& caminho) { return world.FindPath("Jogo/" + caminho); }
+engine::Node* No(engine::World& world, const std::string& caminho) {
+  return world.FindPath("Jogo/" + caminho);
+}
 
 // One row per object: its path under the scene root, a component it must carry (by name), and
 // whether it starts shown.
@@ -136,7 +138,8 @@ TEST(CenaJogo, ReferencesPointWhereTheSceneMeansThem) {
   // The stick sits in the hidden in-run panel, so it wakes only when a run shows it.
   auto* joystick = No(w, "Canvas/hud/hudInGame/controles/joystick")->GetComponent<JoystickVirtual>();
   ASSERT_NE(joystick, nullptr);
-  EXPECT_EQ(joystick->cg.Get(), No(w, "Canvas/hud/hudInGame/controles/joystick")->GetComponent<engine::CanvasGroup>());
+  EXPECT_EQ(joystick->cg.Get(),
+            No(w, "Canvas/hud/hudInGame/controles/joystick")->GetComponent<engine::CanvasGroup>());
   ASSERT_NE(joystick->joystick.Get(), nullptr);
   EXPECT_EQ(&joystick->joystick->GetNode(), No(w, "Canvas/hud/hudInGame/controles/joystick/knob"));
 }

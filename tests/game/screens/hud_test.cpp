@@ -15,8 +15,8 @@
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_system.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_status.h"
 #include "game/run/game_manager.h"
@@ -176,8 +176,13 @@ TEST(HUD, SteeringKeysAndTheGamepadStickHideTheInstructions) {
     bool oculta;
   };
   const Caso casos[] = {
-      {"Left", "Left", true},  {"Right", "Right", true}, {"A", "A", true},    {"D", "D", true},
-      {"stick", nullptr, true}, {"Space jumps", "Space", true}, {"Up steers nothing", "Up", false},
+      {"Left", "Left", true},
+      {"Right", "Right", true},
+      {"A", "A", true},
+      {"D", "D", true},
+      {"stick", nullptr, true},
+      {"Space jumps", "Space", true},
+      {"Up steers nothing", "Up", false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -18,9 +18,7 @@ class OpcoesTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() {
-    ReiniciarEstadoDoProcesso();
-  }
+  static void Reset() { ReiniciarEstadoDoProcesso(); }
 };
 
 TEST_F(OpcoesTest, FreshRecordIsAllZero) {
@@ -34,8 +32,8 @@ TEST_F(OpcoesTest, DefaultsTurnEverythingOnAndPickPortugueseOnlyForPortuguese) {
     const char* sistema;
     int idioma;
   };
-  const Caso casos[] = {{"pt", 1}, {"pt-br", 1}, {"pt_BR", 1}, {"en", 0}, {"de", 0}, {"es", 0},
-                        {"fr", 0}, {"zh", 0},    {"ptx", 0},   {"", 0}};
+  const Caso casos[] = {{"pt", 1}, {"pt-br", 1}, {"pt_BR", 1}, {"en", 0},  {"de", 0},
+                        {"es", 0}, {"fr", 0},    {"zh", 0},    {"ptx", 0}, {"", 0}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.sistema);
     engine::Log::ClearMemory();

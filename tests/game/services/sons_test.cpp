@@ -73,12 +73,15 @@ TEST(SonsSintetizados, EveryNamedClipRendersToARealSound) {
   EXPECT_TRUE(engine::Log::Lines().empty()) << ::testing::PrintToString(engine::Log::Lines());
 
   // the level loops loop; the game-over music plays once
-  for (std::string_view music : {"trilhaBairro", "trilhaParque", "trilhaHalloween", "trilhaNatal", "trilhaFimDeJogo"}) {
+  for (std::string_view music :
+       {"trilhaBairro", "trilhaParque", "trilhaHalloween", "trilhaNatal", "trilhaFimDeJogo"}) {
     ASSERT_TRUE(names.count(std::string(music))) << music;
     nlohmann::json json;
     std::string error;
-    ASSERT_EQ(engine::LoadJsonFile(std::string(PAWBOLT_ASSETS_DIR) + "/Sons/" + std::string(music) + ".json", json, error),
-              engine::JsonLoadStatus::OK) << error;
+    ASSERT_EQ(engine::LoadJsonFile(std::string(PAWBOLT_ASSETS_DIR) + "/Sons/" + std::string(music) + ".json",
+                                   json, error),
+              engine::JsonLoadStatus::OK)
+        << error;
     engine::SynthRecipe recipe;
     ASSERT_TRUE(engine::ReadSynthRecipe(json, music, recipe, error)) << error;
     EXPECT_EQ(recipe.loop, music != "trilhaFimDeJogo") << music;
@@ -131,11 +134,13 @@ TEST(SonsSintetizados, ReadsThroughThePlatformAndReportsBrokenRecipes) {
   EXPECT_EQ(good->Frames(), static_cast<size_t>(0.12 * 44100));
 
   EXPECT_EQ(library.Resolve("quebrado"), nullptr);
-  EXPECT_TRUE(engine::Log::Contains("sound recipe 'Sons/quebrado': voices[0].wave: unknown waveform \"sqare\""))
+  EXPECT_TRUE(
+      engine::Log::Contains("sound recipe 'Sons/quebrado': voices[0].wave: unknown waveform \"sqare\""))
       << ::testing::PrintToString(engine::Log::Lines());
   EXPECT_EQ(library.Resolve("ausente"), nullptr);
   EXPECT_TRUE(engine::Log::Contains("Sons/ausente")) << ::testing::PrintToString(engine::Log::Lines());
-  EXPECT_EQ(testsupport::ReadFile(dir.File("Sons/quebrado.json")), R"({"voices":[{"duration":0.1,"wave":"sqare"}]})")
+  EXPECT_EQ(testsupport::ReadFile(dir.File("Sons/quebrado.json")),
+            R"({"voices":[{"duration":0.1,"wave":"sqare"}]})")
       << "a broken recipe is kept as it was";
 
   engine::World bare;

@@ -1,7 +1,7 @@
 #pragma once
 // The real game scene in a headless host world, as `pawbolt --headless` runs it: every system, the
-// real assets, a fresh data folder, the process-wide game state reset, a seeded random generator and the automation driver, so a test
-// can step frames, read and set fields directly, or speak the driver's commands.
+// real assets, a fresh data folder, the process-wide game state reset, a seeded random generator and the
+// automation driver, so a test can step frames, read and set fields directly, or speak the driver's commands.
 
 #include <cstdint>
 #include <memory>
