@@ -54,7 +54,7 @@ void AvisoArquivoGuardado::Update() {
     for (size_t i = jaAvisados; i < guardados->size(); ++i)
       onde += engine::Concat(i > jaAvisados ? "\n" : "", (*guardados)[i]);
     jaAvisados = guardados->size();
-    Mostrar(engine::Concat("Some saved data could not be read, so it was kept aside, not lost:\n", onde,
+    Mostrar(engine::Concat("Some saved data could not be used as it was, so a copy was kept aside, not lost:\n", onde,
                            "\nThe README (\"Where data is kept\") says how to restore it."));
     return;
   }
