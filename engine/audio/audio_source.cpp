@@ -14,6 +14,7 @@ ENGINE_REGISTER_COMPONENT(AudioSource, [](FieldTable<AudioSource>& f) {
   f.Field("loop", &AudioSource::loop);
   f.Field("playOnAwake", &AudioSource::playOnAwake);
   f.Field("mute", &AudioSource::mute);
+  f.Field("bus", &AudioSource::bus);
 })
 
 void AudioSource::OnEnable() {

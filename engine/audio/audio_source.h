@@ -24,6 +24,7 @@ class AudioSource : public Component {
   bool loop = false;         // taken when the main voice starts
   bool playOnAwake = false;  // plays the clip each time the source is enabled
   bool mute = false;         // keeps playing, silently
+  std::string bus;           // "music" or "effects" (the default); taken when a voice starts
 
   // hooks
   void OnEnable() override;

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_audio_backend.h"
+#include "engine/audio/offline_mix.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -39,6 +40,8 @@ void AudioSystem::SetGlobalVolume(float volume) {
   backend_->SetGlobalVolume(volume);
 }
 
+void AudioSystem::SetBusGain(AudioBus bus, float gain) { buses_.gain[static_cast<int>(bus)] = Volume01(gain); }
+
 void AudioSystem::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
@@ -60,9 +63,9 @@ int AudioSystem::ActiveVoices() const {
 
 // ---- voices ------------------------------------------------------------------------------------
 
-float AudioSystem::VolumeOf(const Voice& voice, const AudioSource& owner) {
+float AudioSystem::VolumeOf(const Voice& voice, const AudioSource& owner) const {
   if (owner.mute) return 0;
-  return Volume01(Volume01(owner.volume) * voice.volumeScale);
+  return VoiceGain(Volume01(Volume01(owner.volume) * voice.volumeScale), voice.bus, buses_);
 }
 
 int AudioSystem::FreeSlot() {
@@ -108,6 +111,8 @@ AudioSystem::VoiceId AudioSystem::Start(AudioSource& owner, const AudioClip& cli
   v.loop = !oneShot && owner.loop;
   v.oneShot = oneShot;
   v.paused = false;
+  if (!ParseAudioBus(owner.bus, v.bus))
+    Log::Line(Concat("audio source ", owner.GetNode().Path(), ": no bus \"", owner.bus, "\"; playing on effects"));
   v.sentVolume = VolumeOf(v, owner);
   backend_->Play(slot, clip, v.sentVolume, v.pitch, v.loop);
   if (paused_) backend_->Pause(slot);

@@ -19,6 +19,10 @@
 // and mute are read every frame and forwarded when they change (fades); pitch and loop are taken
 // when a voice starts.
 //
+// Each voice plays on its source's bus (audio_bus.h); what the backend hears as a voice's volume
+// is the source's volume times that bus's gain, so a bus change reaches every voice on it the
+// next frame.
+//
 // The backend mirrors all of this (audio_backend.h); NullAudioBackend is the default.
 
 #include <cstdint>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_bus.h"
 #include "engine/core/object.h"
 #include "engine/core/system.h"
 
@@ -50,6 +55,11 @@ class AudioSystem : public System {
   // Like a listener's volume: 0..1, clamped (NaN reads as 0); forwarded to the backend on change.
   void SetGlobalVolume(float volume);
   float GlobalVolume() const { return globalVolume_; }
+
+  // 0..1, clamped (NaN reads as 0); voices on the bus follow from the next frame.
+  void SetBusGain(AudioBus bus, float gain);
+  float BusGain(AudioBus bus) const { return buses_.Of(bus); }
+  const AudioBusGains& BusGains() const { return buses_; }
 
   // Holds every voice where it is, on top of any source's own pause; voices started meanwhile
   // start held.
@@ -85,6 +95,7 @@ class AudioSystem : public System {
     bool loop = false;
     bool oneShot = false;
     bool paused = false;  // by its source
+    AudioBus bus = AudioBus::EFFECTS;
   };
 
   // for AudioSource
@@ -99,12 +110,13 @@ class AudioSystem : public System {
 
   int FreeSlot();
   void Release(int index);
-  static float VolumeOf(const Voice& voice, const AudioSource& owner);
+  float VolumeOf(const Voice& voice, const AudioSource& owner) const;
 
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Voice> voices_;
   uint64_t nextOrder_ = 1;
   float globalVolume_ = 1;
+  AudioBusGains buses_;
   bool paused_ = false;
 };
 

@@ -20,6 +20,10 @@ constexpr float kPitchStep = 1.0f / 200.0f;
 constexpr float kMinPitch = 0.05f;
 constexpr float kMaxPitch = 8.0f;
 
+// SDL_mixer clamps its channel sum at full scale before the post-mix hook sees it, so channels
+// play at half and the hook makes up for it: a pile-up of effects reaches the limiter whole.
+constexpr float kChannelHeadroom = 0.5f;
+
 float QuantisedPitch(float pitch) {
   if (!std::isfinite(pitch)) return 1;
   return std::round(pitch / kPitchStep) * kPitchStep;
@@ -27,13 +31,52 @@ float QuantisedPitch(float pitch) {
 
 int MixerVolume(float volume) {
   if (!(volume > 0)) return 0;  // NaN too
-  return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+  return static_cast<int>(std::lround(std::min(volume, 1.0f) * kChannelHeadroom * MIX_MAX_VOLUME));
 }
 
 }  // namespace
 
 MixerAudioBackend::MixerAudioBackend(int voiceCount, int rate, SDL_AudioFormat format, int channels)
-    : voiceCount_(voiceCount), rate_(rate), format_(format), deviceChannels_(channels) {}
+    : voiceCount_(voiceCount),
+      rate_(rate),
+      format_(format),
+      deviceChannels_(channels),
+      scratch_(static_cast<size_t>(kBufferFrames) * static_cast<size_t>(channels)) {}
+
+void SDLCALL MixerAudioBackend::PostMix(void* self, Uint8* stream, int len) {
+  static_cast<MixerAudioBackend*>(self)->Master(stream, len);
+}
+
+void MixerAudioBackend::Master(Uint8* stream, int len) {
+  if (!stream || len <= 0) return;
+  const float volume = masterVolume_.load(std::memory_order_relaxed);
+  const float makeUp = 1.0f / kChannelHeadroom;
+  const size_t channels = static_cast<size_t>(deviceChannels_);
+  if (format_ == AUDIO_F32SYS) {
+    const size_t frames = static_cast<size_t>(len) / (sizeof(float) * channels);
+    // SDL hands the block over aligned for its own float mixing.
+    float* block = reinterpret_cast<float*>(stream);
+    for (size_t i = 0; i < frames * channels; ++i) block[i] *= makeUp;
+    ApplyMaster(block, frames, deviceChannels_, rate_, volume, limiter_);
+    return;
+  }
+  // 16-bit: through the float scratch a block at a time, so the same code limits it.
+  const size_t samples = static_cast<size_t>(len) / sizeof(int16_t);
+  for (size_t done = 0; done < samples;) {
+    const size_t n = std::min(scratch_.size() - scratch_.size() % channels, samples - done);
+    for (size_t i = 0; i < n; ++i) {
+      int16_t s;
+      std::memcpy(&s, stream + (done + i) * sizeof s, sizeof s);
+      scratch_[i] = static_cast<float>(s) / 32768.0f * makeUp;
+    }
+    ApplyMaster(scratch_.data(), n / channels, deviceChannels_, rate_, volume, limiter_);
+    for (size_t i = 0; i < n; ++i) {
+      const int16_t s = static_cast<int16_t>(std::lround(std::clamp(scratch_[i], -1.0f, 1.0f) * 32767.0f));
+      std::memcpy(stream + (done + i) * sizeof s, &s, sizeof s);
+    }
+    done += n;
+  }
+}
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int voiceCount, std::string& error) {
   if (voiceCount <= 0) {
@@ -70,14 +113,17 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int voiceCount, std::
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  // The master volume outlives a closed device; a new one starts at full.
+  // The master volume outlives a closed device; it stays at full, the post-mix hook applies ours.
   Mix_MasterVolume(MIX_MAX_VOLUME);
-  return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(voiceCount, rate, format, channels));
+  std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(voiceCount, rate, format, channels));
+  Mix_SetPostMix(&MixerAudioBackend::PostMix, backend.get());
+  return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
   // Channels first: a chunk must not be freed while the mixer thread reads it.
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
   for (auto& c : cache_) Mix_FreeChunk(c->chunk);
   cache_.clear();
   Mix_CloseAudio();
@@ -174,7 +220,9 @@ void MixerAudioBackend::SetVoiceVolume(int voice, float volume) {
   if (ValidVoice(voice)) Mix_Volume(voice, MixerVolume(volume));
 }
 
-void MixerAudioBackend::SetGlobalVolume(float volume) { Mix_MasterVolume(MixerVolume(volume)); }
+void MixerAudioBackend::SetGlobalVolume(float volume) {
+  masterVolume_.store(volume > 0 ? std::min(volume, 1.0f) : 0.0f, std::memory_order_relaxed);
+}
 
 bool InstallMixerAudio(World& world) {
   AudioSystem* system = world.GetSystem<AudioSystem>();

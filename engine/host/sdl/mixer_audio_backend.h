@@ -6,18 +6,22 @@
 // of time. Conversions are kept until the backend closes; a frame that replays known clips at
 // known pitches allocates nothing.
 //
-// Volumes: a voice's volume is its channel's volume; the global volume is the mixer's master
-// volume, so a fade of either never touches the others.
+// Volumes: a voice's volume (its source's volume times its bus's gain, as the audio system
+// sends it) is its channel's volume. The mixer's own master volume stays at full: the global
+// volume and the engine's limiter are applied (after undoing the channels' headroom, see the .cpp) to the mixed block in a post-mix hook, by the same
+// ApplyMaster the offline mix uses (soft_limiter.h), so what tests render is what is heard.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/soft_limiter.h"
 
 namespace engine {
 
@@ -63,12 +67,19 @@ class MixerAudioBackend final : public AudioBackend {
   MixerAudioBackend(int voiceCount, int rate, SDL_AudioFormat format, int channels);
   Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
   bool ValidVoice(int voice) const { return voice >= 0 && voice < voiceCount_; }
+  // Runs on the audio thread with each mixed block.
+  static void SDLCALL PostMix(void* self, Uint8* stream, int len);
+  void Master(Uint8* stream, int len);
 
   int voiceCount_;
   int rate_;
   SDL_AudioFormat format_;
   int deviceChannels_;
   std::vector<std::unique_ptr<Converted>> cache_;
+  std::atomic<float> masterVolume_{1.0f};
+  // audio thread only
+  SoftLimiterState limiter_;
+  std::vector<float> scratch_;  // a 16-bit block as floats; sized once, at open
 };
 
 // What a host calls once its world exists: opens the mixer for the world's AudioSystem and
