@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio_library.h"
+#include "engine/audio/audio_mix_levels.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/component_type.h"
@@ -243,6 +244,37 @@ TEST_F(AudioTest, SourceVolumeAndMuteChangesReachThePlayingVoice) {
                    "audio voice volume voice=0 volume=0.5", "audio voice volume voice=1 volume=0.25",
                    "audio voice volume voice=0 volume=0", "audio voice volume voice=1 volume=0",
                    "audio voice volume voice=0 volume=1", "audio voice volume voice=1 volume=0.5"}));
+}
+
+TEST_F(AudioTest, EachVoicePlaysAtItsBusGainAndFollowsItsChanges) {
+  audio.SetBusGain(AudioBus::MUSIC, 0.25f);
+  audio.SetBusGain(AudioBus::EFFECTS, 0.5f);
+  AudioSource* music = MakeSource("music", "music");
+  music->bus = "music";
+  AudioSource* effects = MakeSource("effects", "coin");  // no bus: effects
+  AudioSource* odd = MakeSource("odd", "jump");
+  odd->bus = "voices";
+  music->Play();
+  effects->Play();
+  odd->Play();
+  EXPECT_EQ(CountLines("audio source odd: no bus \"voices\"; playing on effects"), 1);
+  Events();
+  audio.SetBusGain(AudioBus::MUSIC, 0.5f);  // a level change reaches the music only, next frame
+  audio.SetBusGain(AudioBus::EFFECTS, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(audio.BusGain(AudioBus::EFFECTS), 0.0f);
+  Steps(1);
+  EXPECT_EQ(Events(), (Lines{"audio voice volume voice=0 volume=0.5", "audio voice volume voice=1 volume=0",
+                             "audio voice volume voice=2 volume=0"}));
+}
+
+TEST_F(AudioTest, MixLevelsFromTheSceneSetTheBuses) {
+  auto* levels = world.CreateNode("mix")->AddComponent<AudioMixLevels>();
+  levels->music = 0.2f;
+  levels->effects = 3;  // clamped
+  levels->SetEnabled(false);
+  levels->SetEnabled(true);  // as a scene's levels are read when they come on
+  EXPECT_FLOAT_EQ(audio.BusGain(AudioBus::MUSIC), 0.2f);
+  EXPECT_FLOAT_EQ(audio.BusGain(AudioBus::EFFECTS), 1.0f);
 }
 
 TEST(AudioVoicePool, FullPoolStealsTheOldestOneShotButNeverAMainVoice) {
