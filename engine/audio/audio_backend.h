@@ -15,14 +15,15 @@ class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
 
-  // `clip` lives at least until this voice's Stop. `volume` is 0..1 before the global volume;
+  // `clip` lives at least until this voice's Stop. `volume` is 0..1, the source's volume times
+  // its bus's gain, before the master stage (global volume, then the limiter: soft_limiter.h);
   // `pitch` >= 0 scales speed (and so length), 1 being as recorded.
   virtual void Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop) = 0;
   virtual void Stop(int voice) = 0;
   virtual void Pause(int voice) = 0;
   virtual void Resume(int voice) = 0;
   virtual void SetVoiceVolume(int voice, float volume) = 0;
-  // 0..1, applied on top of every voice.
+  // 0..1, applied to the summed voices ahead of the limiter.
   virtual void SetGlobalVolume(float volume) = 0;
   // True when sound really comes out of something.
   virtual bool IsDevice() const = 0;

@@ -20,8 +20,9 @@ constexpr float kPitchStep = 1.0f / 200.0f;
 constexpr float kMinPitch = 0.05f;
 constexpr float kMaxPitch = 8.0f;
 
-// SDL_mixer clamps its channel sum at full scale before the post-mix hook sees it, so channels
-// play at half and the hook makes up for it: a pile-up of effects reaches the limiter whole.
+// On a 16-bit device SDL_mixer clamps its channel sum at full scale before the post-mix hook sees
+// it, so channels play at half and the hook makes up for it: a pile-up of effects reaches the
+// limiter whole. (Float sums pass unclamped, and would reach the speakers past full scale.)
 constexpr float kChannelHeadroom = 0.5f;
 
 float QuantisedPitch(float pitch) {

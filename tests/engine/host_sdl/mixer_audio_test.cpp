@@ -107,6 +107,29 @@ TEST(MixerAudioTest, WhatPlaysReachesTheDeviceAtItsVolume) {
   }
 }
 
+TEST(MixerAudioTest, VoicesSummingPastFullScaleComeOutLimitedUnderIt) {
+  // A level rather than a tone, so voices started a block apart still add up.
+  const engine::AudioClip tone("level", std::vector<float>(22050 / 5, 0.8f), 22050);
+  struct Case {
+    const char* name;
+    int voices;
+    float globalVolume, low, high;
+  };
+  const Case cases[] = {
+      {"two at full", 2, 1, 0.85f, 0.99999f},            // 1.6 summed: the limiter, not a clamp
+      {"the master halves one", 1, 0.5f, 0.38f, 0.42f},  // 0.8 × 0.5, under the knee
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float peak = PeakOfRun([&](engine::MixerAudioBackend& b) {
+      b.SetGlobalVolume(c.globalVolume);
+      for (int v = 0; v < c.voices; ++v) b.Play(v, tone, 1, 1, false);
+    });
+    EXPECT_GT(peak, c.low);
+    EXPECT_LT(peak, c.high);
+  }
+}
+
 TEST(MixerAudioTest, OverlappingVoicesAndPitchesShareConversions) {
   const engine::AudioClip tone = Sine("tone", 0.1);
   const engine::AudioClip empty = engine::AudioClip::Silent("timed only", 0.1);
