@@ -1,6 +1,6 @@
-// The level tracks: each is a minute or more of music that loops without a seam, and the four sit at
-// the same loudness (K-weighted, gated, as a listener's meter would read them), so changing level
-// never makes the music jump louder or softer.
+// The level tracks: each is a minute or more of music that loops without a seam, and the four, with
+// the game-over jingle, sit at the same loudness (K-weighted, gated, as a listener's meter would read
+// them), so changing level or losing a run never makes the music jump louder or softer.
 //
 // PAWBOLT_TRILHAS_WAV=<folder> also writes each track, rendered at the game's rate, as a WAV there
 // for listening, and prints how long each took to render.
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_library.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kTaxaDasTrilhas = 22050;  // half the game's rate: the same music, quicker to measure
 constexpr const char* kTrilhasDeFase[] = {"trilhaBairro", "trilhaParque", "trilhaHalloween", "trilhaNatal"};
+constexpr const char* kTrilhasDoJogo[] = {"trilhaBairro", "trilhaParque", "trilhaHalloween", "trilhaNatal",
+                                          "trilhaFimDeJogo"};
 
 // One biquad section, direct form I.
 struct Biquad {
@@ -119,12 +122,16 @@ TEST(TrilhasDeFase, AMinuteOfMusicEachLoopingCleanlyAtOneLoudness) {
   ASSERT_TRUE(InstalarSonsSintetizados(world, PAWBOLT_ASSETS_DIR, kTaxaDasTrilhas));
 
   std::vector<double> integradas;
-  for (const char* nome : kTrilhasDeFase) {
+  for (const char* nome : kTrilhasDoJogo) {
     const engine::AudioClip* clip = library.Resolve(nome);
     ASSERT_NE(clip, nullptr) << nome;
     const std::vector<float>& s = clip->samples;
     ASSERT_GT(s.size(), 2u);
-    EXPECT_GE(clip->Length(), 60.0) << nome << " repeats too soon";
+    const bool daFase = std::find(std::begin(kTrilhasDeFase), std::end(kTrilhasDeFase), std::string_view(nome)) !=
+                        std::end(kTrilhasDeFase);
+    if (daFase) {
+      EXPECT_GE(clip->Length(), 60.0) << nome << " repeats too soon";
+    }
 
     double soma = 0, pico = 0, passos = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -136,7 +143,9 @@ TEST(TrilhasDeFase, AMinuteOfMusicEachLoopingCleanlyAtOneLoudness) {
     EXPECT_LT(std::abs(soma / double(s.size())), 0.002) << nome << " carries DC";
     // the step from the last sample back to the first is no bigger than the music's own steps
     const double passoTipico = std::sqrt(passos / double(s.size() - 1));
-    EXPECT_LE(std::abs(s.front() - s.back()), 4 * passoTipico + 1e-3) << nome << " clicks at the loop";
+    if (daFase) {
+      EXPECT_LE(std::abs(s.front() - s.back()), 4 * passoTipico + 1e-3) << nome << " clicks at the loop";
+    }
 
     Sonoridade medida = Medir(*clip);
     integradas.push_back(medida.integrada);
@@ -144,13 +153,13 @@ TEST(TrilhasDeFase, AMinuteOfMusicEachLoopingCleanlyAtOneLoudness) {
                 clip->Length(), medida.integrada, medida.curtoMaxima, 20 * std::log10(pico));
   }
   const auto [menor, maior] = std::minmax_element(integradas.begin(), integradas.end());
-  EXPECT_LE(*maior - *menor, 1.0) << "the level tracks differ by " << *maior - *menor << " LU";
+  EXPECT_LE(*maior - *menor, 1.0) << "the tracks differ by " << *maior - *menor << " LU";
 
   if (const char* pasta = std::getenv("PAWBOLT_TRILHAS_WAV")) {
     engine::World mundoDoJogo;
     auto& biblioteca = mundoDoJogo.AddSystem<engine::AudioLibrary>();
     ASSERT_TRUE(InstalarSonsSintetizados(mundoDoJogo, PAWBOLT_ASSETS_DIR, 44100));
-    for (const char* nome : {"trilhaBairro", "trilhaParque", "trilhaHalloween", "trilhaNatal", "trilhaFimDeJogo"}) {
+    for (const char* nome : kTrilhasDoJogo) {
       auto antes = std::chrono::steady_clock::now();
       const engine::AudioClip* clip = biblioteca.Resolve(nome);
       auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - antes).count();
