@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/audio/audio_library.h"
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -66,6 +67,9 @@ void GameManager::Start() {
   tempoParaReviver = static_cast<float>(configs->TimerParaReviver());
   if (!ConstruirCenario(*cenario)) return;
   AplicarVisualDoCenario(*cenario);
+  // The level's music is a minute long and synthesised on first use: render it with the street,
+  // while the scene loads, not on the frame the run starts.
+  if (auto* biblioteca = GetWorld().GetSystem<engine::AudioLibrary>()) biblioteca->Resolve(cenario->trilhaSonora);
   idCenarioCarregado = idCenarioSelecionado;
   ps = PlayerStatus::GetInstance();
   cenarioConstruido_ = true;
