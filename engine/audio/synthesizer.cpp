@@ -13,13 +13,36 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-// One cycle of each periodic wave, phase in [0, 1); all start at 0 going up but the square.
-double Wave(SynthWave wave, double phase) {
+// The step a unit jump leaves in a band-limited wave, as a correction over the samples either side of
+// it (polyBLEP): the naive square and saw jump between two samples and their partials above Nyquist
+// fold back off-key. `t` is the phase since the jump, `dt` the phase step per sample.
+double PolyBlep(double t, double dt) {
+  if (dt <= 0) return 0;
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1;
+  }
+  if (t > 1 - dt) {
+    t = (t - 1) / dt;
+    return t * t + t + t + 1;
+  }
+  return 0;
+}
+
+double Fraction(double x) { return x - std::floor(x); }
+
+// One cycle of each periodic wave, phase in [0, 1); all start at 0 going up but the square. `dt` is
+// the phase step per sample, for the band-limited jumps.
+double Wave(SynthWave wave, double phase, double dt) {
   switch (wave) {
     case SynthWave::SINE: return std::sin(kTwoPi * phase);
-    case SynthWave::SQUARE: return phase < 0.5 ? 1.0 : -1.0;
+    case SynthWave::SQUARE:
+      return (phase < 0.5 ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(Fraction(phase + 0.5), dt);
     case SynthWave::TRIANGLE: return phase < 0.25 ? 4 * phase : phase < 0.75 ? 2 - 4 * phase : 4 * phase - 4;
-    case SynthWave::SAW: return phase < 0.5 ? 2 * phase : 2 * phase - 2;
+    case SynthWave::SAW: {
+      const double t = Fraction(phase + 0.5);  // the saw falls at half a cycle
+      return 2 * t - 1 - PolyBlep(t, dt);
+    }
     case SynthWave::NOISE: break;
   }
   return 0;
@@ -78,12 +101,12 @@ void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector
       phase += freq / rate;
       phase -= std::floor(phase);
       if (v.partials.empty()) {
-        x = Wave(v.wave, phase);
+        x = Wave(v.wave, phase, std::min(freq / rate, 0.5));
       } else {
         for (const SynthPartial& p : v.partials) {
           if (freq * p.ratio >= nyquist) continue;  // would only alias
           double partialPhase = phase * p.ratio;
-          x += p.volume * Wave(v.wave, partialPhase - std::floor(partialPhase));
+          x += p.volume * Wave(v.wave, Fraction(partialPhase), std::min(freq * p.ratio / rate, 0.5));
         }
       }
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -104,6 +105,68 @@ TEST(SynthPitch, SweepsFollowTheirLaw) {
     EXPECT_LT(start, middle) << c.sweep;
     EXPECT_LT(middle, end) << c.sweep;
     EXPECT_NEAR(middle / 0.1 / 2, c.middleHz, c.middleHz * 0.05) << c.sweep;
+  }
+}
+
+// The amplitude of one frequency over [from, to) seconds, Hann-windowed (one bin of a DFT).
+double ToneAmplitude(const std::vector<float>& samples, int rate, double hz, double from, double to) {
+  const size_t a = static_cast<size_t>(from * rate), n = static_cast<size_t>((to - from) * rate);
+  double re = 0, im = 0, windowSum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n));
+    const double angle = 2 * std::numbers::pi * hz * double(i) / rate;
+    re += w * samples[a + i] * std::cos(angle);
+    im -= w * samples[a + i] * std::sin(angle);
+    windowSum += w;
+  }
+  return 2 * std::hypot(re, im) / windowSum;
+}
+
+// The loudest partial folded back under `limitHz`, where the ear hears it most, in dB under the
+// fundamental. (PolyBLEP leaves some just under Nyquist; the ear hardly hears those.)
+double WorstFoldedPartialDb(const std::vector<float>& samples, int rate, double hz, bool oddOnly,
+                            double limitHz) {
+  const double nyquist = rate * 0.5;
+  const double fundamental = ToneAmplitude(samples, rate, hz, 0.1, 0.4);
+  double worst = 0;
+  for (int k = 2; k * hz < 40 * nyquist; ++k) {
+    if (oddOnly && k % 2 == 0) continue;
+    if (k * hz < nyquist) continue;  // a true partial
+    double folded = std::fmod(k * hz, double(rate));
+    if (folded > nyquist) folded = rate - folded;
+    if (folded > limitHz) continue;
+    if (std::abs(std::remainder(folded, hz)) < 40) continue;  // lands on a true partial
+    worst = std::max(worst, ToneAmplitude(samples, rate, folded, 0.1, 0.4));
+  }
+  return 20 * std::log10(std::max(worst, 1e-12) / fundamental);
+}
+
+TEST(SynthWaves, HighSquareAndSawNotesFoldNoPartialsBackOffKey) {
+  // A6 at the game's rate: its partials above Nyquist would fold to frequencies between its own
+  constexpr double kHz = 1760, kLimitHz = 8000, kFloorDb = -45;
+  constexpr int kGameRate = 44100;
+  struct Case {
+    const char* wave;
+    bool oddOnly;
+    double (*naive)(double phase);
+  } const cases[] = {
+      {"square", true, [](double p) { return p < 0.5 ? 1.0 : -1.0; }},
+      {"saw", false, [](double p) { return p < 0.5 ? 2 * p : 2 * p - 2; }},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string(R"({"voices":[{"wave":")") + c.wave +
+                       R"(","duration":0.5,"freq":1760,"attack":0,"release":0}]})";
+    AudioClip clip = Make(text.c_str(), kGameRate);
+    double banded = WorstFoldedPartialDb(clip.samples, kGameRate, kHz, c.oddOnly, kLimitHz);
+    // the same wave drawn naively has them well above the floor: the measure sees the fault
+    std::vector<float> naive(clip.samples.size());
+    for (size_t i = 0; i < naive.size(); ++i) {
+      double phase = kHz * double(i) / kGameRate;
+      naive[i] = static_cast<float>(c.naive(phase - std::floor(phase)));
+    }
+    double drawn = WorstFoldedPartialDb(naive, kGameRate, kHz, c.oddOnly, kLimitHz);
+    EXPECT_LT(banded, kFloorDb) << c.wave << ": folded partials at " << banded << " dB";
+    EXPECT_GT(drawn, kFloorDb + 10) << c.wave << ": the naive wave's at " << drawn << " dB";
   }
 }
 
