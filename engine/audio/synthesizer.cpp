@@ -59,6 +59,24 @@ double Envelope(const SynthVoice& v, double t) {
   return std::max(0.0, held(v.duration) * (1 - (t - v.duration) / v.release));
 }
 
+// A two-pole band-pass resonator (unity gain at its centre), one formant of a voice.
+struct Resonator {
+  double b0 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  Resonator(const SynthFormant& f, int rate) {
+    const double w = kTwoPi * std::min(f.freq, rate * 0.49) / rate;
+    const double alpha = std::sin(w) * std::min(f.bandwidth, f.freq) / (2 * f.freq);
+    const double a0 = 1 + alpha;
+    b0 = alpha / a0;
+    a1 = -2 * std::cos(w) / a0;
+    a2 = (1 - alpha) / a0;
+  }
+  double Step(double x) {
+    const double y = b0 * (x - x2) - a1 * y1 - a2 * y2;
+    x2 = x1, x1 = x, y2 = y1, y1 = y;
+    return y;
+  }
+};
+
 void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector<float>& out) {
   const size_t total = out.size();
   if (total == 0) return;
@@ -72,6 +90,8 @@ void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector
   const bool sweeps = v.freqEnd != v.freq;
   const bool filters = v.lowpass > 0;
   const double nyquist = rate * 0.5;
+  std::vector<Resonator> formants;
+  for (const SynthFormant& f : v.formants) formants.emplace_back(f, rate);
   for (size_t i = 0; i < count; ++i) {
     size_t at = first + i;
     if (at >= total) {
@@ -110,6 +130,12 @@ void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector
         }
       }
     }
+    if (v.breath > 0) x = x * (1 - v.breath) + v.breath * noise.Range(-1.0f, 1.0f);
+    if (!formants.empty()) {
+      double shaped = 0;
+      for (size_t k = 0; k < formants.size(); ++k) shaped += v.formants[k].gain * formants[k].Step(x);
+      x = shaped;
+    }
     if (filters) {
       double cutoff =
           v.lowpassEnd != v.lowpass ? v.lowpass * std::pow(v.lowpassEnd / v.lowpass, progress) : v.lowpass;
@@ -118,7 +144,9 @@ void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector
       filtered2 += a * (filtered - filtered2);
       x = filtered2;
     }
-    out[at] += static_cast<float>(x * v.volume * Envelope(v, t));
+    double level = v.volume * Envelope(v, t);
+    if (v.tremoloRate > 0) level *= 1 - v.tremoloDepth * (0.5 - 0.5 * std::cos(kTwoPi * v.tremoloRate * t));
+    out[at] += static_cast<float>(x * level);
   }
 }
 

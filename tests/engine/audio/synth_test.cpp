@@ -221,6 +221,32 @@ TEST(SynthFilter, LowPassDullsNoise) {
   EXPECT_LT(Crossings(held, 0, 0.5), 500 * 0.5 + 10) << "noise at 500 Hz changes at most 500 times a second";
 }
 
+TEST(SynthVoiceShaping, FormantsBreathAndTremolo) {
+  // a formant passes the partials near its centre and dims those far from it
+  struct Case {
+    double hz;
+    bool passes;
+  } const cases[] = {{1000, true}, {950, true}, {3000, false}, {300, false}};
+  for (const Case& c : cases) {
+    // a plain 1000 Hz sine follows the shaped voice: the level the formant is measured against
+    std::string text = R"({"voices":[{"duration":0.5,"attack":0,"freq":)" + std::to_string(c.hz) +
+                       R"(,"formants":[[1000,100,1]]},{"start":0.6,"duration":0.5,"freq":1000}]})";
+    AudioClip clip = Make(text.c_str());
+    double ratio = Rms(clip, 0.2, 0.4) / Rms(clip, 0.8, 1.0);
+    if (c.passes)
+      EXPECT_GT(ratio, 0.5) << c.hz;
+    else
+      EXPECT_LT(ratio, 0.1) << c.hz;
+  }
+  // breath: a sine with half its source noise crosses zero far more often
+  AudioClip clear = Make(R"({"voices":[{"duration":0.5,"freq":300}]})");
+  AudioClip breathy = Make(R"({"voices":[{"duration":0.5,"freq":300,"breath":0.5}]})");
+  EXPECT_GT(Crossings(breathy, 0, 0.5), Crossings(clear, 0, 0.5) * 4);
+  // tremolo: the level at its bottom is what the depth leaves
+  AudioClip wobbling = Make(R"({"voices":[{"duration":1,"freq":2000,"attack":0,"tremolo":{"rate":2,"depth":0.6}}]})");
+  EXPECT_NEAR(Rms(wobbling, 0.24, 0.26) / Rms(wobbling, 0.49, 0.51), 0.4, 0.05);
+}
+
 TEST(SynthLevel, PeaksAtTheTargetWithoutClipping) {
   struct Case {
     const char* what;
@@ -267,6 +293,10 @@ TEST(SynthRecipeErrors, NameTheRecipeAndTheField) {
        "voices[0].vibrato.deep: unknown field"},
       {R"({"voices":[{"duration":1,"partials":[[1,1],[0,1]]}]})", "voices[0].partials[1]: ratio must be"},
       {R"({"voices":[{"duration":1,"sweep":"log"}]})", "voices[0].sweep: expected"},
+      {R"({"voices":[{"duration":1,"formants":[[1000,100]]}]})", "voices[0].formants[0]: expected [Hz"},
+      {R"({"voices":[{"duration":1,"formants":[[5,100,1]]}]})", "voices[0].formants[0]: Hz must be"},
+      {R"({"voices":[{"duration":1,"breath":2}]})", "voices[0].breath: 2 is out of range"},
+      {R"({"voices":[{"duration":1,"tremolo":{"rate":5,"deep":1}}]})", "voices[0].tremolo.deep: unknown field"},
       {R"({"voices":[{"duration":500}]})", "voices[0].duration: 500 is out of range"},
       {R"({"loop":"yes","voices":[{"duration":1}]})", "loop: expected true or false"},
       {R"({"tracks":[{"wave":"sine"}]})", "tracks[0].notes: missing"},
