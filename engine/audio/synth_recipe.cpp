@@ -124,6 +124,29 @@ void ReadSound(FieldReader& reader, SynthVoice& voice, std::string& error) {
     v.Number("delay", voice.vibratoDelay, 0, kSynthMaxLength);
     v.RejectUnknown({"rate", "depth", "delay"});
   }
+  reader.Number("breath", voice.breath, 0, 1);
+  if (const nlohmann::json* tremolo = reader.Find("tremolo")) {
+    if (!tremolo->is_object()) return reader.Fail("tremolo", "expected an object");
+    FieldReader t(*tremolo, reader.Path("tremolo"), error);
+    t.Number("rate", voice.tremoloRate, 0, 100);
+    t.Number("depth", voice.tremoloDepth, 0, 1);
+    t.RejectUnknown({"rate", "depth"});
+  }
+  if (const nlohmann::json* formants = reader.Find("formants")) {
+    if (!formants->is_array() || formants->empty() || formants->size() > 8)
+      return reader.Fail("formants", "expected a list of up to 8 [Hz, bandwidth, gain]");
+    for (size_t i = 0; i < formants->size() && reader.Ok(); ++i) {
+      const nlohmann::json& f = (*formants)[i];
+      std::string at = "formants[" + std::to_string(i) + "]";
+      if (!f.is_array() || f.size() != 3 || !f[0].is_number() || !f[1].is_number() || !f[2].is_number())
+        return reader.Fail(at, "expected [Hz, bandwidth, gain]");
+      SynthFormant formant{f[0].get<double>(), f[1].get<double>(), f[2].get<double>()};
+      if (!(formant.freq >= 20 && formant.freq <= 20000) || !(formant.bandwidth >= 1 && formant.bandwidth <= 10000) ||
+          !(formant.gain >= 0 && formant.gain <= 16))
+        return reader.Fail(at, "Hz must be in [20, 20000], bandwidth in [1, 10000] and gain in [0, 16]");
+      voice.formants.push_back(formant);
+    }
+  }
   if (const nlohmann::json* partials = reader.Find("partials")) {
     if (!partials->is_array() || partials->empty())
       return reader.Fail("partials", "expected a list of [ratio, volume] pairs");
@@ -159,7 +182,8 @@ bool ReadVoice(const nlohmann::json& json, const std::string& path, SynthVoice& 
   if (reader.Ok() && voice.exponentialSweep && (voice.freq <= 0) != (voice.freqEnd <= 0))
     reader.Fail("freqEnd", "an exponential sweep cannot reach or leave 0 Hz");
   reader.RejectUnknown({"wave", "volume", "attack", "decay", "sustain", "release", "vibrato", "lowpass",
-                        "lowpassEnd", "partials", "sweep", "start", "duration", "freq", "freqEnd"});
+                        "lowpassEnd", "partials", "sweep", "start", "duration", "freq", "freqEnd", "breath",
+                        "formants", "tremolo"});
   return reader.Ok();
 }
 
@@ -181,7 +205,7 @@ bool ReadTrack(const nlohmann::json& json, const std::string& path, const SynthR
   reader.Number("freq", hitFreq, 1, 20000);
   reader.RejectUnknown({"wave", "volume", "attack", "decay", "sustain", "release", "vibrato", "lowpass",
                         "lowpassEnd", "partials", "sweep", "start", "octave", "gate", "bend", "freq",
-                        "notes"});
+                        "notes", "breath", "formants", "tremolo"});
   const std::string* notes = reader.String("notes");
   if (reader.Ok() && !notes) reader.Fail("notes", "missing");
   if (!reader.Ok()) return false;

@@ -11,14 +11,19 @@
 //                   "attack": 0.005, "decay": 0.05, "sustain": 0.6, "release": 0.05,
 //                   "vibrato": { "rate": 6, "depth": 0.3, "delay": 0.1 },
 //                   "lowpass": 3000, "lowpassEnd": 800,
-//                   "partials": [ [1, 1], [2.76, 0.4] ] } ],
+//                   "partials": [ [1, 1], [2.76, 0.4] ],
+//                   "breath": 0.3, "formants": [ [900, 150, 1], [2400, 300, 0.5] ],
+//                   "tremolo": { "rate": 8, "depth": 0.5 } } ],
 //     "tracks": [ { "wave": "triangle", "volume": 0.5, "start": 0, "octave": 0, "gate": 0.9, "bend": 1,
 //                   "freq": 440, "notes": "C4 E4 G4:2 -:1 Bb3:0.5 x", ...the voice's sound fields } ] }
 // A note is NAME[:BEATS] (one beat when left out): C4, F#3, Bb2, "-" for a rest, "x" for a hit at the
 // track's own "freq" (drums). A track's "start" is in beats, "gate" is the part of its beats a
 // note sounds, "bend" the ratio of its end frequency to its start (a falling kick drum is 0.5).
 // "beats" fixes the length in beats. Vibrato depth is in semitones. A noise voice's freq is 0
-// (a new value every sample) unless set.
+// (a new value every sample) unless set. A voice speaks through "formants", band-pass resonators
+// [centre Hz, bandwidth Hz, gain] summed in place of the raw wave (a vowel: two or three of them);
+// "breath" is the part of the source that is noise (0..1), heard through the same formants;
+// "tremolo" wobbles the level, its depth the part of the level it takes away at the bottom.
 
 #include <cstdint>
 #include <string>
@@ -34,6 +39,12 @@ enum class SynthWave { SINE, SQUARE, TRIANGLE, SAW, NOISE };
 struct SynthPartial {
   double ratio = 1;  // of the voice's frequency
   double volume = 1;
+};
+
+struct SynthFormant {
+  double freq = 1000;  // centre, Hz
+  double bandwidth = 100;
+  double gain = 1;
 };
 
 struct SynthVoice {
@@ -58,6 +69,10 @@ struct SynthVoice {
   double lowpass = 0;
   double lowpassEnd = 0;
   std::vector<SynthPartial> partials;  // empty: the wave alone
+  double breath = 0;                   // the part of the source that is noise
+  std::vector<SynthFormant> formants;  // empty: the source unshaped
+  double tremoloRate = 0;              // Hz; 0 for none
+  double tremoloDepth = 0;             // 0..1
 };
 
 struct SynthRecipe {

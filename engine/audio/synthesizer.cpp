@@ -13,13 +13,36 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-// One cycle of each periodic wave, phase in [0, 1); all start at 0 going up but the square.
-double Wave(SynthWave wave, double phase) {
+// The step a unit jump leaves in a band-limited wave, as a correction over the samples either side of
+// it (polyBLEP): the naive square and saw jump between two samples and their partials above Nyquist
+// fold back off-key. `t` is the phase since the jump, `dt` the phase step per sample.
+double PolyBlep(double t, double dt) {
+  if (dt <= 0) return 0;
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1;
+  }
+  if (t > 1 - dt) {
+    t = (t - 1) / dt;
+    return t * t + t + t + 1;
+  }
+  return 0;
+}
+
+double Fraction(double x) { return x - std::floor(x); }
+
+// One cycle of each periodic wave, phase in [0, 1); all start at 0 going up but the square. `dt` is
+// the phase step per sample, for the band-limited jumps.
+double Wave(SynthWave wave, double phase, double dt) {
   switch (wave) {
     case SynthWave::SINE: return std::sin(kTwoPi * phase);
-    case SynthWave::SQUARE: return phase < 0.5 ? 1.0 : -1.0;
+    case SynthWave::SQUARE:
+      return (phase < 0.5 ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(Fraction(phase + 0.5), dt);
     case SynthWave::TRIANGLE: return phase < 0.25 ? 4 * phase : phase < 0.75 ? 2 - 4 * phase : 4 * phase - 4;
-    case SynthWave::SAW: return phase < 0.5 ? 2 * phase : 2 * phase - 2;
+    case SynthWave::SAW: {
+      const double t = Fraction(phase + 0.5);  // the saw falls at half a cycle
+      return 2 * t - 1 - PolyBlep(t, dt);
+    }
     case SynthWave::NOISE: break;
   }
   return 0;
@@ -36,6 +59,24 @@ double Envelope(const SynthVoice& v, double t) {
   return std::max(0.0, held(v.duration) * (1 - (t - v.duration) / v.release));
 }
 
+// A two-pole band-pass resonator (unity gain at its centre), one formant of a voice.
+struct Resonator {
+  double b0 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  Resonator(const SynthFormant& f, int rate) {
+    const double w = kTwoPi * std::min(f.freq, rate * 0.49) / rate;
+    const double alpha = std::sin(w) * std::min(f.bandwidth, f.freq) / (2 * f.freq);
+    const double a0 = 1 + alpha;
+    b0 = alpha / a0;
+    a1 = -2 * std::cos(w) / a0;
+    a2 = (1 - alpha) / a0;
+  }
+  double Step(double x) {
+    const double y = b0 * (x - x2) - a1 * y1 - a2 * y2;
+    x2 = x1, x1 = x, y2 = y1, y1 = y;
+    return y;
+  }
+};
+
 void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector<float>& out) {
   const size_t total = out.size();
   if (total == 0) return;
@@ -49,6 +90,8 @@ void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector
   const bool sweeps = v.freqEnd != v.freq;
   const bool filters = v.lowpass > 0;
   const double nyquist = rate * 0.5;
+  std::vector<Resonator> formants;
+  for (const SynthFormant& f : v.formants) formants.emplace_back(f, rate);
   for (size_t i = 0; i < count; ++i) {
     size_t at = first + i;
     if (at >= total) {
@@ -78,14 +121,20 @@ void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector
       phase += freq / rate;
       phase -= std::floor(phase);
       if (v.partials.empty()) {
-        x = Wave(v.wave, phase);
+        x = Wave(v.wave, phase, std::min(freq / rate, 0.5));
       } else {
         for (const SynthPartial& p : v.partials) {
           if (freq * p.ratio >= nyquist) continue;  // would only alias
           double partialPhase = phase * p.ratio;
-          x += p.volume * Wave(v.wave, partialPhase - std::floor(partialPhase));
+          x += p.volume * Wave(v.wave, Fraction(partialPhase), std::min(freq * p.ratio / rate, 0.5));
         }
       }
+    }
+    if (v.breath > 0) x = x * (1 - v.breath) + v.breath * noise.Range(-1.0f, 1.0f);
+    if (!formants.empty()) {
+      double shaped = 0;
+      for (size_t k = 0; k < formants.size(); ++k) shaped += v.formants[k].gain * formants[k].Step(x);
+      x = shaped;
     }
     if (filters) {
       double cutoff =
@@ -95,7 +144,9 @@ void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector
       filtered2 += a * (filtered - filtered2);
       x = filtered2;
     }
-    out[at] += static_cast<float>(x * v.volume * Envelope(v, t));
+    double level = v.volume * Envelope(v, t);
+    if (v.tremoloRate > 0) level *= 1 - v.tremoloDepth * (0.5 - 0.5 * std::cos(kTwoPi * v.tremoloRate * t));
+    out[at] += static_cast<float>(x * level);
   }
 }
 

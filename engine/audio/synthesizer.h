@@ -1,7 +1,8 @@
 #pragma once
 // Turns a SynthRecipe (synth_recipe.h) into a mono clip. Each voice is rendered on its own (phase
-// accumulated sample by sample, so sweeps and vibrato stay smooth), shaped by its envelope and
-// low-pass, and summed; a looping recipe wraps every tail round to the start. The sum is then
+// accumulated sample by sample, so sweeps and vibrato stay smooth; square and saw band-limited),
+// spoken through its formants, shaped by its envelope, tremolo and low-pass, and summed; a looping
+// recipe wraps every tail round to the start. The sum is then
 // scaled so its loudest sample is exactly the recipe's peak, so recipes need not balance their
 // volumes against clipping and every clip comes out at the same level.
 //

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -107,6 +108,68 @@ TEST(SynthPitch, SweepsFollowTheirLaw) {
   }
 }
 
+// The amplitude of one frequency over [from, to) seconds, Hann-windowed (one bin of a DFT).
+double ToneAmplitude(const std::vector<float>& samples, int rate, double hz, double from, double to) {
+  const size_t a = static_cast<size_t>(from * rate), n = static_cast<size_t>((to - from) * rate);
+  double re = 0, im = 0, windowSum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n));
+    const double angle = 2 * std::numbers::pi * hz * double(i) / rate;
+    re += w * samples[a + i] * std::cos(angle);
+    im -= w * samples[a + i] * std::sin(angle);
+    windowSum += w;
+  }
+  return 2 * std::hypot(re, im) / windowSum;
+}
+
+// The loudest partial folded back under `limitHz`, where the ear hears it most, in dB under the
+// fundamental. (PolyBLEP leaves some just under Nyquist; the ear hardly hears those.)
+double WorstFoldedPartialDb(const std::vector<float>& samples, int rate, double hz, bool oddOnly,
+                            double limitHz) {
+  const double nyquist = rate * 0.5;
+  const double fundamental = ToneAmplitude(samples, rate, hz, 0.1, 0.4);
+  double worst = 0;
+  for (int k = 2; k * hz < 40 * nyquist; ++k) {
+    if (oddOnly && k % 2 == 0) continue;
+    if (k * hz < nyquist) continue;  // a true partial
+    double folded = std::fmod(k * hz, double(rate));
+    if (folded > nyquist) folded = rate - folded;
+    if (folded > limitHz) continue;
+    if (std::abs(std::remainder(folded, hz)) < 40) continue;  // lands on a true partial
+    worst = std::max(worst, ToneAmplitude(samples, rate, folded, 0.1, 0.4));
+  }
+  return 20 * std::log10(std::max(worst, 1e-12) / fundamental);
+}
+
+TEST(SynthWaves, HighSquareAndSawNotesFoldNoPartialsBackOffKey) {
+  // A6 at the game's rate: its partials above Nyquist would fold to frequencies between its own
+  constexpr double kHz = 1760, kLimitHz = 8000, kFloorDb = -45;
+  constexpr int kGameRate = 44100;
+  struct Case {
+    const char* wave;
+    bool oddOnly;
+    double (*naive)(double phase);
+  } const cases[] = {
+      {"square", true, [](double p) { return p < 0.5 ? 1.0 : -1.0; }},
+      {"saw", false, [](double p) { return p < 0.5 ? 2 * p : 2 * p - 2; }},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string(R"({"voices":[{"wave":")") + c.wave +
+                       R"(","duration":0.5,"freq":1760,"attack":0,"release":0}]})";
+    AudioClip clip = Make(text.c_str(), kGameRate);
+    double banded = WorstFoldedPartialDb(clip.samples, kGameRate, kHz, c.oddOnly, kLimitHz);
+    // the same wave drawn naively has them well above the floor: the measure sees the fault
+    std::vector<float> naive(clip.samples.size());
+    for (size_t i = 0; i < naive.size(); ++i) {
+      double phase = kHz * double(i) / kGameRate;
+      naive[i] = static_cast<float>(c.naive(phase - std::floor(phase)));
+    }
+    double drawn = WorstFoldedPartialDb(naive, kGameRate, kHz, c.oddOnly, kLimitHz);
+    EXPECT_LT(banded, kFloorDb) << c.wave << ": folded partials at " << banded << " dB";
+    EXPECT_GT(drawn, kFloorDb + 10) << c.wave << ": the naive wave's at " << drawn << " dB";
+  }
+}
+
 TEST(SynthEnvelope, ShapesTheStartTheSustainAndTheEnd) {
   AudioClip clip = Make(R"({"voices":[{"duration":1,"freq":1000,
       "attack":0.2,"decay":0.2,"sustain":0.5,"release":0.3}]})");
@@ -158,6 +221,32 @@ TEST(SynthFilter, LowPassDullsNoise) {
   EXPECT_LT(Crossings(held, 0, 0.5), 500 * 0.5 + 10) << "noise at 500 Hz changes at most 500 times a second";
 }
 
+TEST(SynthVoiceShaping, FormantsBreathAndTremolo) {
+  // a formant passes the partials near its centre and dims those far from it
+  struct Case {
+    double hz;
+    bool passes;
+  } const cases[] = {{1000, true}, {950, true}, {3000, false}, {300, false}};
+  for (const Case& c : cases) {
+    // a plain 1000 Hz sine follows the shaped voice: the level the formant is measured against
+    std::string text = R"({"voices":[{"duration":0.5,"attack":0,"freq":)" + std::to_string(c.hz) +
+                       R"(,"formants":[[1000,100,1]]},{"start":0.6,"duration":0.5,"freq":1000}]})";
+    AudioClip clip = Make(text.c_str());
+    double ratio = Rms(clip, 0.2, 0.4) / Rms(clip, 0.8, 1.0);
+    if (c.passes)
+      EXPECT_GT(ratio, 0.5) << c.hz;
+    else
+      EXPECT_LT(ratio, 0.1) << c.hz;
+  }
+  // breath: a sine with half its source noise crosses zero far more often
+  AudioClip clear = Make(R"({"voices":[{"duration":0.5,"freq":300}]})");
+  AudioClip breathy = Make(R"({"voices":[{"duration":0.5,"freq":300,"breath":0.5}]})");
+  EXPECT_GT(Crossings(breathy, 0, 0.5), Crossings(clear, 0, 0.5) * 4);
+  // tremolo: the level at its bottom is what the depth leaves
+  AudioClip wobbling = Make(R"({"voices":[{"duration":1,"freq":2000,"attack":0,"tremolo":{"rate":2,"depth":0.6}}]})");
+  EXPECT_NEAR(Rms(wobbling, 0.24, 0.26) / Rms(wobbling, 0.49, 0.51), 0.4, 0.05);
+}
+
 TEST(SynthLevel, PeaksAtTheTargetWithoutClipping) {
   struct Case {
     const char* what;
@@ -204,6 +293,10 @@ TEST(SynthRecipeErrors, NameTheRecipeAndTheField) {
        "voices[0].vibrato.deep: unknown field"},
       {R"({"voices":[{"duration":1,"partials":[[1,1],[0,1]]}]})", "voices[0].partials[1]: ratio must be"},
       {R"({"voices":[{"duration":1,"sweep":"log"}]})", "voices[0].sweep: expected"},
+      {R"({"voices":[{"duration":1,"formants":[[1000,100]]}]})", "voices[0].formants[0]: expected [Hz"},
+      {R"({"voices":[{"duration":1,"formants":[[5,100,1]]}]})", "voices[0].formants[0]: Hz must be"},
+      {R"({"voices":[{"duration":1,"breath":2}]})", "voices[0].breath: 2 is out of range"},
+      {R"({"voices":[{"duration":1,"tremolo":{"rate":5,"deep":1}}]})", "voices[0].tremolo.deep: unknown field"},
       {R"({"voices":[{"duration":500}]})", "voices[0].duration: 500 is out of range"},
       {R"({"loop":"yes","voices":[{"duration":1}]})", "loop: expected true or false"},
       {R"({"tracks":[{"wave":"sine"}]})", "tracks[0].notes: missing"},
