@@ -40,7 +40,9 @@ void AudioSystem::SetGlobalVolume(float volume) {
   backend_->SetGlobalVolume(volume);
 }
 
-void AudioSystem::SetBusGain(AudioBus bus, float gain) { buses_.gain[static_cast<int>(bus)] = Volume01(gain); }
+void AudioSystem::SetBusGain(AudioBus bus, float gain) {
+  buses_.gain[static_cast<int>(bus)] = Volume01(gain);
+}
 
 void AudioSystem::SetPaused(bool paused) {
   if (paused == paused_) return;
@@ -112,7 +114,8 @@ AudioSystem::VoiceId AudioSystem::Start(AudioSource& owner, const AudioClip& cli
   v.oneShot = oneShot;
   v.paused = false;
   if (!ParseAudioBus(owner.bus, v.bus))
-    Log::Line(Concat("audio source ", owner.GetNode().Path(), ": no bus \"", owner.bus, "\"; playing on effects"));
+    Log::Line(
+        Concat("audio source ", owner.GetNode().Path(), ": no bus \"", owner.bus, "\"; playing on effects"));
   v.sentVolume = VolumeOf(v, owner);
   backend_->Play(slot, clip, v.sentVolume, v.pitch, v.loop);
   if (paused_) backend_->Pause(slot);

@@ -12,8 +12,8 @@ float VoiceGain(float volume, AudioBus bus, const AudioBusGains& buses) {
   return g > 0 ? std::min(g, 1.0f) : 0.0f;
 }
 
-void RenderMix(std::span<const MixVoice> voices, const AudioBusGains& buses, float masterVolume, int sampleRate,
-               size_t frameCount, std::vector<float>& out, bool limit) {
+void RenderMix(std::span<const MixVoice> voices, const AudioBusGains& buses, float masterVolume,
+               int sampleRate, size_t frameCount, std::vector<float>& out, bool limit) {
   out.assign(frameCount, 0.0f);
   if (sampleRate <= 0) return;
   for (const MixVoice& v : voices) {

@@ -26,7 +26,7 @@ float VoiceGain(float volume, AudioBus bus, const AudioBusGains& buses);
 
 // Mono, `frameCount` frames at `sampleRate`. Clips at another rate are read at their own pace.
 // With `limit` false the master stage is skipped, to see what the limiter is given.
-void RenderMix(std::span<const MixVoice> voices, const AudioBusGains& buses, float masterVolume, int sampleRate,
-               size_t frameCount, std::vector<float>& out, bool limit = true);
+void RenderMix(std::span<const MixVoice> voices, const AudioBusGains& buses, float masterVolume,
+               int sampleRate, size_t frameCount, std::vector<float>& out, bool limit = true);
 
 }  // namespace engine

@@ -141,7 +141,8 @@ void ReadSound(FieldReader& reader, SynthVoice& voice, std::string& error) {
       if (!f.is_array() || f.size() != 3 || !f[0].is_number() || !f[1].is_number() || !f[2].is_number())
         return reader.Fail(at, "expected [Hz, bandwidth, gain]");
       SynthFormant formant{f[0].get<double>(), f[1].get<double>(), f[2].get<double>()};
-      if (!(formant.freq >= 20 && formant.freq <= 20000) || !(formant.bandwidth >= 1 && formant.bandwidth <= 10000) ||
+      if (!(formant.freq >= 20 && formant.freq <= 20000) ||
+          !(formant.bandwidth >= 1 && formant.bandwidth <= 10000) ||
           !(formant.gain >= 0 && formant.gain <= 16))
         return reader.Fail(at, "Hz must be in [20, 20000], bandwidth in [1, 10000] and gain in [0, 16]");
       voice.formants.push_back(formant);
@@ -203,9 +204,9 @@ bool ReadTrack(const nlohmann::json& json, const std::string& path, const SynthR
   reader.Number("gate", gate, 0.01, 1);
   reader.Number("bend", bend, 0.01, 100);
   reader.Number("freq", hitFreq, 1, 20000);
-  reader.RejectUnknown({"wave", "volume", "attack", "decay", "sustain", "release", "vibrato", "lowpass",
-                        "lowpassEnd", "partials", "sweep", "start", "octave", "gate", "bend", "freq",
-                        "notes", "breath", "formants", "tremolo"});
+  reader.RejectUnknown({"wave",    "volume",     "attack",   "decay",  "sustain",  "release", "vibrato",
+                        "lowpass", "lowpassEnd", "partials", "sweep",  "start",    "octave",  "gate",
+                        "bend",    "freq",       "notes",    "breath", "formants", "tremolo"});
   const std::string* notes = reader.String("notes");
   if (reader.Ok() && !notes) reader.Fail("notes", "missing");
   if (!reader.Ok()) return false;

@@ -69,7 +69,8 @@ void GameManager::Start() {
   AplicarVisualDoCenario(*cenario);
   // The level's music is a minute long and synthesised on first use: render it with the street,
   // while the scene loads, not on the frame the run starts.
-  if (auto* biblioteca = GetWorld().GetSystem<engine::AudioLibrary>()) biblioteca->Resolve(cenario->trilhaSonora);
+  if (auto* biblioteca = GetWorld().GetSystem<engine::AudioLibrary>())
+    biblioteca->Resolve(cenario->trilhaSonora);
   idCenarioCarregado = idCenarioSelecionado;
   ps = PlayerStatus::GetInstance();
   cenarioConstruido_ = true;

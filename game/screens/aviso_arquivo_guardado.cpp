@@ -54,8 +54,9 @@ void AvisoArquivoGuardado::Update() {
     for (size_t i = jaAvisados; i < guardados->size(); ++i)
       onde += engine::Concat(i > jaAvisados ? "\n" : "", (*guardados)[i]);
     jaAvisados = guardados->size();
-    Mostrar(engine::Concat("Some saved data could not be used as it was, so a copy was kept aside, not lost:\n", onde,
-                           "\nThe README (\"Where data is kept\") says how to restore it."));
+    Mostrar(
+        engine::Concat("Some saved data could not be used as it was, so a copy was kept aside, not lost:\n",
+                       onde, "\nThe README (\"Where data is kept\") says how to restore it."));
     return;
   }
   restante_ -= Time().UnscaledDeltaTime();

@@ -8,8 +8,9 @@
 //
 // Volumes: a voice's volume (its source's volume times its bus's gain, as the audio system
 // sends it) is its channel's volume. The mixer's own master volume stays at full: the global
-// volume and the engine's limiter are applied (after undoing the channels' headroom, see the .cpp) to the mixed block in a post-mix hook, by the same
-// ApplyMaster the offline mix uses (soft_limiter.h), so what tests render is what is heard.
+// volume and the engine's limiter are applied (after undoing the channels' headroom, see the .cpp) to the
+// mixed block in a post-mix hook, by the same ApplyMaster the offline mix uses (soft_limiter.h), so what
+// tests render is what is heard.
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -20,7 +20,8 @@ namespace {
 std::vector<float> MixTone(double hz, float amplitude, double seconds, int rate) {
   std::vector<float> out(static_cast<size_t>(seconds * rate));
   for (size_t i = 0; i < out.size(); ++i)
-    out[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
+    out[i] =
+        amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
   return out;
 }
 
@@ -36,7 +37,9 @@ TEST(SoftLimiter, NoSampleGoesPastFullScaleAndQuietOnesPassUntouched) {
     float amplitude;
     bool untouched;
   };
-  const Case cases[] = {{"quiet", 0.5f, true}, {"just under the knee", 0.79f, true}, {"hot", 1.4f, false},
+  const Case cases[] = {{"quiet", 0.5f, true},
+                        {"just under the knee", 0.79f, true},
+                        {"hot", 1.4f, false},
                         {"far over", 8.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,8 +54,8 @@ TEST(SoftLimiter, NoSampleGoesPastFullScaleAndQuietOnesPassUntouched) {
       EXPECT_GT(PeakOf(out), 0.8f) << "limited, not muted";
     }
   }
-  std::vector<float> broken = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 0.5f,
-                               -0.5f};
+  std::vector<float> broken = {std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity(), 0.5f, -0.5f};
   SoftLimiterState state;
   SoftLimit(broken.data(), 2, 2, 44100, state);
   EXPECT_EQ(broken[0], 0.0f);
@@ -62,16 +65,17 @@ TEST(SoftLimiter, NoSampleGoesPastFullScaleAndQuietOnesPassUntouched) {
 
 TEST(OfflineMix, BusGainsMasterVolumeAndStartTimesShapeTheSum) {
   AudioClip one("one", std::vector<float>(100, 0.5f));
-  const MixVoice voices[] = {{&one, 0, 1, AudioBus::MUSIC, false}, {&one, 50.0 / 44100, 1, AudioBus::EFFECTS, false}};
+  const MixVoice voices[] = {{&one, 0, 1, AudioBus::MUSIC, false},
+                             {&one, 50.0 / 44100, 1, AudioBus::EFFECTS, false}};
   AudioBusGains buses;
   buses.gain[static_cast<int>(AudioBus::MUSIC)] = 0.25f;
   buses.gain[static_cast<int>(AudioBus::EFFECTS)] = 0.5f;
   std::vector<float> out;
   RenderMix(voices, buses, 0.5f, 44100, 200, out);
-  EXPECT_FLOAT_EQ(out[10], 0.5f * 0.25f * 0.5f);                 // music alone
-  EXPECT_FLOAT_EQ(out[60], 0.5f * (0.25f + 0.5f) * 0.5f);        // both
-  EXPECT_FLOAT_EQ(out[120], 0.5f * 0.5f * 0.5f);                 // the effect's tail
-  EXPECT_EQ(out[180], 0.0f);                                     // both over
+  EXPECT_FLOAT_EQ(out[10], 0.5f * 0.25f * 0.5f);           // music alone
+  EXPECT_FLOAT_EQ(out[60], 0.5f * (0.25f + 0.5f) * 0.5f);  // both
+  EXPECT_FLOAT_EQ(out[120], 0.5f * 0.5f * 0.5f);           // the effect's tail
+  EXPECT_EQ(out[180], 0.0f);                               // both over
 }
 
 TEST(Loudness, AFullScaleToneReadsAsTheStandardSays) {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -243,7 +243,8 @@ TEST(SynthVoiceShaping, FormantsBreathAndTremolo) {
   AudioClip breathy = Make(R"({"voices":[{"duration":0.5,"freq":300,"breath":0.5}]})");
   EXPECT_GT(Crossings(breathy, 0, 0.5), Crossings(clear, 0, 0.5) * 4);
   // tremolo: the level at its bottom is what the depth leaves
-  AudioClip wobbling = Make(R"({"voices":[{"duration":1,"freq":2000,"attack":0,"tremolo":{"rate":2,"depth":0.6}}]})");
+  AudioClip wobbling =
+      Make(R"({"voices":[{"duration":1,"freq":2000,"attack":0,"tremolo":{"rate":2,"depth":0.6}}]})");
   EXPECT_NEAR(Rms(wobbling, 0.24, 0.26) / Rms(wobbling, 0.49, 0.51), 0.4, 0.05);
 }
 
@@ -296,7 +297,8 @@ TEST(SynthRecipeErrors, NameTheRecipeAndTheField) {
       {R"({"voices":[{"duration":1,"formants":[[1000,100]]}]})", "voices[0].formants[0]: expected [Hz"},
       {R"({"voices":[{"duration":1,"formants":[[5,100,1]]}]})", "voices[0].formants[0]: Hz must be"},
       {R"({"voices":[{"duration":1,"breath":2}]})", "voices[0].breath: 2 is out of range"},
-      {R"({"voices":[{"duration":1,"tremolo":{"rate":5,"deep":1}}]})", "voices[0].tremolo.deep: unknown field"},
+      {R"({"voices":[{"duration":1,"tremolo":{"rate":5,"deep":1}}]})",
+       "voices[0].tremolo.deep: unknown field"},
       {R"({"voices":[{"duration":500}]})", "voices[0].duration: 500 is out of range"},
       {R"({"loop":"yes","voices":[{"duration":1}]})", "loop: expected true or false"},
       {R"({"tracks":[{"wave":"sine"}]})", "tracks[0].notes: missing"},

@@ -79,7 +79,8 @@ class MisturaTest : public ::testing::Test {
   }
   static float Peak(const std::vector<engine::MixVoice>& voices, double seconds, bool limit) {
     std::vector<float> out;
-    engine::RenderMix(voices, mistura_->buses, 1, kMixRate, static_cast<size_t>(seconds * kMixRate), out, limit);
+    engine::RenderMix(voices, mistura_->buses, 1, kMixRate, static_cast<size_t>(seconds * kMixRate), out,
+                      limit);
     float p = 0;
     for (float s : out) p = std::max(p, std::fabs(s));
     return p;
@@ -112,12 +113,11 @@ TEST_F(MisturaTest, NoEffectOverAnyLevelsMusicGoesPastFullScale) {
       const engine::MixVoice musica{&trilha, -dentro, 1, mistura_->busDaTrilha, true};
       std::vector<engine::MixVoice> sozinho = {musica};
       for (double t : {0.1, 0.55, 1.03}) sozinho.push_back({&alto, t, 1, AudioBus::EFFECTS, false});
-      const std::vector<engine::MixVoice> quatro = {
-          musica,
-          {&moeda, 0.2, 1, AudioBus::EFFECTS, false},
-          {&moeda, 0.25, 1, AudioBus::EFFECTS, false},
-          {&pulo, 0.2, 1, AudioBus::EFFECTS, false},
-          {&uva, 0.22, 1, AudioBus::EFFECTS, false}};
+      const std::vector<engine::MixVoice> quatro = {musica,
+                                                    {&moeda, 0.2, 1, AudioBus::EFFECTS, false},
+                                                    {&moeda, 0.25, 1, AudioBus::EFFECTS, false},
+                                                    {&pulo, 0.2, 1, AudioBus::EFFECTS, false},
+                                                    {&uva, 0.22, 1, AudioBus::EFFECTS, false}};
       // The levels alone keep one effect over the music clear of full scale, so the limiter
       // only rides pile-ups; even those stay inside the headroom the device's channels keep
       // before the limiter (twice full scale) and come out of it at or under full scale.
@@ -131,12 +131,10 @@ TEST_F(MisturaTest, NoEffectOverAnyLevelsMusicGoesPastFullScale) {
 
 TEST_F(MisturaTest, EveryLevelsMusicSitsWellUnderTheLoudestEffect) {
   const engine::AudioClip& alto = EfeitoMaisAlto();
-  const double efeito =
-      Loudness(alto) + 20 * std::log10(mistura_->buses.Of(engine::AudioBus::EFFECTS));
+  const double efeito = Loudness(alto) + 20 * std::log10(mistura_->buses.Of(engine::AudioBus::EFFECTS));
   for (const char* nome : kTrilhasDasFases) {
     SCOPED_TRACE(nome);
-    const double musica =
-        Loudness(Clip(nome)) + 20 * std::log10(mistura_->buses.Of(mistura_->busDaTrilha));
+    const double musica = Loudness(Clip(nome)) + 20 * std::log10(mistura_->buses.Of(mistura_->busDaTrilha));
     EXPECT_LE(musica, efeito - 6) << nome << " " << musica << " LUFS against " << alto.name << " " << efeito;
   }
 }

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <array>
-#include <complex>
-#include <numbers>
-#include <nlohmann/json.hpp>
 #include <cmath>
+#include <complex>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,7 +66,8 @@ TEST(SonsSintetizados, EveryNamedClipRendersToARealSound) {
     Summary s = Summarise(*clip);
     EXPECT_EQ(clip->sampleRate, kRate);
     EXPECT_GT(s.rms, 0.02) << som.nome << " is all but silent";
-    EXPECT_NEAR(s.peak, IsMusic(som.nome) ? std::min(s.peak, 0.9) : 0.9, 0.01) << som.nome;  // tracks: evened by loudness
+    EXPECT_NEAR(s.peak, IsMusic(som.nome) ? std::min(s.peak, 0.9) : 0.9, 0.01)
+        << som.nome;  // tracks: evened by loudness
     if (IsMusic(som.nome)) {
       EXPECT_GE(s.seconds, 3.0) << som.nome;
       EXPECT_LE(s.seconds, 120.0) << som.nome;
@@ -154,7 +155,8 @@ Escuta Escutar(const engine::AudioClip& clip) {
   std::vector<std::complex<double>> x(kEscutaFft);
   for (size_t at = 0; at + kEscutaJanela <= std::max(end, kEscutaJanela) && at < end; at += hop) {
     for (size_t i = 0; i < kEscutaFft; ++i) {
-      double w = i < kEscutaJanela ? 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / kEscutaJanela) : 0;
+      double w =
+          i < kEscutaJanela ? 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / kEscutaJanela) : 0;
       double v = i < kEscutaJanela && at + i < clip.samples.size() ? clip.samples[at + i] : 0;
       x[i] = w * v;
     }
@@ -179,7 +181,8 @@ Escuta Escutar(const engine::AudioClip& clip) {
       double bestValue = 0;
       for (size_t lag = static_cast<size_t>(rate / 1200); lag <= static_cast<size_t>(rate / 70); ++lag) {
         double v = x[lag].real() / r0;
-        if (v > bestValue && v >= x[lag - 1].real() / r0 && v >= x[lag + 1].real() / r0) bestValue = v, best = lag;
+        if (v > bestValue && v >= x[lag - 1].real() / r0 && v >= x[lag + 1].real() / r0)
+          bestValue = v, best = lag;
       }
       if (bestValue > 0.4) pitch = double(rate) / double(best);
     }
@@ -254,7 +257,7 @@ TEST(SonsSintetizados, NoTwoClipsSoundAlike) {
     for (size_t j = i + 1; j < all.size(); ++j) {
       Distancia d = Comparar(all[i], all[j]);
       EXPECT_GT(d.Total(), kParecidos) << all[i].name << " and " << all[j].name << " sound alike: envelope "
-                              << d.espectroDb << " dB, pitch " << d.pitchSemitons << " semitones";
+                                       << d.espectroDb << " dB, pitch " << d.pitchSemitons << " semitones";
     }
   }
 }
@@ -272,7 +275,8 @@ TEST(SonsSintetizados, TheMeasureHearsNearIdenticalClips) {
   };
   for (const Case& c : cases) {
     Distancia d = Comparar(Escutar(RenderRecipe(c.a)), Escutar(RenderRecipe(c.b)));
-    EXPECT_LT(d.Total(), kParecidos) << c.what << ": envelope " << d.espectroDb << " dB, pitch " << d.pitchSemitons;
+    EXPECT_LT(d.Total(), kParecidos) << c.what << ": envelope " << d.espectroDb << " dB, pitch "
+                                     << d.pitchSemitons;
   }
 }
 
@@ -280,10 +284,9 @@ TEST(SonsSintetizados, KidShoutsCheersAndCriesAreToldApart) {
   engine::World world;
   auto& library = world.AddSystem<engine::AudioLibrary>();
   ASSERT_TRUE(InstalarSonsSintetizados(world, PAWBOLT_ASSETS_DIR, kRate));
-  const std::vector<std::vector<const char*>> familias = {
-      {"criancaGrito1", "criancaGrito2", "criancaGrito3"},
-      {"criancaComemoracao1", "criancaComemoracao2"},
-      {"criancaMedo1", "criancaMedo2"}};
+  const std::vector<std::vector<const char*>> familias = {{"criancaGrito1", "criancaGrito2", "criancaGrito3"},
+                                                          {"criancaComemoracao1", "criancaComemoracao2"},
+                                                          {"criancaMedo1", "criancaMedo2"}};
   std::vector<std::vector<Escuta>> escutas;
   for (const auto& familia : familias) {
     escutas.emplace_back();
@@ -299,7 +302,7 @@ TEST(SonsSintetizados, KidShoutsCheersAndCriesAreToldApart) {
         for (const Escuta& b : escutas[g]) {
           Distancia d = Comparar(a, b);
           EXPECT_GT(d.Total(), kParecidos) << a.name << " and " << b.name << ": envelope " << d.espectroDb
-                                  << " dB, pitch " << d.pitchSemitons << " semitones";
+                                           << " dB, pitch " << d.pitchSemitons << " semitones";
         }
 }
 

@@ -65,8 +65,8 @@ std::vector<Biquad> KWeighting(int rate) {
 }
 
 struct Sonoridade {
-  double integrada = 0;     // LUFS, gated over 400 ms blocks
-  double curtoMaxima = 0;   // the loudest 3 s window, LUFS
+  double integrada = 0;    // LUFS, gated over 400 ms blocks
+  double curtoMaxima = 0;  // the loudest 3 s window, LUFS
 };
 
 // Mono loudness. The clip loops, so the filters are run over it twice and only the second pass is
@@ -101,7 +101,8 @@ Sonoridade Medir(const engine::AudioClip& clip) {
   s.integrada = lufs(gateada(lufs(gateada(-70)) - 10));
   const size_t janela = size_t(3 * clip.sampleRate);
   s.curtoMaxima = -100;
-  for (size_t de = 0; de + janela <= n; de += passo) s.curtoMaxima = std::max(s.curtoMaxima, lufs(media(de, janela)));
+  for (size_t de = 0; de + janela <= n; de += passo)
+    s.curtoMaxima = std::max(s.curtoMaxima, lufs(media(de, janela)));
   return s;
 }
 
@@ -127,8 +128,8 @@ TEST(TrilhasDeFase, AMinuteOfMusicEachLoopingCleanlyAtOneLoudness) {
     ASSERT_NE(clip, nullptr) << nome;
     const std::vector<float>& s = clip->samples;
     ASSERT_GT(s.size(), 2u);
-    const bool daFase = std::find(std::begin(kTrilhasDeFase), std::end(kTrilhasDeFase), std::string_view(nome)) !=
-                        std::end(kTrilhasDeFase);
+    const bool daFase = std::find(std::begin(kTrilhasDeFase), std::end(kTrilhasDeFase),
+                                  std::string_view(nome)) != std::end(kTrilhasDeFase);
     if (daFase) {
       EXPECT_GE(clip->Length(), 60.0) << nome << " repeats too soon";
     }
