@@ -90,6 +90,9 @@ void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector
   const bool sweeps = v.freqEnd != v.freq;
   const bool filters = v.lowpass > 0;
   const double nyquist = rate * 0.5;
+  // A fixed cutoff's coefficient once per voice, not one exp per sample.
+  const bool cutoffSweeps = filters && v.lowpassEnd != v.lowpass;
+  const double fixedCoefficient = filters ? 1 - std::exp(-kTwoPi * std::min(v.lowpass, nyquist) / rate) : 0;
   std::vector<Resonator> formants;
   for (const SynthFormant& f : v.formants) formants.emplace_back(f, rate);
   for (size_t i = 0; i < count; ++i) {
@@ -137,9 +140,11 @@ void Render(const SynthVoice& v, uint64_t seed, int rate, bool loop, std::vector
       x = shaped;
     }
     if (filters) {
-      double cutoff =
-          v.lowpassEnd != v.lowpass ? v.lowpass * std::pow(v.lowpassEnd / v.lowpass, progress) : v.lowpass;
-      double a = 1 - std::exp(-kTwoPi * std::min(cutoff, nyquist) / rate);
+      double a = fixedCoefficient;
+      if (cutoffSweeps) {
+        const double cutoff = v.lowpass * std::pow(v.lowpassEnd / v.lowpass, progress);
+        a = 1 - std::exp(-kTwoPi * std::min(cutoff, nyquist) / rate);
+      }
       filtered += a * (x - filtered);
       filtered2 += a * (filtered - filtered2);
       x = filtered2;
