@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
@@ -69,7 +70,11 @@ void PedirPartidaDireta(int idCenario) {
 }
 
 bool ConstruirCenaJogo(engine::World& world, std::string& erro) {
-  InstalarSonsSintetizados(world);
+  // A backend that is no device (headless runs, tests) is heard by nobody: its clips are made at a
+  // quarter of the rate, as long as ever and four times quicker, which matters for minute-long music.
+  auto* audio = world.GetSystem<engine::AudioSystem>();
+  const bool ouvido = audio && audio->Backend().IsDevice();
+  InstalarSonsSintetizados(world, {}, ouvido ? 44100 : 11025);
   AplicarPartidaDireta(world);
   auto* templates = world.GetSystem<engine::TemplateLibrary>();
   if (!templates) {
