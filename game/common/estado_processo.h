@@ -3,7 +3,9 @@
 // configuration) lives for the whole process. Tests that start the game many times in one process
 // put it back as a fresh process has it: each owner registers how, from its own .cpp:
 //
-//   [[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] { ... }), true);
+//   [[maybe_unused]] const bool reinicioNomeDoArquivo = (RegistrarReinicioDoProcesso([] { ... }), true);
+//
+// (named after the file: the game library compiles several files to a unit)
 
 #include <functional>
 

@@ -46,7 +46,7 @@ void SubstituirTodos(std::string& texto, std::string_view marca, std::string_vie
 }
 
 // A fresh process has chosen no language yet.
-[[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] {
+[[maybe_unused]] const bool reinicioTextos = (RegistrarReinicioDoProcesso([] {
                                           Textos::instance.reset();
                                           Textos::idiomaSelecionado = Idiomas::INGLES;
                                         }),

@@ -26,7 +26,7 @@ engine::AutomationReply GetTextCommand(engine::AutomationDriver&, engine::Comman
   return engine::AutomationReply::Value(Textos::GetInstance().ObterTexto(chave));
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredTextosComandos =
     (engine::AutomationDriver::RegisterCommand(
          "get text", "get text KEY: the active language's text for a ChaveTextos name or number",
          GetTextCommand),

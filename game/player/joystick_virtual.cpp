@@ -171,7 +171,7 @@ ENGINE_REGISTER_COMPONENT(JoystickVirtual, [](engine::FieldTable<JoystickVirtual
 })
 
 namespace {
-[[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] {
+[[maybe_unused]] const bool reinicioJoystickVirtual = (RegistrarReinicioDoProcesso([] {
                                           JoystickVirtual::inputX = 0;
                                           JoystickVirtual::inputY = 0;
                                           JoystickVirtual::instance = nullptr;

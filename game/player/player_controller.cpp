@@ -291,7 +291,7 @@ ENGINE_REGISTER_COMPONENT(PlayerController, [](engine::FieldTable<PlayerControll
 })
 
 namespace {
-[[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] {
+[[maybe_unused]] const bool reinicioPlayerController = (RegistrarReinicioDoProcesso([] {
                                           PlayerController::tipoInput = TipoInput::JOYSTICK_VIRTUAL;
                                           PlayerController::instance = nullptr;
                                         }),

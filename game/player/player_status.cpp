@@ -188,7 +188,7 @@ ENGINE_REGISTER_COMPONENT(PlayerStatus, [](engine::FieldTable<PlayerStatus>& f) 
 })
 
 namespace {
-[[maybe_unused]] const bool reinicio =
+[[maybe_unused]] const bool reinicioPlayerStatus =
     (RegistrarReinicioDoProcesso([] { PlayerStatus::instance = nullptr; }), true);
 }  // namespace
 

@@ -22,7 +22,7 @@
 namespace game {
 namespace {
 
-[[maybe_unused]] const bool reinicio =
+[[maybe_unused]] const bool reinicioPlayerInfo =
     (RegistrarReinicioDoProcesso([] { PlayerInfo::instance.reset(); }), true);
 
 // Adds without ever overflowing: the record holds 32-bit values, so a sum past them saturates.

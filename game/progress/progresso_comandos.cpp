@@ -23,7 +23,7 @@ engine::AutomationReply SaveCommand(engine::AutomationDriver&, engine::CommandAr
   return engine::AutomationReply::Ok();
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredProgressoComandos =
     (engine::AutomationDriver::RegisterCommand(
          "get profile", "get profile: the save record's JSON text as a save would write it now",
          GetProfileCommand),

@@ -53,7 +53,7 @@ ENGINE_REGISTER_COMPONENT(DevHelper, [](engine::FieldTable<DevHelper>& f) {
   f.Field("addMoedas", &DevHelper::addMoedas);
 })
 
-[[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] {
+[[maybe_unused]] const bool reinicioDevHelper = (RegistrarReinicioDoProcesso([] {
                                           DevHelper::ultimosTicks = 0;
                                           DevHelper::ultimoScreenshot.clear();
                                         }),

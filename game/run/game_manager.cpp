@@ -293,7 +293,7 @@ ENGINE_REGISTER_COMPONENT(GameManager, [](engine::FieldTable<GameManager>& f) {
 })
 
 namespace {
-[[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] {
+[[maybe_unused]] const bool reinicioGameManager = (RegistrarReinicioDoProcesso([] {
                                           GameManager::instance = nullptr;
                                           GameManager::cenarioSelecionado = nullptr;
                                           cenarioEscolhido = CenarioInfo{};

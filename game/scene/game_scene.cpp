@@ -59,7 +59,7 @@ void BuildGameScene(engine::World& world) {
   if (!ConstruirCenaJogo(world, erro)) world.FailSceneLoad(erro);
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredGameScene =
     (engine::World::RegisterScene(GameManager::kCenaJogo, BuildGameScene), true);
 
 }  // namespace

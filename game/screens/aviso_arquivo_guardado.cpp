@@ -20,7 +20,7 @@ namespace {
 // How many of this start's kept files were already told: a scene reload must not repeat them.
 size_t jaAvisados = 0;
 
-[[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] { jaAvisados = 0; }), true);
+[[maybe_unused]] const bool reinicioAvisoArquivoGuardado = (RegistrarReinicioDoProcesso([] { jaAvisados = 0; }), true);
 
 const std::string kSemTexto;
 

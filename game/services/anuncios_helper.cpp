@@ -40,7 +40,7 @@ ENGINE_REGISTER_COMPONENT(AnunciosHelper, [](engine::FieldTable<AnunciosHelper>&
 })
 
 namespace {
-[[maybe_unused]] const bool reinicio =
+[[maybe_unused]] const bool reinicioAnunciosHelper =
     (RegistrarReinicioDoProcesso([] { AnunciosHelper::instance = nullptr; }), true);
 }  // namespace
 

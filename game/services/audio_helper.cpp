@@ -52,7 +52,7 @@ ENGINE_REGISTER_COMPONENT(AudioHelper, [](engine::FieldTable<AudioHelper>& f) {
 })
 
 namespace {
-[[maybe_unused]] const bool reinicio =
+[[maybe_unused]] const bool reinicioAudioHelper =
     (RegistrarReinicioDoProcesso([] { AudioHelper::instance = nullptr; }), true);
 }  // namespace
 

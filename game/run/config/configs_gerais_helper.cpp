@@ -117,7 +117,7 @@ bool ConfigsGeraisHelper::VerificarRecursos(engine::World& world, std::string& e
 }
 
 namespace {
-[[maybe_unused]] const bool reinicio = (RegistrarReinicioDoProcesso([] {
+[[maybe_unused]] const bool reinicioConfigsGeraisHelper = (RegistrarReinicioDoProcesso([] {
                                           ConfigsGeraisHelper::configuracoesGeraisScriptabelObject.reset();
                                           ConfigsGeraisHelper::recursosVerificados = false;
                                           CenarioManager::instance.reset();
