@@ -72,14 +72,14 @@ class PlayerController final : public engine::Component {
   float GetInputX();
   // Jump: true once per request.
   bool GetInputY();
+  // Desktop steering: arrow keys or A/D, else the gamepad's left stick (the HUD's hints read it too).
+  float EixoTeclado() const;
 
  private:
   // The primary pointer: the first touch, else mouse button 0.
   bool PonteiroPressionado(engine::Vec2& posicao) const;
   bool PonteiroDesceu(engine::Vec2& posicao) const;
   float LarguraTela() const;
-  // Desktop steering: arrow keys or A/D, else the gamepad's left stick.
-  float EixoTeclado() const;
   bool Pausado() const;
 };
 

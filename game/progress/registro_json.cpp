@@ -16,7 +16,10 @@ using nlohmann::json;
 // A short echo of a stored value for the log; the whole text is kept aside anyway.
 std::string Amostra(const json& valor) {
   std::string texto = engine::DumpJsonSafe(valor, -1);
-  if (texto.size() > 40) texto = texto.substr(0, 37) + "...";
+  if (texto.size() > 40) {
+    texto.resize(37);  // in place: gcc 12 warns falsely about substr(...) + "..." at -O3
+    texto += "...";
+  }
   return texto;
 }
 

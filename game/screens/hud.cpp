@@ -153,13 +153,7 @@ void HUD::AtualizarLabelsInstrutivos() {
   const TipoInput tipo = PlayerController::tipoInput;
   if (fase != FaseCorrida::CORRENDO || !pc || !pc->GetControlavel()) return;
   if (tipo != TipoInput::JOYSTICK_VIRTUAL && tipo != TipoInput::BOTOES) return;
-  const engine::Input* input = GetWorld().GetSystem<engine::Input>();
-  if (!input) return;
-  using engine::Key;
-  const float eixo = input->GetAxis("Horizontal");
-  if (input->GetKey(Key::LEFT) || input->GetKey(Key::RIGHT) || input->GetKey(Key::A) ||
-      input->GetKey(Key::D) || (std::isfinite(eixo) && eixo != 0))
-    OcultaLabelsControles();
+  if (pc->EixoTeclado() != 0) OcultaLabelsControles();
 }
 
 // ---- buttons ------------------------------------------------------------------------------------
