@@ -53,6 +53,7 @@ void DeclararOrdemDosComponentes() {
   const engine::TypeInfo* const tardios[] = {
       &CameraManager::StaticType(),
       &Inimigo::StaticType(),
+      &GameManager::StaticType(),  // coins far behind the animal, once the kids have moved
       &JoystickVirtual::StaticType(),
       &PoseAnimal::StaticType(),
   };

@@ -73,6 +73,7 @@ void GameManager::Start() {
     biblioteca->Resolve(cenario->trilhaSonora);
   idCenarioCarregado = idCenarioSelecionado;
   ps = PlayerStatus::GetInstance();
+  PrepararMoedasEItens();
   cenarioConstruido_ = true;
   if (trocouCenario) {
     trocouCenario = false;
@@ -294,15 +295,15 @@ ENGINE_REGISTER_COMPONENT(GameManager, [](engine::FieldTable<GameManager>& f) {
 
 namespace {
 [[maybe_unused]] const bool reinicioGameManager = (RegistrarReinicioDoProcesso([] {
-                                          GameManager::instance = nullptr;
-                                          GameManager::cenarioSelecionado = nullptr;
-                                          cenarioEscolhido = CenarioInfo{};
-                                          GameManager::idCenarioSelecionado = 0;
-                                          GameManager::idCenarioCarregado = 0;
-                                          GameManager::trocouCenario = false;
-                                          GameManager::jogarDeNovo = false;
-                                        }),
-                                        true);
+                                                     GameManager::instance = nullptr;
+                                                     GameManager::cenarioSelecionado = nullptr;
+                                                     cenarioEscolhido = CenarioInfo{};
+                                                     GameManager::idCenarioSelecionado = 0;
+                                                     GameManager::idCenarioCarregado = 0;
+                                                     GameManager::trocouCenario = false;
+                                                     GameManager::jogarDeNovo = false;
+                                                   }),
+                                                   true);
 }  // namespace
 
 }  // namespace game

@@ -26,6 +26,10 @@
 //   game_manager_cenarios.cpp  the street: segment buffer, recycling, floating origin
 //   game_manager_pausa.cpp     pause and resume, restart, back to the menu, control scheme
 //   game_manager_fim.cpp       game over: its routine and the camera's approach
+//   game_manager_moedas.cpp    the coin ring, the flight trail, the coin clean-up, the item release
+//   game_manager_voo.cpp       flight: the cape's climb and timer
+//   game_manager_inimigos.cpp  the kids' repel effect (pepper, revive)
+//   game_manager_reviver.cpp   the catch check, the revive offer, its advertisement and the delay
 
 #include <string>
 #include <vector>
@@ -45,6 +49,7 @@ namespace game {
 
 class Cenario;
 class GameManager;
+class Moeda;
 class PlayerStatus;
 
 enum class FaseCorrida : int {
@@ -153,6 +158,7 @@ class GameManager final : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   // ---- class-wide operations ----
@@ -172,6 +178,22 @@ class GameManager final : public engine::Component {
   void GameOver();
   void EscolherModoControle(int mc);
   void ResetarCenariosParaOrigin();
+  // coins and items
+  Moeda* ColocarMoeda(engine::Vec3 posMoeda);
+  void ColocarMoedas();
+  void ReposicionarMoedas();
+  void LiberaItem(engine::Vec3 posUltimoCenario);
+  void AtualizarItemColetavel();
+  // flight
+  void AtivarModoAereo(float t);
+  // kids
+  void AfastarInimigos(float duracao, MotivoAfastar motivo);
+  // revive: the offer's two buttons, the advertisement's answer, the grant and the resume
+  void MostrarRewarded();
+  void PularRewarded();
+  void ProcessarRetornoRewarded();
+  void DelayContinuarCorrendo();
+  void ContinuarCorrendo();
 
   // ---- queries ----
   FaseCorrida Fase() const;
@@ -206,8 +228,20 @@ class GameManager final : public engine::Component {
   void ParaTrilha(const std::string& clip, bool loop);
   engine::Routine RotinaInicio();
   // running
-  void VerificarCaptura();
   void AtualizarVelocidade(float dt);
+  // coins and items (game_manager_moedas.cpp)
+  void PrepararMoedasEItens();                 // first frame, step 6: the ring and the item objects
+  void LiberarItemAoReciclar(float zJogador);  // recycling step 5: the item release rule
+  void RecuarItemLiberado();                   // floating-origin shift: the item out moves back too
+  void LimparMoedas();                         // late step: coins far behind the animal
+  // flight (game_manager_voo.cpp)
+  void PassoVoo(float dt);  // running step 6: climb and timer
+  // kids (game_manager_inimigos.cpp)
+  void PassoAfastar(float dt);  // running step 7: the repel timer
+  // revive (game_manager_reviver.cpp)
+  void PassoOfertaReviver(float dt);    // running step 1: the offer's countdown
+  bool PassoReviverPendente(float dt);  // running step 2: true when the frame goes on
+  void VerificarCaptura();              // running step 8
   // street
   bool ConstruirCenario(const CenarioInfo& cenario);
   void AplicarVisualDoCenario(const CenarioInfo& cenario);

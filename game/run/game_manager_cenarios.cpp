@@ -98,6 +98,7 @@ void GameManager::ReciclarCenario(float zJogador) {
   cenariosInstanciados.push_back(traseiro);
   if (!c) return;
   c->ReposicionarInimigos();
+  LiberarItemAoReciclar(zJogador);
   c->AtualizarObjetosDecorativos();
 }
 
@@ -117,6 +118,10 @@ void GameManager::ResetarCenariosParaOrigin() {
     p.z -= distanciaLimite;
     animal->SetPosition(p);
   }
+  // The item out on the street and the placed coins move back with it (the kids are children of
+  // their segments and move with them).
+  RecuarItemLiberado();
+  ReposicionarMoedas();
   ++nResetsDistancia;
 }
 

@@ -24,7 +24,11 @@ int ArredondarPar(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 void GameManager::Update() {
   const float dt = GetWorld().Time().DeltaTime();
-  if (ReviverAberto() || reviverPendente) return;
+  if (ReviverAberto()) {
+    PassoOfertaReviver(dt);
+    return;
+  }
+  if (reviverPendente && !PassoReviverPendente(dt)) return;
   if (!inicializado && !gameOver) return;
   if (gameOver) {
     AproximarCameraFimDeJogo(dt);
@@ -37,6 +41,8 @@ void GameManager::Update() {
   if (auto* input = GetWorld().GetSystem<engine::Input>(); input && input->BackPressed() && !pego)
     PauseToggle();
 
+  PassoVoo(dt);
+  PassoAfastar(dt);
   if (pego) VerificarCaptura();
 
   if (status) status->AddEstamina(dt * static_cast<float>(status->taxaRegenEstamina));
@@ -49,21 +55,6 @@ void GameManager::Update() {
   if (animal->Position().z > distanciaLimite) ResetarCenariosParaOrigin();
   distanciaCorrida = distanciaLimite * static_cast<float>(nResetsDistancia) + animal->Position().z;
   if (noAr) distanciaVoando += velocidade * dt;
-}
-
-// A kid's collision took the only hitpoint: the run ends, or halts on the revive offer when a
-// revive advertisement is ready. The frame goes on either way.
-void GameManager::VerificarCaptura() {
-  SairDaPausaSemSom();
-  if (JoystickVirtual* joystick = JoystickVirtual::GetInstance()) joystick->SoltarJoystick();
-  AnunciosHelper* ads = AnunciosHelper::GetInstance();
-  if (!ads || !ads->TemRewarded(TipoAnuncioRewarded::REVIVER)) {
-    GameOver();
-  } else if (!ReviverAberto()) {
-    tmpRestanteParaReviver = tempoParaReviver;
-    if (engine::Node* tela = telaReviver.Get()) tela->SetActive(true);
-    engine::Log::Line("ativou tela reviver");
-  }
 }
 
 void GameManager::AtualizarVelocidade(float dt) {
@@ -90,6 +81,8 @@ void GameManager::AtualizarVelocidade(float dt) {
     t += dt;
   }
 }
+
+void GameManager::LateUpdate() { LimparMoedas(); }
 
 // ---- queries --------------------------------------------------------------------------------------
 

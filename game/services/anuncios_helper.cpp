@@ -25,13 +25,28 @@ void AnunciosHelper::SetPodeMostrarAdOcioso(bool vl) {
   podeMostrarAdOcioso = vl;
 }
 
+void AnunciosHelper::Update() {}
+
 void AnunciosHelper::RequestInterstitial(TipoAnuncioInterstitial) {}
 
 bool AnunciosHelper::TemAnuncio(TipoAnuncioInterstitial) const { return false; }
 
+void AnunciosHelper::ShowInterstitial(TipoAnuncioInterstitial) {}
+
 void AnunciosHelper::RequestRewarded(TipoAnuncioRewarded) {}
 
+bool AnunciosHelper::TemRecompensa(TipoAnuncioRewarded tp) const {
+  return temRecompensa && tipoRecompensa == tp;
+}
+
 bool AnunciosHelper::TemRewarded(TipoAnuncioRewarded) const { return false; }
+
+void AnunciosHelper::ShowRewarded(TipoAnuncioRewarded) {}
+
+void AnunciosHelper::ConsumirRecompensa() {
+  tipoRecompensa = TipoAnuncioRewarded::INDEFINIDO;
+  temRecompensa = false;
+}
 
 ENGINE_REGISTER_COMPONENT(AnunciosHelper, [](engine::FieldTable<AnunciosHelper>& f) {
   f.Field("tempoOciosoParaAd", &AnunciosHelper::tempoOciosoParaAd);
@@ -40,8 +55,11 @@ ENGINE_REGISTER_COMPONENT(AnunciosHelper, [](engine::FieldTable<AnunciosHelper>&
 })
 
 namespace {
-[[maybe_unused]] const bool reinicioAnunciosHelper =
-    (RegistrarReinicioDoProcesso([] { AnunciosHelper::instance = nullptr; }), true);
+[[maybe_unused]] const bool reinicioAnunciosHelper = (RegistrarReinicioDoProcesso([] {
+                                                        AnunciosHelper::instance = nullptr;
+                                                        AnunciosHelper::assistindoAd = false;
+                                                      }),
+                                                      true);
 }  // namespace
 
 }  // namespace game
