@@ -4,6 +4,8 @@
 #include "engine/core/type_info.h"
 #include "game/localization/ui_texts_helper.h"
 #include "game/player/animal.h"
+#include "game/player/item_coletavel.h"
+#include "game/player/moeda.h"
 #include "game/player/joystick_virtual.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_status.h"
@@ -43,6 +45,8 @@ void DeclararOrdemDosComponentes() {
       &MostrarFPS::StaticType(),
       &DevHelper::StaticType(),
       &Animal::StaticType(),
+      &ItemColetavel::StaticType(),  // pickups act on contacts only
+      &Moeda::StaticType(),
       &PoseAnimal::StaticType(),
       &AnunciosHelper::StaticType(),
       &AudioHelper::StaticType(),
