@@ -303,6 +303,14 @@ class FieldTable {
     return *this;
   }
 
+  // A derived type lists the fields it inherits the same way: `f.Field("som", &Moeda::som)` names a
+  // member of the base, which deduction alone would not take as one of C's.
+  template <class T, class B>
+  requires(std::is_base_of_v<B, C> && !std::is_same_v<B, C>) FieldTable& Field(std::string name,
+                                                                               T B::*member) {
+    return Field(std::move(name), static_cast<T C::*>(member));
+  }
+
   template <class T>
   FieldTable& Static(std::string name, T* variable) {
     using Tr = FieldTraits<T>;

@@ -5,8 +5,8 @@
 #include "game/localization/ui_texts_helper.h"
 #include "game/player/animal.h"
 #include "game/player/item_coletavel.h"
-#include "game/player/moeda.h"
 #include "game/player/joystick_virtual.h"
+#include "game/player/moeda.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_status.h"
 #include "game/player/pose_animal.h"
@@ -55,11 +55,9 @@ void DeclararOrdemDosComponentes() {
   // Late steps, top to bottom: the camera follows the moved animal, the kids speak and park behind
   // the camera where it now is, the stick publishes its output for the next frame; poses last.
   const engine::TypeInfo* const tardios[] = {
-      &CameraManager::StaticType(),
-      &Inimigo::StaticType(),
+      &CameraManager::StaticType(),   &Inimigo::StaticType(),
       &GameManager::StaticType(),  // coins far behind the animal, once the kids have moved
-      &JoystickVirtual::StaticType(),
-      &PoseAnimal::StaticType(),
+      &JoystickVirtual::StaticType(), &PoseAnimal::StaticType(),
   };
   // A type named in one list only takes the next places of the other, after those named there, so
   // every game type has a place in both walks. Engine components keep 0 and step first, in
