@@ -19,6 +19,7 @@ const char* GameServicesErrorName(GameServicesError error) {
     case GameServicesError::UNKNOWN_ID: return "UNKNOWN_ID";
     case GameServicesError::NOT_INCREMENTAL: return "NOT_INCREMENTAL";
     case GameServicesError::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
+    case GameServicesError::SERVER_ERROR: return "SERVER_ERROR";
   }
   return "?";
 }

@@ -28,6 +28,7 @@ enum class GameServicesError {
   UNKNOWN_ID,        // the service has no achievement or leaderboard by that id
   NOT_INCREMENTAL,   // steps for an achievement that has none
   INVALID_ARGUMENT,  // an empty id, steps below 1
+  SERVER_ERROR,      // the service took the request and failed it; nothing was kept
 };
 
 enum class GameScreen { ACHIEVEMENTS, LEADERBOARDS };
@@ -87,7 +88,8 @@ class GameServices {
   virtual void LoadAchievements() = 0;  // onAchievementsLoaded follows
 
   // The service's own screens. onScreenClosed follows when the player leaves, or at once with
-  // `shown` false when the screen could not open (signed out, offline).
+  // `shown` false when the screen could not open (signed out, offline). An interactive sign-in may
+  // show the service's sign-in prompt the same way; onSignInFinished follows it.
   virtual void ShowAchievements() = 0;
   virtual void ShowLeaderboards() = 0;  // all leaderboards
   virtual bool IsScreenOpen() const = 0;

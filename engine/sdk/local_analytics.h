@@ -28,6 +28,7 @@ struct LocalAnalyticsSettings {
   std::string name = "primary";
   bool offline = false;
   size_t maxQueued = 1000;
+  bool failWrites = false;  // the file cannot be written (a full disk): each line is lost, logged once
 };
 
 class LocalAnalytics final : public AnalyticsSink {

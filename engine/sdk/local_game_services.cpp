@@ -19,18 +19,50 @@ LocalGameServices::LocalGameServices(CallbackQueue& queue, Settings initial, Fil
 
 void LocalGameServices::SignIn(SignInMode mode) {
   Log::Line(Concat("game services: sign in (", ModeName(mode), ")"));
+  if (!signedIn_ && settings.signInHangs) {
+    Log::Line(Concat("game services: sign in (", ModeName(mode), ") hangs; no answer will come"));
+    return;
+  }
+  const double delay = settings.latency + (signedIn_ ? 0.0 : settings.signInDelay);
   SignInStatus status = SignInStatus::SUCCESS;
   if (signedIn_) {
     status = SignInStatus::SUCCESS;
   } else if (settings.offline) {
     status = SignInStatus::FAILED;
+  } else if (mode == SignInMode::INTERACTIVE) {
+    // The prompt is up while the answer is on its way, or until the player answers it.
+    if (!promptOpen_) Log::Line("game services: sign-in prompt shown");
+    promptOpen_ = true;
+    promptMode_ = mode;
+    if (settings.promptWaitsForPlayer) return;
+    queue_.Post(delay, [this, status = settings.signInOutcome, generation = promptGeneration_] {
+      FinishPrompt(status, generation);
+    });
+    return;
   } else {
     status = settings.signInOutcome;
-    if (mode == SignInMode::SILENT && status == SignInStatus::CANCELLED) status = SignInStatus::FAILED;
+    if (status == SignInStatus::CANCELLED) status = SignInStatus::FAILED;
   }
-  queue_.Post(settings.latency, [this, mode, status, id = settings.playerId, name = settings.playerName] {
+  queue_.Post(delay, [this, mode, status, id = settings.playerId, name = settings.playerName] {
     FinishSignIn(mode, status, id, name);
   });
+}
+
+void LocalGameServices::FinishPrompt(SignInStatus status, uint64_t generation) {
+  if (generation != promptGeneration_) return;  // the player answered first
+  if (promptOpen_) Log::Line("game services: sign-in prompt closed");
+  promptOpen_ = false;
+  FinishSignIn(SignInMode::INTERACTIVE, status, settings.playerId, settings.playerName);
+}
+
+void LocalGameServices::AnswerPrompt(SignInStatus status) {
+  if (!promptOpen_) return;
+  ++promptGeneration_;
+  promptOpen_ = false;
+  Log::Line(Concat("game services: sign-in prompt answered ", SignInStatusName(status)));
+  if (status == SignInStatus::SUCCESS && settings.offline) status = SignInStatus::FAILED;
+  queue_.Post(settings.latency, [this, mode = promptMode_, status, id = settings.playerId,
+                                 name = settings.playerName] { FinishSignIn(mode, status, id, name); });
 }
 
 void LocalGameServices::FinishSignIn(SignInMode mode, SignInStatus status, std::string id, std::string name) {
@@ -38,6 +70,11 @@ void LocalGameServices::FinishSignIn(SignInMode mode, SignInStatus status, std::
     signedIn_ = true;
     playerId_ = std::move(id);
     playerName_ = std::move(name);
+    ++session_;
+    if (settings.dropSignInAfter > 0)
+      queue_.Post(settings.dropSignInAfter, [this, session = session_] {
+        if (signedIn_ && session_ == session) BecomeSignedOut("the service signed the player out");
+      });
   }
   Log::Line(Concat("game services: sign in (", ModeName(mode), ") answered ", SignInStatusName(status),
                    settings.offline && status == SignInStatus::FAILED ? " (offline)" : ""));
@@ -85,20 +122,36 @@ GameServicesError LocalGameServices::CheckReport(std::string_view id) const {
   return GameServicesError::NONE;
 }
 
+int LocalGameServices::ReportAnswers() const {
+  if (settings.reportsHang) {
+    Log::Line("game services: the report hangs; no answer will come");
+    return 0;
+  }
+  return settings.reportsTwice ? 2 : 1;
+}
+
+void LocalGameServices::PostFailedAchievement(std::string_view id, GameServicesError error, const char* what) {
+  Log::Line(Concat("game services: achievement ", LogQuote(id), " not ", what, ": ", GameServicesErrorName(error)));
+  const int answers = ReportAnswers();
+  for (int i = 0; i < answers; ++i)
+    queue_.Post(settings.latency, [this, report = AchievementReport{std::string(id), false, error}] {
+      onAchievementReported.Raise(report);
+    });
+}
+
 void LocalGameServices::UnlockAchievement(std::string_view id) {
   Log::Line(Concat("game services: unlock achievement ", LogQuote(id)));
   GameServicesError error = CheckReport(id);
   if (error == GameServicesError::NONE && !settings.achievements.empty() && !FindDefinition(id))
     error = GameServicesError::UNKNOWN_ID;
-  if (error != GameServicesError::NONE) {
-    Log::Line(
-        Concat("game services: achievement ", LogQuote(id), " not unlocked: ", GameServicesErrorName(error)));
-    queue_.Post(settings.latency, [this, report = AchievementReport{std::string(id), false, error}] {
-      onAchievementReported.Raise(report);
-    });
-    return;
+  if (error == GameServicesError::NONE && settings.failNextReports > 0) {
+    --settings.failNextReports;
+    error = GameServicesError::SERVER_ERROR;
   }
-  queue_.Post(settings.latency, [this, id = std::string(id)] { ApplyAchievement(id, 0, true); });
+  if (error != GameServicesError::NONE) return PostFailedAchievement(id, error, "unlocked");
+  if (const int answers = ReportAnswers(); answers > 0)
+    queue_.Post(settings.latency,
+                [this, id = std::string(id), answers] { ApplyAchievement(id, 0, true, answers); });
 }
 
 void LocalGameServices::IncrementAchievement(std::string_view id, int steps) {
@@ -112,18 +165,17 @@ void LocalGameServices::IncrementAchievement(std::string_view id, int steps) {
     else if (!def || def->totalSteps <= 0)
       error = GameServicesError::NOT_INCREMENTAL;
   }
-  if (error != GameServicesError::NONE) {
-    Log::Line(Concat("game services: achievement ", LogQuote(id),
-                     " not incremented: ", GameServicesErrorName(error)));
-    queue_.Post(settings.latency, [this, report = AchievementReport{std::string(id), false, error}] {
-      onAchievementReported.Raise(report);
-    });
-    return;
+  if (error == GameServicesError::NONE && settings.failNextReports > 0) {
+    --settings.failNextReports;
+    error = GameServicesError::SERVER_ERROR;
   }
-  queue_.Post(settings.latency, [this, id = std::string(id), steps] { ApplyAchievement(id, steps, false); });
+  if (error != GameServicesError::NONE) return PostFailedAchievement(id, error, "incremented");
+  if (const int answers = ReportAnswers(); answers > 0)
+    queue_.Post(settings.latency,
+                [this, id = std::string(id), steps, answers] { ApplyAchievement(id, steps, false, answers); });
 }
 
-void LocalGameServices::ApplyAchievement(const std::string& id, int addSteps, bool unlock) {
+void LocalGameServices::ApplyAchievement(const std::string& id, int addSteps, bool unlock, int answers) {
   // The definition is looked up again: the settings may have changed while the answer travelled.
   const AchievementDefinition* def = FindDefinition(id);
   const int total = def ? def->totalSteps : 0;
@@ -145,6 +197,8 @@ void LocalGameServices::ApplyAchievement(const std::string& id, int addSteps, bo
                    entry.unlocked ? " unlocked" : Concat(" at ", entry.steps, "/", total),
                    changed ? "" : " (no change)"));
   onAchievementReported.Raise(report);
+  // A duplicated answer: the service applied the report once and said so twice.
+  if (answers > 1) queue_.Post(0, [this, report] { onAchievementReported.Raise(report); });
 }
 
 void LocalGameServices::SubmitScore(std::string_view leaderboardId, int64_t score) {
@@ -152,20 +206,27 @@ void LocalGameServices::SubmitScore(std::string_view leaderboardId, int64_t scor
   GameServicesError error = CheckReport(leaderboardId);
   if (error == GameServicesError::NONE && !KnownLeaderboard(leaderboardId))
     error = GameServicesError::UNKNOWN_ID;
+  if (error == GameServicesError::NONE && settings.failNextReports > 0) {
+    --settings.failNextReports;
+    error = GameServicesError::SERVER_ERROR;
+  }
+  const int answers = ReportAnswers();
   if (error != GameServicesError::NONE) {
     Log::Line(Concat("game services: score to ", LogQuote(leaderboardId),
                      " not posted: ", GameServicesErrorName(error)));
     ScoreReport report{std::string(leaderboardId), score, false, error};
-    queue_.Post(settings.latency, [this, report] { onScoreReported.Raise(report); });
+    for (int i = 0; i < answers; ++i) queue_.Post(settings.latency, [this, report] { onScoreReported.Raise(report); });
     return;
   }
-  queue_.Post(settings.latency, [this, id = std::string(leaderboardId), score] {
+  if (answers == 0) return;
+  queue_.Post(settings.latency, [this, id = std::string(leaderboardId), score, answers] {
     const bool newBest = record_.AddPost(id, score);
     record_.Save();
     ScoreReport report{id, score, true, GameServicesError::NONE, record_.leaderboards[id].best, newBest};
     Log::Line(Concat("game services: score ", score, " posted to ", LogQuote(id), "; best ", report.best,
                      newBest ? " (new best)" : ""));
     onScoreReported.Raise(report);
+    if (answers > 1) queue_.Post(0, [this, report] { onScoreReported.Raise(report); });
   });
 }
 
@@ -199,12 +260,22 @@ void LocalGameServices::ShowScreen(GameScreen screen) {
     return;
   }
   screenOpen_ = true;
-  queue_.Post(settings.screenDuration, [this, screen, signOut = settings.signOutOnScreen] {
-    screenOpen_ = false;
-    if (signOut && signedIn_) BecomeSignedOut("the player signed out on the service screen");
-    Log::Line(Concat("game services: ", GameScreenName(screen), " screen closed"));
-    onScreenClosed.Raise(screen, true);
-  });
+  openScreen_ = screen;
+  const uint64_t visit = ++screenVisit_;
+  if (settings.screenDuration > 0)
+    queue_.Post(settings.screenDuration, [this, screen, visit] { FinishScreen(screen, visit); });
+}
+
+void LocalGameServices::CloseScreen() {
+  if (screenOpen_) FinishScreen(openScreen_, screenVisit_);
+}
+
+void LocalGameServices::FinishScreen(GameScreen screen, uint64_t visit) {
+  if (!screenOpen_ || visit != screenVisit_) return;  // already closed
+  screenOpen_ = false;
+  Log::Line(Concat("game services: ", GameScreenName(screen), " screen closed"));
+  queue_.Post(0, [this, screen] { onScreenClosed.Raise(screen, true); });
+  if (settings.signOutOnScreen && signedIn_) BecomeSignedOut("the player signed out on the service screen");
 }
 
 }  // namespace engine

@@ -180,7 +180,14 @@ bool ReadSdkSettings(const Json& json, SdkSettings& settings, std::string& error
                        {"playerId", Text(g.playerId)},
                        {"playerName", Text(g.playerName)},
                        {"achievements", Achievements(g.achievements)},
-                       {"leaderboards", Texts(g.leaderboards)}},
+                       {"leaderboards", Texts(g.leaderboards)},
+                       {"signInHangs", Bool(g.signInHangs)},
+                       {"signInDelay", Seconds(g.signInDelay)},
+                       {"promptWaitsForPlayer", Bool(g.promptWaitsForPlayer)},
+                       {"dropSignInAfter", Seconds(g.dropSignInAfter)},
+                       {"failNextReports", Count(g.failNextReports)},
+                       {"reportsHang", Bool(g.reportsHang)},
+                       {"reportsTwice", Bool(g.reportsTwice)}},
                       e);
   };
   sections["analytics"] = [&s](const Json& j, std::string& e) {
@@ -190,7 +197,11 @@ bool ReadSdkSettings(const Json& json, SdkSettings& settings, std::string& error
       LocalAnalytics::Settings& a = s.analytics[i];
       if (!ReadObject(
               j[i], Concat("analytics[", i, "]"),
-              {{"name", Text(a.name)}, {"offline", Bool(a.offline)}, {"maxQueued", Size(a.maxQueued)}}, e))
+              {{"name", Text(a.name)},
+               {"offline", Bool(a.offline)},
+               {"maxQueued", Size(a.maxQueued)},
+               {"failWrites", Bool(a.failWrites)}},
+              e))
         return false;
     }
     return true;
@@ -238,7 +249,8 @@ Json SdkSettingsToJson(const SdkSettings& s) {
     achievements.push_back({{"id", d.id}, {"totalSteps", d.totalSteps}});
   Json analytics = Json::array();
   for (const LocalAnalytics::Settings& a : s.analytics)
-    analytics.push_back({{"name", a.name}, {"offline", a.offline}, {"maxQueued", a.maxQueued}});
+    analytics.push_back(
+        {{"name", a.name}, {"offline", a.offline}, {"maxQueued", a.maxQueued}, {"failWrites", a.failWrites}});
   const LocalAds::Settings& a = s.ads;
   const LocalGameServices::Settings& g = s.gameServices;
   return {
@@ -265,7 +277,14 @@ Json SdkSettingsToJson(const SdkSettings& s) {
         {"playerId", g.playerId},
         {"playerName", g.playerName},
         {"achievements", achievements},
-        {"leaderboards", g.leaderboards}}},
+        {"leaderboards", g.leaderboards},
+        {"signInHangs", g.signInHangs},
+        {"signInDelay", g.signInDelay},
+        {"promptWaitsForPlayer", g.promptWaitsForPlayer},
+        {"dropSignInAfter", g.dropSignInAfter},
+        {"failNextReports", g.failNextReports},
+        {"reportsHang", g.reportsHang},
+        {"reportsTwice", g.reportsTwice}}},
       {"analytics", analytics},
       {"push",
        {{"latency", s.push.latency},

@@ -23,6 +23,9 @@
 #include "game/screens/tela_game_over.h"
 #include "game/services/anuncios_helper.h"
 #include "game/services/audio_helper.h"
+#include "game/services/conquista_por_toque_helper.h"
+#include "game/services/social_helper.h"
+#include "game/services/tela_servicos_jogo.h"
 
 namespace game {
 
@@ -51,6 +54,9 @@ void DeclararOrdemDosComponentes() {
       &AnunciosHelper::StaticType(),
       &AudioHelper::StaticType(),
       &UITextsHelper::StaticType(),
+      &SocialHelper::StaticType(),
+      &ConquistaPorToqueHelper::StaticType(),
+      &TelaServicosJogo::StaticType(),  // the service's own screens follow the service
   };
   // Late steps, top to bottom: the camera follows the moved animal, the kids speak and park behind
   // the camera where it now is, the stick publishes its output for the next frame; poses last.
