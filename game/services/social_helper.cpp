@@ -179,6 +179,8 @@ void SocialHelper::Logar() {
   }
   SetUpCliente();
   inicializado = true;
+  // Until the answer comes (it may never), the controls say what is true now.
+  AtualizarUI(Logado());
   if (engine::GameServices* s = Servicos()) s->SignIn(engine::SignInMode::INTERACTIVE);
   engine::Log::Line("logou!");
 }
