@@ -49,8 +49,8 @@ class OuvinteSocial {
     const Conquista* c = SocialHelper::conquistas.AcharPorCodigoNaPlataforma(r.id);
     if (!c) return;
     if (!r.ok || !r.unlocked) {
-      engine::Log::Line(engine::Concat("SocialHelper: conquista ", c->id, " nao desbloqueada (",
-                                       engine::GameServicesErrorName(r.error), "); tenta de novo na proxima verificacao"));
+      engine::Log::Line(engine::Concat("SocialHelper: conquista ", c->id, " não desbloqueada (",
+                                       engine::GameServicesErrorName(r.error), "); tenta de novo na próxima verificação"));
       return;
     }
     // Reached the profile once, however many times the service says so; saved by the next save.
@@ -68,7 +68,7 @@ class OuvinteSocial {
   }
   void PlacarRespondido(const engine::ScoreReport& r) {
     if (!r.ok)
-      engine::Log::Line(engine::Concat("SocialHelper: placar ", r.leaderboardId, " nao atualizado (",
+      engine::Log::Line(engine::Concat("SocialHelper: placar ", r.leaderboardId, " não atualizado (",
                                        engine::GameServicesErrorName(r.error), ")"));
   }
 

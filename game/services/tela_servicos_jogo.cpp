@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/sdk/sdk.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -188,7 +189,17 @@ void TelaServicosJogo::Update() {
     estado = PROMPT;
   else if (s && s->IsScreenOpen())
     estado = s->OpenScreen() == engine::GameScreen::ACHIEVEMENTS ? CONQUISTAS : PLACARES;
-  if (estado == mostrado_) return;
+  if (estado == mostrado_) {
+    // The back key leaves the service's screen, as on a phone.
+    if (estado == NADA) return;
+    auto* input = GetWorld().GetSystem<engine::Input>();
+    if (!input || !input->BackPressed()) return;
+    if (estado == PROMPT)
+      Cancelar();
+    else
+      Fechar();
+    return;
+  }
   if (estado == CONQUISTAS || estado == PLACARES) pagina_ = 0;
   Mostrar(estado);
 }

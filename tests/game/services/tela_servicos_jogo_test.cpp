@@ -107,6 +107,14 @@ TEST(TelaServicosJogo, ALeaderboardRanksThePlayersBestAmongTheRivals) {
   EXPECT_FALSE(Ativo(cena, "ServicosJogo/panelPlacares/cartao/linha7"));
   ASSERT_EQ(cena.Run("click " + cartao + "btFechar").rfind(kOk, 0), 0u);
   EXPECT_FALSE(Servico(cena).IsScreenOpen());
+
+  // The back key leaves it too.
+  SocialHelper::GetInstance()->MostrarPlacaresUI();
+  cena.Frames(1);
+  ASSERT_TRUE(Ativo(cena, "ServicosJogo/panelPlacares"));
+  ASSERT_EQ(cena.Run("key Escape tap").rfind(kOk, 0), 0u);
+  EXPECT_FALSE(Servico(cena).IsScreenOpen());
+  EXPECT_FALSE(Ativo(cena, "ServicosJogo/panelPlacares"));
 }
 
 TEST(TelaServicosJogo, ThePromptAnswersWithThePlayersClick) {
