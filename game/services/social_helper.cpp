@@ -1,5 +1,6 @@
 #include "game/services/social_helper.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/component_type.h"
@@ -67,9 +68,18 @@ class OuvinteSocial {
       engine::Log::Line("Error: no achievements found");
   }
   void PlacarRespondido(const engine::ScoreReport& r) {
-    if (!r.ok)
-      engine::Log::Line(engine::Concat("SocialHelper: placar ", r.leaderboardId, " não atualizado (",
-                                       engine::GameServicesErrorName(r.error), ")"));
+    for (const Placar& p : SocialHelper::listaPlacares) {
+      if (p.idGoogle != r.leaderboardId || p.idNivel < 1 || p.idNivel > SocialHelper::kQtdPlacares) continue;
+      int& pendente = SocialHelper::placaresPendentes[static_cast<size_t>(p.idNivel - 1)];
+      if (r.ok) {
+        if (r.score >= pendente) pendente = -1;
+      } else {
+        engine::Log::Line(engine::Concat("SocialHelper: placar ", p.id, " não atualizado (",
+                                         engine::GameServicesErrorName(r.error), "); tenta de novo na próxima verificação"));
+        pendente = std::max<int>(pendente, static_cast<int>(r.score));
+      }
+      return;
+    }
   }
 
   engine::GameServices* ligado_ = nullptr;
@@ -246,6 +256,13 @@ void SocialHelper::ReportarFimDaCorrida(PlayerInfo& pi, TipoAnimal tipoAnimal, i
   if (!Logado()) return;
   VerificarProgresso(pi, tipoAnimal, idCenario, distanciaNaPartida);
   AtualizarPlacar(idCenario, distanciaNaPartida);
+  for (int nivel = 1; nivel <= kQtdPlacares; ++nivel) {
+    int& pendente = placaresPendentes[static_cast<size_t>(nivel - 1)];
+    if (pendente < 0) continue;
+    const int vl = pendente;
+    pendente = -1;  // set again if this one fails too
+    if (nivel != idCenario || vl > distanciaNaPartida) AtualizarPlacar(nivel, vl);
+  }
 }
 
 void SocialHelper::VerificarProgresso(PlayerInfo& pi, TipoAnimal tipoAnimal, int idCenario,
@@ -362,6 +379,7 @@ namespace {
                                                       SocialHelper::conquistas = {};
                                                       SocialHelper::conquistasCarregadas = false;
                                                       SocialHelper::listaPlacares.clear();
+                                                      SocialHelper::placaresPendentes = {-1, -1, -1, -1};
                                                       ouvinteSocial.Esquecer();
                                                     }),
                                                     true);

@@ -18,6 +18,7 @@
 //
 // Every button reference is optional: with none set, the helper does nothing with buttons.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,9 @@ class SocialHelper final : public engine::Component {
   static inline bool inicializado = false;
   static inline ListaConquistas conquistas;
   static inline bool conquistasCarregadas = false;
+  // Per level 1 to 4, the best score the service failed to keep (-1: none); posted again at the
+  // next check, so a failed report does not lose a best distance on the leaderboard.
+  static inline std::array<int, kQtdPlacares> placaresPendentes = {-1, -1, -1, -1};
 
   // ---- hooks ----
   void Awake() override;
@@ -88,8 +92,8 @@ class SocialHelper final : public engine::Component {
   void MostrarPlacaresUI();
 
   // What the game-over screen calls once the run is banked into the profile and before it saves:
-  // when signed in, checks the achievements (VerificarProgresso) and posts the distance to the
-  // level's leaderboard (AtualizarPlacar). `tipoAnimal` is the species of the run's animal,
+  // when signed in, checks the achievements (VerificarProgresso), posts the distance to the
+  // level's leaderboard (AtualizarPlacar) and posts again any score the service failed to keep. `tipoAnimal` is the species of the run's animal,
   // `idCenario` the level id, `distanciaNaPartida` the run's whole metres. Unlocks the service
   // confirms reach the profile a moment later and are stored by the next save.
   void ReportarFimDaCorrida(PlayerInfo& pi, TipoAnimal tipoAnimal, int idCenario, int distanciaNaPartida);

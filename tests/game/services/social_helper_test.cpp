@@ -236,6 +236,29 @@ TEST(SocialHelperVerificacao, TheScoreGoesToTheLevelsLeaderboardAndLevelFiveToNo
   EXPECT_EQ(boards.begin()->second.postCount, 2);
 }
 
+TEST(SocialHelperVerificacao, AScoreTheServiceFailedIsPostedAgainAtTheNextCheck) {
+  CenaHeadless cena;
+  Logado(cena);
+  PlayerInfo& pi = *PlayerInfo::GetInstance();
+  SocialHelper::conquistas.conquistas.clear();
+  Servico(cena).settings.failNextReports = 1;
+  SocialHelper::GetInstance()->ReportarFimDaCorrida(pi, TipoAnimal::CAO, 2, 1500);
+  cena.Seconds(0.3f);
+  EXPECT_TRUE(Servico(cena).Record().leaderboards.empty());
+
+  SocialHelper::GetInstance()->ReportarFimDaCorrida(pi, TipoAnimal::CAO, 3, 400);
+  cena.Seconds(0.3f);
+  const auto& boards = Servico(cena).Record().leaderboards;
+  ASSERT_TRUE(boards.count(game::ServicoIds::leaderboard_park));
+  EXPECT_EQ(boards.at(game::ServicoIds::leaderboard_park).best, 1500);
+  EXPECT_EQ(boards.at(game::ServicoIds::leaderboard_halloween).best, 400);
+
+  // Once kept, it is not posted again.
+  SocialHelper::GetInstance()->ReportarFimDaCorrida(pi, TipoAnimal::CAO, 3, 300);
+  cena.Seconds(0.3f);
+  EXPECT_EQ(boards.at(game::ServicoIds::leaderboard_park).postCount, 1);
+}
+
 TEST(SocialHelperVerificacao, OfflineOrSignedOutLosesNoLocalProgress) {
   for (bool offline : {true, false}) {
     SCOPED_TRACE(offline ? "offline" : "signed out");
