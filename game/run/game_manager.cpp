@@ -92,7 +92,8 @@ void GameManager::PrepararAnuncios() {
   AnunciosHelper* ads = AnunciosHelper::GetInstance();
   if (!ads) return;
   ads->tempoOcioso = 0;
-  ads->podeMostrarAdOcioso = true;
+  // A run that started by itself on this frame has already disallowed the idle interstitial.
+  ads->podeMostrarAdOcioso = !introEmCurso_ && !inicializado;
   for (TipoAnuncioInterstitial tipo : {TipoAnuncioInterstitial::GAME_OVER, TipoAnuncioInterstitial::OCIOSO})
     if (!ads->TemAnuncio(tipo)) ads->RequestInterstitial(tipo);
   for (TipoAnuncioRewarded tipo : {TipoAnuncioRewarded::REVIVER, TipoAnuncioRewarded::DOBRAR_MOEDAS})
