@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ struct LocalAdsSettings {
   float showDuration = 3.0f;       // how long an advertisement plays before it closes
   bool userSkipsRewarded = false;  // the player closes rewarded videos early: no reward
   int failNextShows = 0;           // the next N shows fail with INTERNAL and use the ad up
+  bool loadNeverAnswers = false;   // a load stays LOADING and no answer is ever posted
+  // A shown advertisement leaves the screen at its end but onClosed is never posted.
+  bool closeNeverArrives = false;
+  int callbackRepeats = 1;        // every ad callback is delivered this many times (1 to 6)
+  bool rewardAfterClose = false;  // onRewarded arrives a frame after onClosed instead of before
   std::string rewardType = "reward";
   int rewardAmount = 1;
   // Devices that get test advertisements; every request says whether it carries them.
@@ -59,7 +65,7 @@ class LocalAds final : public AdsService {
   void Load(std::string_view unitId, AdFormat format) override;
   void Show(std::string_view unitId) override;
   AdState State(std::string_view unitId) const override;
-  bool IsShowing() const override { return !showing_.empty(); }
+  bool IsShowing() const override { return screen_.has_value(); }
 
   UnitStats Stats(std::string_view unitId) const;
 
@@ -69,18 +75,33 @@ class LocalAds final : public AdsService {
     AdState state = AdState::NOT_LOADED;
     UnitStats stats;
   };
+  // The advertisement on screen, with the settings it was shown under.
+  struct Screen {
+    std::string unitId;
+    AdFormat format = AdFormat::INTERSTITIAL;
+    uint64_t serial = 0;  // tells a stale end-of-show answer from the current show
+    bool earns = false;   // a rewarded one that the player watches to the end
+    AdReward reward;
+    int repeats = 1;
+    bool closeLost = false;
+    bool rewardLate = false;
+  };
 
   Unit* Find(std::string_view unitId);
   const Unit* Find(std::string_view unitId) const;
   bool DrawFill();
   void RefuseLoad(std::string_view unitId, AdErrorCode code, std::string message);
   void RefuseShow(std::string_view unitId, AdErrorCode code, std::string message);
-  void FinishLoad(const std::string& unitId, AdError error);
-  void FinishShow(const std::string& unitId, bool rewarded, AdReward reward);
+  int Repeats() const;
+  void FinishLoad(const std::string& unitId, AdError error, int repeats);
+  void FinishShow(uint64_t serial);
+  void RaiseRewarded(const Screen& shown);
+  void RaiseClosed(const Screen& shown, bool earned);
 
   CallbackQueue& queue_;
   std::map<std::string, Unit, std::less<>> units_;
-  std::string showing_;  // the unit on screen, empty when none
+  std::optional<Screen> screen_;  // empty when no advertisement is on screen
+  uint64_t shows_ = 0;
   uint64_t draws_ = 0;
   bool initCalled_ = false;
   bool initialised_ = false;

@@ -56,6 +56,15 @@ Field Count(int& out) {
   };
 }
 
+Field Repeats(int& out) {
+  return [&out](const Json& j, std::string& e) {
+    if (!j.is_number_integer() || j.get<int64_t>() < 1 || j.get<int64_t>() > 6)
+      return Expected(e, "a whole number from 1 to 6", j);
+    out = j.get<int>();
+    return true;
+  };
+}
+
 Field Size(size_t& out) {
   return [&out](const Json& j, std::string& e) {
     if (!j.is_number_integer() || j.get<int64_t>() < 0) return Expected(e, "a whole number, 0 or more", j);
@@ -164,6 +173,10 @@ bool ReadSdkSettings(const Json& json, SdkSettings& settings, std::string& error
                        {"showDuration", Seconds(a.showDuration)},
                        {"userSkipsRewarded", Bool(a.userSkipsRewarded)},
                        {"failNextShows", Count(a.failNextShows)},
+                       {"loadNeverAnswers", Bool(a.loadNeverAnswers)},
+                       {"closeNeverArrives", Bool(a.closeNeverArrives)},
+                       {"callbackRepeats", Repeats(a.callbackRepeats)},
+                       {"rewardAfterClose", Bool(a.rewardAfterClose)},
                        {"rewardType", Text(a.rewardType)},
                        {"rewardAmount", Count(a.rewardAmount)},
                        {"testDeviceIds", Texts(a.testDeviceIds)}},
@@ -253,6 +266,10 @@ Json SdkSettingsToJson(const SdkSettings& s) {
         {"showDuration", a.showDuration},
         {"userSkipsRewarded", a.userSkipsRewarded},
         {"failNextShows", a.failNextShows},
+        {"loadNeverAnswers", a.loadNeverAnswers},
+        {"closeNeverArrives", a.closeNeverArrives},
+        {"callbackRepeats", a.callbackRepeats},
+        {"rewardAfterClose", a.rewardAfterClose},
         {"rewardType", a.rewardType},
         {"rewardAmount", a.rewardAmount},
         {"testDeviceIds", a.testDeviceIds}}},
