@@ -61,7 +61,8 @@ TEST(Reviver, FaultMatrixNoScreenWaitsLongAndARewardIsGrantedOnceOrNotAtAll) {
     std::function<void(CenaHeadless&)> antes;    // before the catch
     std::function<void(CenaHeadless&)> naOferta;  // with the offer open, before the press
     FimReviver fim;
-    bool recarregar = false;  // the scene reloads while the advertisement is on screen
+    bool recarregar = false;   // the scene reloads while the advertisement is on screen
+    bool pegarDeNovo = false;  // once revived: a save, then caught again
   };
   auto carregarDeNovo = [](CenaHeadless& cena) {
     Sdk(cena).Load(UnidadeReviver(), engine::AdFormat::REWARDED);
@@ -144,7 +145,7 @@ TEST(Reviver, FaultMatrixNoScreenWaitsLongAndARewardIsGrantedOnceOrNotAtAll) {
          // The prefs file cannot be written: a folder stands where it goes.
          std::filesystem::create_directories(std::filesystem::path(cena.DataDir()) / "prefs.json" / "x");
        },
-       nullptr, FimReviver::REVIVE},
+       nullptr, FimReviver::REVIVE, false, true},
   };
   for (const Linha& linha : linhas) {
     SCOPED_TRACE(linha.nome);
@@ -200,6 +201,17 @@ TEST(Reviver, FaultMatrixNoScreenWaitsLongAndARewardIsGrantedOnceOrNotAtAll) {
     cena.Seconds(2);
     EXPECT_FALSE(ads->TemRecompensa(TipoAnuncioRewarded::REVIVER));
     EXPECT_LE(PlayerStatus::GetInstance()->GetHitpoints(), 1);
+    if (linha.pegarDeNovo) {
+      // The save fails and is reported; the run goes on, and inside 30 s of the reward a second
+      // catch ends it without an offer.
+      cena.Run("get log");
+      cena.Run("save");
+      EXPECT_NE(cena.Run("get log").find("prefs: not saved"), std::string::npos);
+      cena.Seconds(1);
+      EXPECT_EQ(GameManager::GetInstance()->Fase(), FaseCorrida::CORRENDO);
+      PegarAnimal(cena);
+      VerificarQueOJogoSegueReviver(cena, FimReviver::GAME_OVER);
+    }
     ads->AoFecharRewarded.Remove<&ContadorEventos::Ouvir>(&fechamentos);
   }
 }
