@@ -168,6 +168,10 @@ void LocalAds::Show(std::string_view unitId) {
   shown.repeats = Repeats();
   shown.closeLost = settings.closeNeverArrives;
   shown.rewardLate = settings.rewardAfterClose;
+  shown.shownAt = queue_.Now();
+  shown.duration = settings.showDuration > 0 ? settings.showDuration : 0;
+  shown.skipAfter = settings.skipAfter > 0 ? settings.skipAfter : 0;
+  shown.closesByItself = settings.closesByItself;
   queue_.Post(0, [this, id = shown.unitId, n = shown.repeats] {
     Log::Line(Concat("ads: opened ", LogQuote(id)));
     for (int i = 0; i < n; ++i) onOpened.Raise(id);
@@ -192,17 +196,63 @@ void LocalAds::RaiseClosed(const Screen& shown, bool earned) {
 
 void LocalAds::FinishShow(uint64_t serial) {
   if (!screen_ || screen_->serial != serial) return;
-  const Screen shown = std::move(*screen_);
-  if (shown.earns && !shown.rewardLate) RaiseRewarded(shown);
+  screen_->ended = true;
+  if (screen_->earns && !screen_->rewardLate) RaiseRewarded(*screen_);
+  if (screen_->closesByItself)
+    LeaveScreen(true);
+  else
+    Log::Line(Concat("ads: ", LogQuote(screen_->unitId), " played to its end; waiting for its close button"));
+}
+
+bool LocalAds::ShownAd(OnScreen& out) const {
+  if (!screen_) return false;
+  const Screen& s = *screen_;
+  out.unitId = s.unitId;
+  out.format = s.format;
+  out.serial = s.serial;
+  out.elapsed = queue_.Now() - s.shownAt;
+  out.duration = s.duration;
+  out.ended = s.ended;
+  out.earns = s.earns;
+  out.canClose = s.format == AdFormat::REWARDED || s.ended ||
+                 out.elapsed + CallbackQueue::kTolerance >= (s.skipAfter < s.duration ? s.skipAfter : s.duration);
+  return true;
+}
+
+bool LocalAds::CloseShown() {
+  OnScreen shown;
+  if (!ShownAd(shown)) {
+    Log::Line("ads: close pressed with no advertisement on screen; ignored");
+    return false;
+  }
+  if (!shown.canClose) {
+    Log::Line(Concat("ads: close of ", LogQuote(shown.unitId), " pressed before it may be used; ignored"));
+    return false;
+  }
+  if (!screen_->ended) {
+    Log::Line(Concat("ads: ", LogQuote(shown.unitId), " closed by the player before its end"));
+    screen_->earns = false;
+  }
+  LeaveScreen(false);
+  return true;
+}
+
+void LocalAds::LeaveScreen(bool inDelivery) {
+  Screen shown = std::move(*screen_);
   // Off the screen before anyone hears of the close.
   screen_.reset();
   if (Unit* unit = Find(shown.unitId)) unit->state = AdState::NOT_LOADED;
-  if (shown.closeLost) {
-    Log::Line(Concat("ads: left the screen ", LogQuote(shown.unitId), "; its close is lost (simulated)"));
-  } else {
-    RaiseClosed(shown, shown.earns);
-  }
-  if (shown.earns && shown.rewardLate) queue_.Post(0, [this, shown] { RaiseRewarded(shown); });
+  auto tell = [this, shown] {
+    if (shown.closeLost)
+      Log::Line(Concat("ads: ", LogQuote(shown.unitId), " left the screen; its close is lost (simulated)"));
+    else
+      RaiseClosed(shown, shown.earns);
+    if (shown.earns && shown.rewardLate) queue_.Post(0, [this, shown] { RaiseRewarded(shown); });
+  };
+  if (inDelivery)
+    tell();
+  else
+    queue_.Post(0, std::move(tell));
 }
 
 }  // namespace engine
