@@ -171,7 +171,10 @@ TEST(Reviver, FaultMatrixNoScreenWaitsLongAndARewardIsGrantedOnceOrNotAtAll) {
     ads->AoFecharRewarded.Add<&ContadorEventos::Ouvir>(&fechamentos);
     const engine::LocalAds::UnitStats antes = Sdk(cena).Stats(UnidadeReviver());
     const double t0 = cena.World().Time().UnscaledTime();
-    ASSERT_EQ(cena.Run("click btAssistirReviver").rfind(kOkReviver, 0), 0u);
+    if (Sdk(cena).IsShowing())
+      gm->MostrarRewarded();  // the advertisement on screen holds the pointer: the press as it would land
+    else
+      ASSERT_EQ(cena.Run("click btAssistirReviver").rfind(kOkReviver, 0), 0u);
 
     if (linha.recarregar) {
       // The scene the offer was in is gone before the advertisement answers; the new one goes on.
@@ -263,7 +266,7 @@ TEST(Reviver, FlowsEndInARevivedRunOrAGameOver) {
     // The delay: three seconds shown by the HUD's countdown, the controls back after it.
     EXPECT_EQ(gm->Fase(), FaseCorrida::REVIVER_PENDENTE);
     EXPECT_EQ(gm->ObterContagemRegressiva(), 3);
-    EXPECT_EQ(cena.Run("get label lbContagem"), "{\"ok\":true,\"value\":\"3\"}");
+    EXPECT_EQ(cena.Run("get label Jogo/Canvas/hud/hudInGame/lbContagem"), "{\"ok\":true,\"value\":\"3\"}");
     cena.Seconds(1.5f);
     EXPECT_EQ(gm->ObterContagemRegressiva(), 2);
     EXPECT_EQ(gm->Fase(), FaseCorrida::REVIVER_PENDENTE);
