@@ -309,6 +309,37 @@ TEST(Reviver, OnePressPerOfferAndTheCountdownStandsStillUnderTheAdvertisement) {
   }
 }
 
+TEST(Reviver, AnAnswerAfterTheGameOverIsConsumedAndIgnored) {
+  struct Caso {
+    const char* nome;
+    bool recompensa;
+  };
+  const Caso casos[] = {{"the reward comes after the run ended", true}, {"a close without reward", false}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    CenaHeadless cena;
+    ASSERT_TRUE(cena.Ok()) << cena.Error();
+    CorrerComAnuncios(cena);
+    Sdk(cena).settings.userSkipsRewarded = !caso.recompensa;
+    GameManager* gm = GameManager::GetInstance();
+    AnunciosHelper* ads = AnunciosHelper::GetInstance();
+    PegarAnimal(cena);
+    ASSERT_EQ(cena.Run("click btAssistirReviver").rfind(kOkReviver, 0), 0u);
+    // Something ends the run under the advertisement; ending it again changes nothing.
+    gm->GameOver();
+    gm->GameOver();
+    ASSERT_TRUE(gm->DeuGameOver());
+    cena.Seconds(Sdk(cena).settings.showDuration + AnunciosHelper::kSegundosRecompensaTardia + 0.2f);
+    EXPECT_FALSE(ads->TemRecompensa(TipoAnuncioRewarded::REVIVER));
+    EXPECT_EQ(ads->AoFecharRewarded.Count(), 0u);
+    EXPECT_EQ(gm->Fase(), FaseCorrida::FIM);
+    EXPECT_FALSE(gm->reviverPendente);
+    EXPECT_LE(PlayerStatus::GetInstance()->GetHitpoints(), 0);
+    cena.Seconds(2);
+    EXPECT_TRUE(gm->telaGameOver->ActiveSelf());
+  }
+}
+
 TEST(Reviver, SpeedComesBackInFiveStepsAndARevivalAtTheStartingSpeedLeavesTheRampGoing) {
   struct Caso {
     const char* nome;
