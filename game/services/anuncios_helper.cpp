@@ -371,8 +371,8 @@ void AnunciosHelper::HandleOnAdRewarded(const std::string& unitId, const engine:
   };
   for (int t = 1; t <= 6; ++t) {
     Anuncio& a = *AnuncioRewarded(static_cast<TipoAnuncioRewarded>(t));
-    if (!a.exibindo || a.unitId != unitId) continue;
-    if (a.recompensou) return;  // a repeat of this show's reward
+    if (a.unitId != unitId || !(a.exibindo || a.recompensou)) continue;
+    if (a.recompensou) return;  // a repeat of this show's reward, also once the show has ended
     a.recompensou = true;
     (this->*kHandlers[t - 1])();
     if (a.fechou) FinalizarRewarded(a, true);
