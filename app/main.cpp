@@ -31,15 +31,19 @@ engine::HostOptions GameDefaults() {
 // The game's own flags:
 //   --play        start a run at once, as the game-over screen's play-again does
 //   --level N     with --play: the level to run (1 neighbourhood, 2 park, 3 Halloween, 4 North Pole)
+//   --ads MODE    the advertising policy: sdk (the simulated SDK), proxy (its substitute), off (none)
 struct GameFlags {
   bool play = false;
   int level = 0;  // 0: the last level played
+  game::PoliticaAnuncios ads = game::PoliticaAnuncios::SDK;
 };
 
 constexpr const char* kGameUsage =
     "  --play             start a run at once, as after play-again (window and headless)\n"
     "  --level N          with --play: the level, 1 neighbourhood, 2 park, 3 Halloween, 4 North Pole\n"
-    "                     (default: the last level played)\n";
+    "                     (default: the last level played)\n"
+    "  --ads MODE         the advertising policy: sdk (the simulated SDK, default), proxy (every\n"
+    "                     rewarded ad offered, nothing shown, nothing granted) or off (no ads at all)\n";
 
 // Takes the game's flags out of argv (argv[0] and every other argument stay in `rest`, in order).
 // False with a reason for a bad --level.
@@ -71,6 +75,23 @@ bool ExtractGameFlags(const std::vector<const char*>& args, GameFlags& flags, st
       }
       flags.level = level;
       levelGiven = true;
+    } else if (arg == "--ads" || arg.starts_with("--ads=")) {
+      std::string_view value;
+      if (arg.size() > 5) {
+        value = arg.substr(6);
+      } else if (i + 1 < args.size() && args[i + 1]) {
+        value = args[++i];
+      }
+      if (value == "sdk") {
+        flags.ads = game::PoliticaAnuncios::SDK;
+      } else if (value == "proxy") {
+        flags.ads = game::PoliticaAnuncios::PROXY;
+      } else if (value == "off") {
+        flags.ads = game::PoliticaAnuncios::OFF;
+      } else {
+        error = engine::Concat("--ads needs sdk, proxy or off, got \"", value, "\"");
+        return false;
+      }
     } else {
       rest.push_back(args[i]);
     }
@@ -125,6 +146,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (flags.play) game::PedirPartidaDireta(flags.level);
+  game::EscolherPoliticaAnuncios(flags.ads);
 #if PAWBOLT_WINDOW
   if (window.headlessGl || !line.options.headless) return engine::SdlHost::Main(line.options, window);
 #endif

@@ -45,12 +45,24 @@ void AudioSystem::SetBusGain(AudioBus bus, float gain) {
 }
 
 void AudioSystem::SetPaused(bool paused) {
-  if (paused == paused_) return;
+  const bool was = Holding();
   paused_ = paused;
+  SwitchHold(was);
+}
+
+void AudioSystem::SetHeld(bool held) {
+  const bool was = Holding();
+  held_ = held;
+  SwitchHold(was);
+}
+
+void AudioSystem::SwitchHold(bool was) {
+  const bool now = Holding();
+  if (now == was) return;
   for (int i = 0; i < VoiceCount(); ++i) {
     const Voice& v = voices_[i];
     if (!v.clip || v.paused) continue;  // a source's own pause outlasts the global one
-    if (paused)
+    if (now)
       backend_->Pause(i);
     else
       backend_->Resume(i);
@@ -118,7 +130,7 @@ AudioSystem::VoiceId AudioSystem::Start(AudioSource& owner, const AudioClip& cli
         Concat("audio source ", owner.GetNode().Path(), ": no bus \"", owner.bus, "\"; playing on effects"));
   v.sentVolume = VolumeOf(v, owner);
   backend_->Play(slot, clip, v.sentVolume, v.pitch, v.loop);
-  if (paused_) backend_->Pause(slot);
+  if (Holding()) backend_->Pause(slot);
   return {slot, v.generation};
 }
 
@@ -145,7 +157,7 @@ void AudioSystem::PauseAll(const AudioSource& owner) {
     Voice& v = voices_[i];
     if (!v.clip || v.paused || v.owner.Id() != owner.GetId()) continue;
     v.paused = true;
-    if (!paused_) backend_->Pause(i);  // under a global pause the backend already holds it
+    if (!Holding()) backend_->Pause(i);  // under a global pause the backend already holds it
   }
 }
 
@@ -154,7 +166,7 @@ void AudioSystem::ResumeAll(const AudioSource& owner) {
     Voice& v = voices_[i];
     if (!v.clip || !v.paused || v.owner.Id() != owner.GetId()) continue;
     v.paused = false;
-    if (!paused_) backend_->Resume(i);
+    if (!Holding()) backend_->Resume(i);
   }
 }
 
@@ -176,7 +188,7 @@ void AudioSystem::OnAfterUpdate(World& world) {
       v.sentVolume = volume;
       backend_->SetVoiceVolume(i, volume);
     }
-    if (paused_ || v.paused || v.startedFrame == frame) continue;
+    if (Holding() || v.paused || v.startedFrame == frame) continue;
 
     v.time += dt * v.pitch;
     const double length = v.clip->Length();

@@ -65,6 +65,10 @@ class AudioSystem : public System {
   // start held.
   void SetPaused(bool paused);
   bool Paused() const { return paused_; }
+  // A second hold of the same kind, for a screen of the outside services (an advertisement) that
+  // silences the game while it shows; the two never undo each other.
+  void SetHeld(bool held);
+  bool Held() const { return held_; }
 
   // queries
   int VoiceCount() const { return static_cast<int>(voices_.size()); }
@@ -111,6 +115,9 @@ class AudioSystem : public System {
   int FreeSlot();
   void Release(int index);
   float VolumeOf(const Voice& voice, const AudioSource& owner) const;
+  bool Holding() const { return paused_ || held_; }
+  // Pauses or resumes the backend's voices when the global hold changed from `was`.
+  void SwitchHold(bool was);
 
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Voice> voices_;
@@ -118,6 +125,7 @@ class AudioSystem : public System {
   float globalVolume_ = 1;
   AudioBusGains buses_;
   bool paused_ = false;
+  bool held_ = false;
 };
 
 }  // namespace engine

@@ -66,11 +66,12 @@ Input::Input() {
 // ---- queries -----------------------------------------------------------------------------------
 
 Touch Input::GetTouch(int index) const {
-  if (index < 0 || index >= touchCount_) return Touch{};
+  if (held_ || index < 0 || index >= touchCount_) return Touch{};
   return touches_[static_cast<size_t>(index)].touch;
 }
 
 const Touch* Input::FindTouch(int fingerId) const {
+  if (held_) return nullptr;
   for (int i = 0; i < touchCount_; ++i) {
     const Touch& t = touches_[static_cast<size_t>(i)].touch;
     if (t.fingerId == fingerId) return &t;
@@ -79,6 +80,7 @@ const Touch* Input::FindTouch(int fingerId) const {
 }
 
 bool Input::AnyKeyDown() const {
+  if (held_) return false;
   for (const KeyState& k : keys_)
     if (k.down) return true;
   for (const KeyState& b : buttons_)
@@ -90,7 +92,7 @@ bool Input::AnyKeyDown() const {
 
 float Input::GetAxis(std::string_view name) const {
   const int i = AxisIndex(name);
-  return i < 0 ? 0.0f : axes_[static_cast<size_t>(i)];
+  return i < 0 || held_ ? 0.0f : axes_[static_cast<size_t>(i)];
 }
 
 // ---- feeding -----------------------------------------------------------------------------------
@@ -134,6 +136,7 @@ void Input::SetAxis(std::string_view name, float value) {
 // ---- the frame ---------------------------------------------------------------------------------
 
 void Input::OnInput(World&) {
+  held_ = false;
   BeginFrame();
 
   if (accelerationQueued_) {

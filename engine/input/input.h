@@ -133,30 +133,30 @@ class Input : public System {
   bool mouseAsTouch = true;
 
   // ---- queries, stable for the whole frame ----
-  int TouchCount() const { return touchCount_; }
+  int TouchCount() const { return held_ ? 0 : touchCount_; }
   // Touches in the order they began; a default Touch for an index out of range.
   Touch GetTouch(int index) const;
   // The touch with this finger id, if there is one this frame.
   const Touch* FindTouch(int fingerId) const;
 
-  bool GetKey(Key key) const { return Index(key) >= 0 && keys_[Index(key)].held; }
-  bool GetKeyDown(Key key) const { return Index(key) >= 0 && keys_[Index(key)].down; }
-  bool GetKeyUp(Key key) const { return Index(key) >= 0 && keys_[Index(key)].up; }
+  bool GetKey(Key key) const { return !held_ && Index(key) >= 0 && keys_[Index(key)].held; }
+  bool GetKeyDown(Key key) const { return !held_ && Index(key) >= 0 && keys_[Index(key)].down; }
+  bool GetKeyUp(Key key) const { return !held_ && Index(key) >= 0 && keys_[Index(key)].up; }
   // Any key, pointer button or touch pressed this frame.
   bool AnyKeyDown() const;
   bool BackPressed() const { return GetKeyDown(Key::ESCAPE) || GetKeyDown(Key::GAMEPAD_BACK); }
 
   Vec2 PointerPosition() const { return pointerPosition_; }
-  bool GetPointer(int button) const { return ValidButton(button) && buttons_[button].held; }
-  bool GetPointerDown(int button) const { return ValidButton(button) && buttons_[button].down; }
-  bool GetPointerUp(int button) const { return ValidButton(button) && buttons_[button].up; }
+  bool GetPointer(int button) const { return !held_ && ValidButton(button) && buttons_[button].held; }
+  bool GetPointerDown(int button) const { return !held_ && ValidButton(button) && buttons_[button].down; }
+  bool GetPointerUp(int button) const { return !held_ && ValidButton(button) && buttons_[button].up; }
 
-  Vec3 Acceleration() const { return acceleration_; }
+  Vec3 Acceleration() const { return held_ ? Vec3{0, 0, -1} : acceleration_; }
   // UTF-8 text typed since the previous frame.
-  const std::string& TypedText() const { return typedText_; }
+  const std::string& TypedText() const { return held_ ? noText_ : typedText_; }
   // The input method's text being composed, as it stood at the start of this frame; empty when
   // nothing is being composed. Committed text arrives through TypedText instead.
-  const std::string& CompositionText() const { return composition_; }
+  const std::string& CompositionText() const { return held_ ? noText_ : composition_; }
   // "Horizontal" or "Vertical", -1..1; 0 for any other name.
   float GetAxis(std::string_view name) const;
 
@@ -170,6 +170,13 @@ class Input : public System {
   void QueueComposition(std::string_view utf8);
   // "Horizontal" or "Vertical"; the value is clamped to -1..1. Other names are logged and ignored.
   void SetAxis(std::string_view name, float value);
+  // For the rest of this frame the game's queries see nothing pressed, touched, tilted or typed, as
+  // under a screen of the outside services (an advertisement) that covers the game. Systems that
+  // ran before the call in this frame (the UI's pointer events) saw the real input; the next frame
+  // starts unheld, so whoever holds the input calls this in every frame it wants held.
+  void HoldForThisFrame() { held_ = true; }
+  bool Held() const { return held_; }
+
   // Events still waiting (queued, or held back because an edge already happened this frame).
   size_t PendingEvents() const { return pending_.size(); }
 
@@ -229,6 +236,8 @@ class Input : public System {
 
   std::vector<QueuedEvent> pending_;
   std::vector<QueuedEvent> processing_;
+  bool held_ = false;
+  std::string noText_;  // what held queries of text answer; never written
 };
 
 }  // namespace engine

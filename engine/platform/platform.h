@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/event.h"
 #include "engine/core/system.h"
 #include "engine/platform/device.h"
 #include "engine/platform/local_clock.h"
@@ -19,6 +20,10 @@ class Platform : public System {
   Resources resources;
   LocalClock clock;
   std::string dataDir;
+  // Raised by the host on the main thread: the app's window gained (true) or lost focus, and the
+  // system paused (true) or resumed the app. The first frame after a return may be very long.
+  Event<bool> onApplicationFocus;
+  Event<bool> onApplicationPause;
 };
 
 }  // namespace engine

@@ -60,7 +60,7 @@ class AdsService {
 
   virtual AdState State(std::string_view unitId) const = 0;
   bool IsLoaded(std::string_view unitId) const { return State(unitId) == AdState::LOADED; }
-  // Some advertisement is on screen (hosts may silence the game meanwhile).
+  // Some advertisement is on screen (the game's input and sound are held meanwhile).
   virtual bool IsShowing() const = 0;
 
   // events; the string is the unit id

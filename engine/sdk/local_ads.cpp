@@ -69,10 +69,14 @@ bool LocalAds::DrawFill() {
   return value < settings.fillRate;
 }
 
+int LocalAds::Repeats() const {
+  return settings.callbackRepeats < 1 ? 1 : settings.callbackRepeats > 6 ? 6 : settings.callbackRepeats;
+}
+
 void LocalAds::RefuseLoad(std::string_view unitId, AdErrorCode code, std::string message) {
   Log::Line(Concat("ads: load refused ", LogQuote(unitId), ": ", AdErrorCodeName(code), " ", message));
-  queue_.Post(0, [this, id = std::string(unitId), error = AdError{code, std::move(message)}] {
-    onLoadFailed.Raise(id, error);
+  queue_.Post(0, [this, id = std::string(unitId), error = AdError{code, std::move(message)}, n = Repeats()] {
+    for (int i = 0; i < n; ++i) onLoadFailed.Raise(id, error);
   });
 }
 
@@ -104,32 +108,37 @@ void LocalAds::Load(std::string_view unitId, AdFormat format) {
   unit.state = AdState::LOADING;
   ++unit.stats.loads;
   Log::Line(Concat("ads: load ", AdFormatName(format), " ", LogQuote(unitId),
-                   settings.testDeviceIds.empty() ? "" : " (test request)"));
-  queue_.Post(settings.loadLatency, [this, id = std::string(unitId), error] { FinishLoad(id, error); });
+                   settings.testDeviceIds.empty() ? "" : " (test request)",
+                   settings.loadNeverAnswers ? " (never answered, simulated)" : ""));
+  // The unit stays LOADING for good, and a later Load of it is ignored as "already loading".
+  if (settings.loadNeverAnswers) return;
+  queue_.Post(settings.loadLatency, [this, id = std::string(unitId), error, n = Repeats()] {
+    FinishLoad(id, error, n);
+  });
 }
 
-void LocalAds::FinishLoad(const std::string& unitId, AdError error) {
+void LocalAds::FinishLoad(const std::string& unitId, AdError error, int repeats) {
   Unit* unit = Find(unitId);
   if (!unit || unit->state != AdState::LOADING) return;
   if (error.code == AdErrorCode::NONE) {
     unit->state = AdState::LOADED;
     ++unit->stats.filled;
     Log::Line(Concat("ads: loaded ", AdFormatName(unit->format), " ", LogQuote(unitId)));
-    onLoaded.Raise(unitId);
+    for (int i = 0; i < repeats; ++i) onLoaded.Raise(unitId);
     return;
   }
   unit->state = AdState::NOT_LOADED;
   ++unit->stats.loadFailures;
   Log::Line(
       Concat("ads: load failed ", LogQuote(unitId), ": ", AdErrorCodeName(error.code), " ", error.message));
-  onLoadFailed.Raise(unitId, error);
+  for (int i = 0; i < repeats; ++i) onLoadFailed.Raise(unitId, error);
 }
 
 void LocalAds::RefuseShow(std::string_view unitId, AdErrorCode code, std::string message) {
   if (Unit* unit = Find(unitId)) ++unit->stats.showFailures;
   Log::Line(Concat("ads: show failed ", LogQuote(unitId), ": ", AdErrorCodeName(code), " ", message));
-  queue_.Post(0, [this, id = std::string(unitId), error = AdError{code, std::move(message)}] {
-    onShowFailed.Raise(id, error);
+  queue_.Post(0, [this, id = std::string(unitId), error = AdError{code, std::move(message)}, n = Repeats()] {
+    for (int i = 0; i < n; ++i) onShowFailed.Raise(id, error);
   });
 }
 
@@ -139,9 +148,9 @@ void LocalAds::Show(std::string_view unitId) {
   if (!unit || unit->state != AdState::LOADED)
     return RefuseShow(unitId, AdErrorCode::NOT_LOADED,
                       Concat("the unit is ", AdStateName(unit ? unit->state : AdState::NOT_LOADED)));
-  if (!showing_.empty())
+  if (screen_)
     return RefuseShow(unitId, AdErrorCode::ALREADY_SHOWING,
-                      Concat("another advertisement is on screen: ", LogQuote(showing_)));
+                      Concat("another advertisement is on screen: ", LogQuote(screen_->unitId)));
   if (settings.failNextShows > 0) {
     --settings.failNextShows;
     unit->state = AdState::NOT_LOADED;  // a failed show uses the advertisement up, as on a phone
@@ -150,35 +159,100 @@ void LocalAds::Show(std::string_view unitId) {
 
   unit->state = AdState::SHOWING;
   ++unit->stats.shows;
-  showing_ = unitId;
-  const bool rewarded = unit->format == AdFormat::REWARDED && !settings.userSkipsRewarded;
-  queue_.Post(0, [this, id = std::string(unitId)] {
+  Screen& shown = screen_.emplace();
+  shown.unitId = unitId;
+  shown.format = unit->format;
+  shown.serial = ++shows_;
+  shown.earns = unit->format == AdFormat::REWARDED && !settings.userSkipsRewarded;
+  shown.reward = AdReward{settings.rewardType, settings.rewardAmount};
+  shown.repeats = Repeats();
+  shown.closeLost = settings.closeNeverArrives;
+  shown.rewardLate = settings.rewardAfterClose;
+  shown.shownAt = queue_.Now();
+  shown.duration = settings.showDuration > 0 ? settings.showDuration : 0;
+  shown.skipAfter = settings.skipAfter > 0 ? settings.skipAfter : 0;
+  shown.closesByItself = settings.closesByItself;
+  queue_.Post(0, [this, id = shown.unitId, n = shown.repeats] {
     Log::Line(Concat("ads: opened ", LogQuote(id)));
-    onOpened.Raise(id);
+    for (int i = 0; i < n; ++i) onOpened.Raise(id);
   });
-  queue_.Post(settings.showDuration, [this, id = std::string(unitId), rewarded,
-                                      reward = AdReward{settings.rewardType, settings.rewardAmount}] {
-    FinishShow(id, rewarded, reward);
-  });
+  queue_.Post(settings.showDuration, [this, serial = shown.serial] { FinishShow(serial); });
 }
 
-void LocalAds::FinishShow(const std::string& unitId, bool rewarded, AdReward reward) {
-  Unit* unit = Find(unitId);
-  if (!unit || unit->state != AdState::SHOWING) return;
-  if (rewarded) {
-    ++unit->stats.rewards;
-    Log::Line(
-        Concat("ads: rewarded ", LogQuote(unitId), " (", reward.amount, " ", LogQuote(reward.type), ")"));
-    onRewarded.Raise(unitId, reward);
+void LocalAds::RaiseRewarded(const Screen& shown) {
+  if (Unit* unit = Find(shown.unitId)) ++unit->stats.rewards;
+  Log::Line(Concat("ads: rewarded ", LogQuote(shown.unitId), " (", shown.reward.amount, " ",
+                   LogQuote(shown.reward.type), ")"));
+  for (int i = 0; i < shown.repeats; ++i) onRewarded.Raise(shown.unitId, shown.reward);
+}
+
+void LocalAds::RaiseClosed(const Screen& shown, bool earned) {
+  if (Unit* unit = Find(shown.unitId)) ++unit->stats.closes;
+  const bool isRewardedUnit = shown.format == AdFormat::REWARDED;
+  Log::Line(Concat("ads: closed ", LogQuote(shown.unitId),
+                   isRewardedUnit ? (earned ? " (reward earned)" : " (skipped, no reward)") : ""));
+  for (int i = 0; i < shown.repeats; ++i) onClosed.Raise(shown.unitId);
+}
+
+void LocalAds::FinishShow(uint64_t serial) {
+  if (!screen_ || screen_->serial != serial) return;
+  screen_->ended = true;
+  if (screen_->earns && !screen_->rewardLate) RaiseRewarded(*screen_);
+  if (screen_->closesByItself)
+    LeaveScreen(true);
+  else
+    Log::Line(Concat("ads: ", LogQuote(screen_->unitId), " played to its end; waiting for its close button"));
+}
+
+bool LocalAds::ShownAd(OnScreen& out) const {
+  if (!screen_) return false;
+  const Screen& s = *screen_;
+  out.unitId = s.unitId;
+  out.format = s.format;
+  out.serial = s.serial;
+  out.elapsed = queue_.Now() - s.shownAt;
+  out.duration = s.duration;
+  out.ended = s.ended;
+  out.earns = s.earns;
+  out.canClose = s.format == AdFormat::REWARDED || s.ended ||
+                 out.elapsed + CallbackQueue::kTolerance >= (s.skipAfter < s.duration ? s.skipAfter : s.duration);
+  return true;
+}
+
+bool LocalAds::CloseShown() {
+  OnScreen shown;
+  if (!ShownAd(shown)) {
+    Log::Line("ads: close pressed with no advertisement on screen; ignored");
+    return false;
   }
+  if (!shown.canClose) {
+    Log::Line(Concat("ads: close of ", LogQuote(shown.unitId), " pressed before it may be used; ignored"));
+    return false;
+  }
+  if (!screen_->ended) {
+    Log::Line(Concat("ads: ", LogQuote(shown.unitId), " closed by the player before its end"));
+    screen_->earns = false;
+  }
+  LeaveScreen(false);
+  return true;
+}
+
+void LocalAds::LeaveScreen(bool inDelivery) {
+  Screen shown = std::move(*screen_);
   // Off the screen before anyone hears of the close.
-  unit->state = AdState::NOT_LOADED;
-  ++unit->stats.closes;
-  showing_.clear();
-  const bool isRewardedUnit = unit->format == AdFormat::REWARDED;
-  Log::Line(Concat("ads: closed ", LogQuote(unitId),
-                   isRewardedUnit ? (rewarded ? " (reward earned)" : " (skipped, no reward)") : ""));
-  onClosed.Raise(unitId);
+  screen_.reset();
+  if (Unit* unit = Find(shown.unitId)) unit->state = AdState::NOT_LOADED;
+  auto tell = [this, shown] {
+    if (shown.closeLost)
+      Log::Line(Concat("ads: ", LogQuote(shown.unitId), " left the screen; its close is lost (simulated)"));
+    else
+      RaiseClosed(shown, shown.earns);
+    if (shown.earns && shown.rewardLate) queue_.Post(0, [this, shown] { RaiseRewarded(shown); });
+  };
+  if (inDelivery)
+    tell();
+  else
+    queue_.Post(0, std::move(tell));
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,20 @@ struct LocalAdsSettings {
   uint64_t seed = 1;
   int failNextLoads = 0;           // the next N loads fail with NO_FILL whatever the fill rate
   bool offline = false;            // loads fail with NETWORK
-  float showDuration = 3.0f;       // how long an advertisement plays before it closes
+  float showDuration = 3.0f;       // how long an advertisement plays
+  // At its end an advertisement leaves the screen by itself, so unattended runs go on; false keeps
+  // it on screen, its reward (if any) earned, until its close button is pressed.
+  bool closesByItself = true;
+  // Seconds before an interstitial's close button may be used (a rewarded one's may be used at any
+  // time, and closing it before its end earns nothing).
+  float skipAfter = 1.0f;
   bool userSkipsRewarded = false;  // the player closes rewarded videos early: no reward
   int failNextShows = 0;           // the next N shows fail with INTERNAL and use the ad up
+  bool loadNeverAnswers = false;   // a load stays LOADING and no answer is ever posted
+  // A shown advertisement leaves the screen at its end but onClosed is never posted.
+  bool closeNeverArrives = false;
+  int callbackRepeats = 1;        // every ad callback is delivered this many times (1 to 6)
+  bool rewardAfterClose = false;  // onRewarded arrives a frame after onClosed instead of before
   std::string rewardType = "reward";
   int rewardAmount = 1;
   // Devices that get test advertisements; every request says whether it carries them.
@@ -56,12 +68,32 @@ class LocalAds final : public AdsService {
 
   void Initialize() override;
   bool IsInitialized() const override { return initialised_; }
+  // Initialize was called (its answer may still be on its way).
+  bool InitializeCalled() const { return initCalled_; }
   void Load(std::string_view unitId, AdFormat format) override;
   void Show(std::string_view unitId) override;
   AdState State(std::string_view unitId) const override;
-  bool IsShowing() const override { return !showing_.empty(); }
+  bool IsShowing() const override { return screen_.has_value(); }
 
   UnitStats Stats(std::string_view unitId) const;
+
+  // The advertisement on screen as its picture shows it.
+  struct OnScreen {
+    std::string_view unitId;
+    AdFormat format = AdFormat::INTERSTITIAL;
+    uint64_t serial = 0;   // a new one for every show
+    double elapsed = 0;    // unscaled seconds since the show, as of the last delivery
+    double duration = 0;   // how long it plays
+    bool ended = false;    // played to the end, waiting for its close button
+    bool earns = false;    // a rewarded one that will earn (or has earned) its reward
+    bool canClose = false; // its close button may be used now
+  };
+  // False when no advertisement is on screen.
+  bool ShownAd(OnScreen& out) const;
+  // The close button of the advertisement on screen: it leaves the screen now, and onClosed follows
+  // at the next delivery. A rewarded one closed before its end earns nothing. False (and logged)
+  // when nothing is on screen or its close button may not be used yet.
+  bool CloseShown();
 
  private:
   struct Unit {
@@ -69,18 +101,40 @@ class LocalAds final : public AdsService {
     AdState state = AdState::NOT_LOADED;
     UnitStats stats;
   };
+  // The advertisement on screen, with the settings it was shown under.
+  struct Screen {
+    std::string unitId;
+    AdFormat format = AdFormat::INTERSTITIAL;
+    uint64_t serial = 0;  // tells a stale end-of-show answer from the current show
+    double shownAt = 0;   // the queue's clock at the show
+    double duration = 0;
+    double skipAfter = 0;
+    bool closesByItself = true;
+    bool ended = false;
+    bool earns = false;   // a rewarded one that the player watches to the end
+    AdReward reward;
+    int repeats = 1;
+    bool closeLost = false;
+    bool rewardLate = false;
+  };
 
   Unit* Find(std::string_view unitId);
   const Unit* Find(std::string_view unitId) const;
   bool DrawFill();
   void RefuseLoad(std::string_view unitId, AdErrorCode code, std::string message);
   void RefuseShow(std::string_view unitId, AdErrorCode code, std::string message);
-  void FinishLoad(const std::string& unitId, AdError error);
-  void FinishShow(const std::string& unitId, bool rewarded, AdReward reward);
+  int Repeats() const;
+  void FinishLoad(const std::string& unitId, AdError error, int repeats);
+  void FinishShow(uint64_t serial);
+  // Takes the advertisement off the screen; its close is told now when `inDelivery`, else posted.
+  void LeaveScreen(bool inDelivery);
+  void RaiseRewarded(const Screen& shown);
+  void RaiseClosed(const Screen& shown, bool earned);
 
   CallbackQueue& queue_;
   std::map<std::string, Unit, std::less<>> units_;
-  std::string showing_;  // the unit on screen, empty when none
+  std::optional<Screen> screen_;  // empty when no advertisement is on screen
+  uint64_t shows_ = 0;
   uint64_t draws_ = 0;
   bool initCalled_ = false;
   bool initialised_ = false;

@@ -30,6 +30,7 @@
 
 #include "engine/core/system.h"
 #include "engine/platform/file_ops.h"
+#include "engine/sdk/ad_overlay.h"
 #include "engine/sdk/callback_queue.h"
 #include "engine/sdk/local_ads.h"
 #include "engine/sdk/local_analytics.h"
@@ -85,10 +86,13 @@ class Sdk : public System {
   void ApplySettings(const Settings& settings);
 
   CallbackQueue& Callbacks() { return queue_; }
+  // The picture of the advertisement on screen (ad_overlay.h).
+  AdOverlay& AdScreen() { return overlay_; }
   // <dataDir>/services, or empty when files are off.
   const std::string& ServicesFolder() const { return servicesFolder_; }
 
-  // Delivers the answers that are due (see the top of this file).
+  // Delivers the answers that are due (see the top of this file), then draws the advertisement on
+  // screen, if any, and holds the game's input and sound while it shows.
   void OnInput(World& world) override;
 
  private:
@@ -104,6 +108,7 @@ class Sdk : public System {
   LocalAnalytics analyticsB_;
   LocalPush push_;
   LocalShareSheet share_;
+  AdOverlay overlay_{ads_};
 };
 
 }  // namespace engine

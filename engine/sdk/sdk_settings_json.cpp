@@ -56,6 +56,15 @@ Field Count(int& out) {
   };
 }
 
+Field Repeats(int& out) {
+  return [&out](const Json& j, std::string& e) {
+    if (!j.is_number_integer() || j.get<int64_t>() < 1 || j.get<int64_t>() > 6)
+      return Expected(e, "a whole number from 1 to 6", j);
+    out = j.get<int>();
+    return true;
+  };
+}
+
 Field Size(size_t& out) {
   return [&out](const Json& j, std::string& e) {
     if (!j.is_number_integer() || j.get<int64_t>() < 0) return Expected(e, "a whole number, 0 or more", j);
@@ -162,8 +171,14 @@ bool ReadSdkSettings(const Json& json, SdkSettings& settings, std::string& error
                        {"failNextLoads", Count(a.failNextLoads)},
                        {"offline", Bool(a.offline)},
                        {"showDuration", Seconds(a.showDuration)},
+                       {"closesByItself", Bool(a.closesByItself)},
+                       {"skipAfter", Seconds(a.skipAfter)},
                        {"userSkipsRewarded", Bool(a.userSkipsRewarded)},
                        {"failNextShows", Count(a.failNextShows)},
+                       {"loadNeverAnswers", Bool(a.loadNeverAnswers)},
+                       {"closeNeverArrives", Bool(a.closeNeverArrives)},
+                       {"callbackRepeats", Repeats(a.callbackRepeats)},
+                       {"rewardAfterClose", Bool(a.rewardAfterClose)},
                        {"rewardType", Text(a.rewardType)},
                        {"rewardAmount", Count(a.rewardAmount)},
                        {"testDeviceIds", Texts(a.testDeviceIds)}},
@@ -263,8 +278,14 @@ Json SdkSettingsToJson(const SdkSettings& s) {
         {"failNextLoads", a.failNextLoads},
         {"offline", a.offline},
         {"showDuration", a.showDuration},
+        {"closesByItself", a.closesByItself},
+        {"skipAfter", a.skipAfter},
         {"userSkipsRewarded", a.userSkipsRewarded},
         {"failNextShows", a.failNextShows},
+        {"loadNeverAnswers", a.loadNeverAnswers},
+        {"closeNeverArrives", a.closeNeverArrives},
+        {"callbackRepeats", a.callbackRepeats},
+        {"rewardAfterClose", a.rewardAfterClose},
         {"rewardType", a.rewardType},
         {"rewardAmount", a.rewardAmount},
         {"testDeviceIds", a.testDeviceIds}}},

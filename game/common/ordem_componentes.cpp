@@ -22,6 +22,7 @@
 #include "game/screens/hud.h"
 #include "game/screens/tela_game_over.h"
 #include "game/services/anuncios_helper.h"
+#include "game/services/anuncios_helper_editor_proxy.h"
 #include "game/services/audio_helper.h"
 #include "game/services/conquista_por_toque_helper.h"
 #include "game/services/social_helper.h"
@@ -52,6 +53,7 @@ void DeclararOrdemDosComponentes() {
       &Moeda::StaticType(),
       &PoseAnimal::StaticType(),
       &AnunciosHelper::StaticType(),
+      &AnunciosHelperEditorProxy::StaticType(),
       &AudioHelper::StaticType(),
       &UITextsHelper::StaticType(),
       &SocialHelper::StaticType(),

@@ -38,9 +38,11 @@ void GameManager::Awake() {
   GetWorld().Time().SetTimeScale(1);
   GetWorld().Time().SetTargetFrameRate(60);
   if (auto* platform = GetWorld().GetSystem<engine::Platform>()) platform->device.SetScreenSleepTimeout(0);
+  LigarOfertaReviver();
 }
 
 void GameManager::OnDestroy() {
+  DesligarOfertaReviver();
   if (instance == this) instance = nullptr;
 }
 
@@ -90,7 +92,8 @@ void GameManager::PrepararAnuncios() {
   AnunciosHelper* ads = AnunciosHelper::GetInstance();
   if (!ads) return;
   ads->tempoOcioso = 0;
-  ads->podeMostrarAdOcioso = true;
+  // A run that started by itself on this frame has already disallowed the idle interstitial.
+  ads->podeMostrarAdOcioso = !introEmCurso_ && !inicializado;
   for (TipoAnuncioInterstitial tipo : {TipoAnuncioInterstitial::GAME_OVER, TipoAnuncioInterstitial::OCIOSO})
     if (!ads->TemAnuncio(tipo)) ads->RequestInterstitial(tipo);
   for (TipoAnuncioRewarded tipo : {TipoAnuncioRewarded::REVIVER, TipoAnuncioRewarded::DOBRAR_MOEDAS})
@@ -290,6 +293,11 @@ ENGINE_REGISTER_COMPONENT(GameManager, [](engine::FieldTable<GameManager>& f) {
   f.Field("tempoParaReviver", &GameManager::tempoParaReviver);
   f.Field("tmpRestanteParaReviver", &GameManager::tmpRestanteParaReviver);
   f.Field("reviverPendente", &GameManager::reviverPendente);
+  f.Field("btAssistirReviver", &GameManager::btAssistirReviver);
+  f.Field("btPularReviver", &GameManager::btPularReviver);
+  f.Field("lbContagemReviver", &GameManager::lbContagemReviver);
+  f.Field("ofertaRespondida", &GameManager::ofertaRespondida);
+  f.Field("aguardandoRewarded", &GameManager::aguardandoRewarded);
   f.Field("delayContinuarCorrendo", &GameManager::delayContinuarCorrendo);
 })
 

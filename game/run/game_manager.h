@@ -41,7 +41,9 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "game/common/motivo_afastar.h"
 #include "game/run/config/cenario_info.h"
 
@@ -153,6 +155,11 @@ class GameManager final : public engine::Component {
   float tmpRestanteParaReviver = 0;
   bool reviverPendente = false;
   float delayContinuarCorrendo = 0;
+  engine::Ref<engine::Button> btAssistirReviver;  // the offer's watch button: MostrarRewarded
+  engine::Ref<engine::Button> btPularReviver;     // its decline button: PularRewarded
+  engine::Ref<engine::Label> lbContagemReviver;   // the offer's 3, 2, 1
+  bool ofertaRespondida = false;    // one press per offer: the buttons take no second one
+  bool aguardandoRewarded = false;  // listening for the revive advertisement's close
 
   // ---- hooks ----
   void Awake() override;
@@ -242,6 +249,10 @@ class GameManager final : public engine::Component {
   void PassoOfertaReviver(float dt);    // running step 1: the offer's countdown
   bool PassoReviverPendente(float dt);  // running step 2: true when the frame goes on
   void VerificarCaptura();              // running step 8
+  void LigarOfertaReviver();            // creation: the offer's buttons
+  void DesligarOfertaReviver();         // destruction: the buttons and the policy's listener
+  void AtualizarContagemReviver();
+  int contagemReviverMostrada_ = -1;
   // street
   bool ConstruirCenario(const CenarioInfo& cenario);
   void AplicarVisualDoCenario(const CenarioInfo& cenario);

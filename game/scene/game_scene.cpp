@@ -11,6 +11,8 @@
 #include "game/run/config/configs_gerais_helper.h"
 #include "game/run/game_manager.h"
 #include "game/screens/aviso_arquivo_guardado.h"
+#include "game/services/anuncios_helper.h"
+#include "game/services/anuncios_helper_editor_proxy.h"
 #include "game/services/sons_sintetizados.h"
 
 namespace game {
@@ -20,6 +22,26 @@ constexpr const char* kTemplateCena = "Cena/Jogo";
 
 bool partidaDiretaPedida = false;
 int idCenarioPedido = 0;
+PoliticaAnuncios politicaAnuncios = PoliticaAnuncios::SDK;
+
+// The scene's AnunciosHelper node as the chosen policy wants it, before anything in it wakes: the
+// substitute in its place, or left inert. A copy that a reload brings destroys itself as usual.
+void AplicarPoliticaAnuncios(engine::World& world) {
+  if (politicaAnuncios == PoliticaAnuncios::SDK) return;
+  std::vector<AnunciosHelper*> novos;
+  for (engine::Component* c : world.AllComponents())
+    if (&c->Type() == &AnunciosHelper::StaticType() && c != AnunciosHelper::GetInstance())
+      novos.push_back(static_cast<AnunciosHelper*>(c));
+  for (AnunciosHelper* ads : novos) {
+    if (politicaAnuncios == PoliticaAnuncios::OFF) {
+      ads->modoTeste = true;
+      continue;
+    }
+    engine::Node& node = ads->GetNode();
+    world.Destroy(ads);
+    node.AddComponent<AnunciosHelperEditorProxy>();
+  }
+}
 
 // The run a --play asked for: the chosen level goes in before the street is built on the first
 // frame, and the pending play-again makes the run start by itself.
@@ -64,6 +86,10 @@ void BuildGameScene(engine::World& world) {
 
 }  // namespace
 
+void EscolherPoliticaAnuncios(PoliticaAnuncios politica) { politicaAnuncios = politica; }
+
+PoliticaAnuncios PoliticaAnunciosEscolhida() { return politicaAnuncios; }
+
 void PedirPartidaDireta(int idCenario) {
   partidaDiretaPedida = true;
   idCenarioPedido = idCenario;
@@ -82,7 +108,11 @@ bool ConstruirCenaJogo(engine::World& world, std::string& erro) {
     engine::Log::Line(erro);
     return false;
   }
-  if (!templates->Instantiate(world, kTemplateCena, nullptr, erro)) {
+  world.BeginCreation();  // nothing wakes before the advertising policy is the chosen one
+  const bool construida = templates->Instantiate(world, kTemplateCena, nullptr, erro) != nullptr;
+  if (construida) AplicarPoliticaAnuncios(world);
+  world.EndCreation();
+  if (!construida) {
     erro = "the game scene could not be built: " + erro;
     engine::Log::Line(erro);
     return false;

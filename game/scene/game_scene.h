@@ -21,6 +21,14 @@ namespace game {
 // reloads behave as usual. The executable's --play [--level N] lands here.
 void PedirPartidaDireta(int idCenario = 0);
 
+// Which advertising policy the game runs with, for the whole process (the executable's --ads):
+//   SDK    AnunciosHelper on the simulated advertising SDK (the default)
+//   PROXY  its substitute AnunciosHelperEditorProxy: every rewarded advertisement available, nothing shown
+//   OFF    none: AnunciosHelper stays inert (test mode), every caller treats advertisements as unavailable
+enum class PoliticaAnuncios { SDK, PROXY, OFF };
+void EscolherPoliticaAnuncios(PoliticaAnuncios politica);
+PoliticaAnuncios PoliticaAnunciosEscolhida();
+
 // Builds the scene into `world` (the registered builder of "Jogo" calls it). False with `erro` (also
 // logged) when the scene template, one of its screens, or an asset the run needs cannot be built:
 // the configuration, a level's segment template or initial block, the default animal.

@@ -42,6 +42,7 @@ AutomationDriver::AutomationDriver(World& world, float frameTime)
   AddInputCommands();
   AddQueryCommands();
   AddHostCommands();
+  AddSdkCommands();
   for (const CommandEntry& entry : RegisteredCommands())
     commands_.Add(entry.name, entry.usage, entry.handler);
 }

@@ -101,6 +101,7 @@ class AutomationDriver {
   void AddInputCommands();  // automation_input_commands.cpp
   void AddQueryCommands();  // automation_query_commands.cpp
   void AddHostCommands();   // automation_host_commands.cpp
+  void AddSdkCommands();    // automation_sdk_commands.cpp
 
   World& world_;
   float frameTime_;

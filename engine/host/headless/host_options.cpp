@@ -43,7 +43,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Host
       continue;
     }
     const bool takesValue = flag == "--seed" || flag == "--dt" || flag == "--data-dir" ||
-                            flag == "--script" || flag == "--scene" || flag == "--assets" || flag == "--lang";
+                            flag == "--script" || flag == "--scene" || flag == "--assets" || flag == "--lang" ||
+                            flag == "--sdk-settings";
     if (!takesValue) {
       if (out.error.empty())
         out.error = flag.starts_with("-") ? Concat("unknown option ", argv[i])
@@ -82,6 +83,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Host
       o.dataDir = value;
     } else if (flag == "--script") {
       o.script = value;
+    } else if (flag == "--sdk-settings") {
+      o.sdkSettings = value;
     } else if (flag == "--scene") {
       o.scene = value;
     } else if (flag == "--lang") {
@@ -131,6 +134,8 @@ std::string UsageText(const HostOptions& d) {
       d.scene.empty() ? "none" : d.scene, ")\n", "  --assets DIR       assets folder (default ",
       d.assetsDir.empty() ? "none" : d.assetsDir, ")\n",
       "  --lang CODE        force the system language (pt, en, es, fr, de, zh), as the first start sees it\n",
+      "  --sdk-settings FILE  the simulated outside services' latencies and faults, as JSON\n"
+      "                     (docs/automation.md, \"Outside services\"); a bad file stops the start\n",
       "  --help             this text\n"
       "  --version          the version\n"
       "\n"

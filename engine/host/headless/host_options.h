@@ -2,6 +2,7 @@
 // The executable's command line, shared by its hosts:
 //
 //   pawbolt --headless [--seed N] [--dt S] [--data-dir DIR] [--script FILE|-] [--scene NAME] [--assets DIR]
+//                      [--sdk-settings FILE]
 //   pawbolt --help | --version
 //
 // A value may follow its flag as the next argument or after '=' (--seed=7). The game supplies the
@@ -25,6 +26,8 @@ struct HostOptions {
   std::string scene;
   std::string assetsDir;
   std::string language;  // empty: from the locale
+  // The outside services' settings (sdk_settings_json.h), read at start; empty: the defaults.
+  std::string sdkSettings;
 };
 
 enum class HostAction { RUN, HELP, VERSION, USAGE_ERROR };

@@ -10,11 +10,13 @@
 #include "engine/host/headless/headless_host.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/device.h"
+#include "engine/platform/json_io.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/sdk/sdk.h"
+#include "engine/sdk/sdk_settings_json.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -65,7 +67,18 @@ bool StartHostWorld(const HostOptions& options, HostWorldSettings settings, Host
   // The outside services keep their simulated account and reports with the player's files.
   if (!world.GetSystem<Sdk>()) {
     Sdk::Settings sdk;
-    sdk.dataDir = out.dataDir;
+    if (!options.sdkSettings.empty()) {
+      // A fault asked for and silently dropped would make a test pass for the wrong reason.
+      Json json;
+      std::string why;
+      if (LoadJsonFile(options.sdkSettings, json, why) != JsonLoadStatus::OK || !ReadSdkSettings(json, sdk, why)) {
+        error = Concat(host, ": the sdk settings file \"", options.sdkSettings, "\" cannot be used: ", why);
+        Log::Line(error);
+        return false;
+      }
+      Log::Line(Concat(host, ": sdk settings from ", options.sdkSettings));
+    }
+    sdk.dataDir = out.dataDir;  // the services' files stay with the player's
     world.AddSystem<Sdk>(sdk);
   }
 

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/host/sdl/sdl_host.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 namespace {
@@ -148,10 +149,12 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (focused_) Log::Line("window: focus lost");
           focused_ = false;
+          if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr) platform->onApplicationFocus.Raise(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (!focused_) Log::Line("window: focus back");
           focused_ = true;
+          if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr) platform->onApplicationFocus.Raise(true);
           break;
         default: break;
       }

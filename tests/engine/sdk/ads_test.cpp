@@ -214,6 +214,94 @@ TEST_F(AdsTest, LoadWhileLoadingLoadedOrShowing) {
   EXPECT_EQ(Sdk().AdsSim().Stats("rv").loads, 2);
 }
 
+// Each row is one fault of the simulated network, played through the same load and show of a
+// rewarded unit (and a show of a unit that never loaded); the lines are what the game hears.
+TEST_F(AdsTest, FaultSettingsAsTheGameHearsThem) {
+  struct Case {
+    std::string name;
+    std::function<void(engine::LocalAds::Settings&)> fault;
+    Lines expected;
+    AdState stateAfter;
+  };
+  const Lines played = {"loaded rv", "opened rv", "show failed none NOT_LOADED", "rewarded rv 1 reward",
+                        "closed rv (not loaded)"};
+  std::vector<Case> cases = {
+      {"no fault", [](auto&) {}, played, AdState::NOT_LOADED},
+      {"load never answers", [](auto& s) { s.loadNeverAnswers = true; },
+       {"show failed rv NOT_LOADED", "show failed none NOT_LOADED"}, AdState::LOADING},
+      {"close never arrives", [](auto& s) { s.closeNeverArrives = true; },
+       {"loaded rv", "opened rv", "show failed none NOT_LOADED", "rewarded rv 1 reward"}, AdState::NOT_LOADED},
+      {"reward after close", [](auto& s) { s.rewardAfterClose = true; },
+       {"loaded rv", "opened rv", "show failed none NOT_LOADED", "closed rv (not loaded)", "rewarded rv 1 reward"},
+       AdState::NOT_LOADED},
+      {"load fails, repeated", [](auto& s) { s.failNextLoads = 1, s.callbackRepeats = 3; },
+       {"load failed rv NO_FILL", "load failed rv NO_FILL", "load failed rv NO_FILL", "show failed rv NOT_LOADED",
+        "show failed rv NOT_LOADED", "show failed rv NOT_LOADED", "show failed none NOT_LOADED",
+        "show failed none NOT_LOADED", "show failed none NOT_LOADED"},
+       AdState::NOT_LOADED},
+  };
+  for (int n = 2; n <= 6; ++n) {
+    Lines repeated;
+    for (const std::string& line : played) repeated.insert(repeated.end(), static_cast<size_t>(n), line);
+    cases.push_back({"callbacks " + std::to_string(n) + " times", [n](auto& s) { s.callbackRepeats = n; },
+                     repeated, AdState::NOT_LOADED});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make();
+    Settings().loadLatency = 0.2f;
+    Settings().showDuration = 1.0f;
+    InitializeNow();
+    c.fault(Settings());
+    Ads().Load("rv", AdFormat::REWARDED);
+    Seconds(0.25);
+    Ads().Show("rv");
+    EXPECT_EQ(Ads().IsShowing(), Ads().State("rv") == AdState::SHOWING);
+    Seconds(0.5);
+    Ads().Show("none");
+    Seconds(10);
+    EXPECT_EQ(Rec().Lines(), c.expected);
+    EXPECT_EQ(Ads().State("rv"), c.stateAfter);
+    EXPECT_FALSE(Ads().IsShowing()) << "an advertisement stayed on screen";
+    const auto closed = Rec().Find("closed rv");
+    const auto rewarded = Rec().Find("rewarded rv");
+    if (closed && rewarded) {
+      if (Settings().rewardAfterClose)
+        EXPECT_GT(rewarded->frame, closed->frame) << "the late reward came in the frame of the close";
+      else
+        EXPECT_EQ(rewarded->frame, closed->frame);
+    }
+  }
+}
+
+TEST_F(AdsTest, ANeverAnsweredLoadKeepsItsUnitLoadingAndALostCloseFreesTheScreen) {
+  Settings().loadLatency = 0;
+  Settings().showDuration = 0.5f;
+  InitializeNow();
+  Settings().loadNeverAnswers = true;
+  Ads().Load("stuck", AdFormat::INTERSTITIAL);
+  Settings().loadNeverAnswers = false;
+  Ads().Load("stuck", AdFormat::INTERSTITIAL);  // still its first request
+  Seconds(5);
+  EXPECT_EQ(Ads().State("stuck"), AdState::LOADING);
+  EXPECT_EQ(Sdk().Callbacks().Pending(), 0u) << "a never answered load has nothing on its way";
+
+  Settings().closeNeverArrives = true;
+  Ads().Load("inter", AdFormat::INTERSTITIAL);
+  Frames(1);
+  Ads().Show("inter");
+  Seconds(0.6);
+  Settings().closeNeverArrives = false;
+  EXPECT_FALSE(Ads().IsShowing());
+  // The next advertisement may go on screen, and its close arrives as usual.
+  Ads().Load("inter", AdFormat::INTERSTITIAL);
+  Frames(1);
+  Ads().Show("inter");
+  Seconds(0.6);
+  EXPECT_EQ(Rec().Lines(),
+            (Lines{"loaded inter", "opened inter", "loaded inter", "opened inter", "closed inter (not loaded)"}));
+}
+
 // A handler that asks again inside an answer is answered at the next frame, never re-entered.
 class ReloadOnClose {
  public:

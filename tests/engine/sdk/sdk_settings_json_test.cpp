@@ -17,7 +17,8 @@ TEST(SdkSettingsJson, ReadsOnlyTheKeysGiven) {
   engine::SdkSettings s;
   std::string error;
   ASSERT_TRUE(engine::ReadSdkSettings(Json::parse(R"({
-      "ads": {"fillRate": 0.25, "userSkipsRewarded": true, "testDeviceIds": ["A", "B"]},
+      "ads": {"fillRate": 0.25, "userSkipsRewarded": true, "testDeviceIds": ["A", "B"],
+              "loadNeverAnswers": true, "closeNeverArrives": true, "callbackRepeats": 4, "rewardAfterClose": true},
       "gameServices": {"signInOutcome": "CANCELLED", "achievements": [{"id": "c", "totalSteps": 5}, {"id": "d"}]},
       "analytics": [{}, {"offline": true}],
       "share": {"userCancels": true}})"),
@@ -26,6 +27,10 @@ TEST(SdkSettingsJson, ReadsOnlyTheKeysGiven) {
   EXPECT_FLOAT_EQ(s.ads.fillRate, 0.25f);
   EXPECT_TRUE(s.ads.userSkipsRewarded);
   EXPECT_EQ(s.ads.testDeviceIds.size(), 2u);
+  EXPECT_TRUE(s.ads.loadNeverAnswers);
+  EXPECT_TRUE(s.ads.closeNeverArrives);
+  EXPECT_EQ(s.ads.callbackRepeats, 4);
+  EXPECT_TRUE(s.ads.rewardAfterClose);
   EXPECT_FLOAT_EQ(s.ads.loadLatency, engine::LocalAds::Settings{}.loadLatency) << "untouched";
   EXPECT_EQ(s.gameServices.signInOutcome, engine::SignInStatus::CANCELLED);
   ASSERT_EQ(s.gameServices.achievements.size(), 2u);
@@ -61,6 +66,12 @@ TEST(SdkSettingsJson, ErrorsNameThePathAndChangeNothing) {
        "sdk settings: analytics: expected a list of at most 2 sink settings, got an array"},
       {R"({"analytics": [{"offline": 1}]})",
        "sdk settings: analytics[0].offline: expected true or false, got a number"},
+      {R"({"ads": {"callbackRepeats": 7}})",
+       "sdk settings: ads.callbackRepeats: expected a whole number from 1 to 6, got a number"},
+      {R"({"ads": {"callbackRepeats": 0}})",
+       "sdk settings: ads.callbackRepeats: expected a whole number from 1 to 6, got a number"},
+      {R"({"ads": {"closeNeverArrives": "yes"}})",
+       "sdk settings: ads.closeNeverArrives: expected true or false, got a string"},
       {R"({"push": 3})", "sdk settings: push: expected an object, got a number"},
       {R"({"ads": {"offline": true}, "shares": {}})", "sdk settings: shares: unknown setting"},
       {R"([])", "sdk settings: expected an object, got an array"},
