@@ -117,7 +117,8 @@ void AdOverlay::Refresh(const LocalAds::OnScreen& shown) {
                            ? static_cast<float>(Clamp01(static_cast<float>(shown.elapsed / shown.duration)))
                            : 1.0f;
   if (Image* bar = bar_.Get()) bar->SetFillAmount(played);
-  if (Image* ring = ring_.Get()) ring->SetFillAmount(1.0f - played);
+  // Counting down, the ring empties; at the end it closes full round a tick.
+  if (Image* ring = ring_.Get()) ring->SetFillAmount(shown.ended ? 1.0f : 1.0f - played);
 
   // Seconds still to go, rounded up as countdowns are; the interstitial counts to its close button.
   const bool rewarded = shown.format == AdFormat::REWARDED;
@@ -148,10 +149,14 @@ void AdOverlay::Refresh(const LocalAds::OnScreen& shown) {
     }
     if (Label* label = notice_.Get()) label->SetText(text);
   }
-  if (seconds != shownSeconds_) {
-    shownSeconds_ = seconds;
+  const int countdownKey = shown.ended ? -2 : seconds;
+  if (countdownKey != shownSeconds_) {
+    shownSeconds_ = countdownKey;
     char text[16];
-    std::snprintf(text, sizeof text, "%d", seconds);
+    if (shown.ended)
+      std::snprintf(text, sizeof text, "\xE2\x9C\x93");
+    else
+      std::snprintf(text, sizeof text, "%d", seconds);
     if (Label* label = countdown_.Get()) label->SetText(text);
   }
   if (Button* close = close_.Get()) close->interactable = shown.canClose;

@@ -3,6 +3,9 @@
 // settings, so each success and failure path of the game can be played on purpose. Every request
 // and every outcome is one log line ("ads: ...").
 //
+// While an advertisement is on screen the Sdk draws it and holds the game (ad_overlay.h); its close
+// button comes back here through CloseShown.
+//
 // Settings are read when a request is made (a later change does not alter an answer already on its
 // way), and may be changed at any time, by tests or the automation driver.
 

@@ -150,6 +150,10 @@ TEST_F(AdScreenTest, EveryWayAnAdvertisementLeavesTheScreen) {
        {"closed u (not loaded)", "rewarded u 1 reward"}},
       {"rewarded, its close lost", AdFormat::REWARDED, [](auto& s) { s.closeNeverArrives = true; },
        {"seconds 1", "click AnuncioSimulado/btFechar", "frames 10"}, {}},
+      {"rewarded, closed early, every callback twice", AdFormat::REWARDED, [](auto& s) { s.callbackRepeats = 2; },
+       {"seconds 1", "click AnuncioSimulado/btFechar"}, {"closed u (not loaded)", "closed u (not loaded)"}},
+      {"interstitial, its close lost", AdFormat::INTERSTITIAL, [](auto& s) { s.closeNeverArrives = true; },
+       {"seconds 3.1", "frames 10"}, {}},
       {"rewarded, the player always skips", AdFormat::REWARDED, [](auto& s) { s.userSkipsRewarded = true; },
        {"seconds 3.1"}, {"closed u (not loaded)"}},
   };
@@ -160,7 +164,9 @@ TEST_F(AdScreenTest, EveryWayAnAdvertisementLeavesTheScreen) {
     c.settings(Settings());
     LoadAndShow("u", c.format);
     EXPECT_TRUE(OverlayShown()) << "no house advertisement on screen";
-    EXPECT_EQ(recorder_->Lines(), (Lines{"loaded u", "opened u"}));
+    if (Settings().callbackRepeats == 1) {
+      EXPECT_EQ(recorder_->Lines(), (Lines{"loaded u", "opened u"}));
+    }
     recorder_->Clear();
     for (const std::string& line : c.script) {
       const engine::AutomationReply reply = Run(line);
