@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +75,7 @@ class LocalAds final : public AdsService {
   void Load(std::string_view unitId, AdFormat format) override;
   void Show(std::string_view unitId) override;
   AdState State(std::string_view unitId) const override;
-  bool IsShowing() const override { return screen_.has_value(); }
+  bool IsShowing() const override { return onScreen_; }
 
   UnitStats Stats(std::string_view unitId) const;
 
@@ -136,7 +135,8 @@ class LocalAds final : public AdsService {
 
   CallbackQueue& queue_;
   std::map<std::string, Unit, std::less<>> units_;
-  std::optional<Screen> screen_;  // empty when no advertisement is on screen
+  Screen screen_;  // the advertisement on screen, while onScreen_
+  bool onScreen_ = false;
   uint64_t shows_ = 0;
   uint64_t draws_ = 0;
   bool initCalled_ = false;
