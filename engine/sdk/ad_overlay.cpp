@@ -99,6 +99,8 @@ void AdOverlay::Frame(World& world) {
     shownSeconds_ = -1;
     shownNotice_ = -1;
     if (Label* badge = badge_.Get()) badge->SetText(shown.format == AdFormat::REWARDED ? "REWARDED" : "AD");
+    // A text field the game was editing must not take the keys typed over the advertisement.
+    if (UISystem* ui = world.GetSystem<UISystem>()) ui->ClearFocus();
   }
   Refresh(shown);
 }
