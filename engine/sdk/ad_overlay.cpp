@@ -131,8 +131,7 @@ void AdOverlay::Refresh(const LocalAds::OnScreen& shown) {
   int noticeSeconds = seconds;
   if (notice == CLOSE_IN) {
     // The button comes before the end: count to it instead.
-    const LocalAds::Settings& s = ads_.settings;
-    const double until = (s.skipAfter < shown.duration ? s.skipAfter : shown.duration) - shown.elapsed;
+    const double until = shown.closableAt - shown.elapsed;
     noticeSeconds = static_cast<int>(std::ceil(std::fmax(0.0, until) - 1e-6));
     if (noticeSeconds < 1) noticeSeconds = 1;
   }

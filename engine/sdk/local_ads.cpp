@@ -219,8 +219,8 @@ bool LocalAds::ShownAd(OnScreen& out) const {
   out.duration = s.duration;
   out.ended = s.ended;
   out.earns = s.earns;
-  out.canClose = s.format == AdFormat::REWARDED || s.ended ||
-                 out.elapsed + CallbackQueue::kTolerance >= (s.skipAfter < s.duration ? s.skipAfter : s.duration);
+  out.closableAt = s.format == AdFormat::REWARDED ? 0 : (s.skipAfter < s.duration ? s.skipAfter : s.duration);
+  out.canClose = s.ended || out.elapsed + CallbackQueue::kTolerance >= out.closableAt;
   return true;
 }
 

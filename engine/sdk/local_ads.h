@@ -89,6 +89,7 @@ class LocalAds final : public AdsService {
     bool ended = false;    // played to the end, waiting for its close button
     bool earns = false;    // a rewarded one that will earn (or has earned) its reward
     bool canClose = false; // its close button may be used now
+    double closableAt = 0; // seconds from the show at which its close button may be used
   };
   // False when no advertisement is on screen.
   bool ShownAd(OnScreen& out) const;
