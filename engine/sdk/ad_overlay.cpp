@@ -99,6 +99,8 @@ void AdOverlay::Frame(World& world) {
     shownSeconds_ = -1;
     shownNotice_ = -1;
     if (Label* badge = badge_.Get()) badge->SetText(shown.format == AdFormat::REWARDED ? "REWARDED" : "AD");
+    // A text field the game was editing must not take the keys typed over the advertisement.
+    if (UISystem* ui = world.GetSystem<UISystem>()) ui->ClearFocus();
   }
   Refresh(shown);
 }
@@ -117,7 +119,8 @@ void AdOverlay::Refresh(const LocalAds::OnScreen& shown) {
                            ? static_cast<float>(Clamp01(static_cast<float>(shown.elapsed / shown.duration)))
                            : 1.0f;
   if (Image* bar = bar_.Get()) bar->SetFillAmount(played);
-  if (Image* ring = ring_.Get()) ring->SetFillAmount(1.0f - played);
+  // Counting down, the ring empties; at the end it closes full round a tick.
+  if (Image* ring = ring_.Get()) ring->SetFillAmount(shown.ended ? 1.0f : 1.0f - played);
 
   // Seconds still to go, rounded up as countdowns are; the interstitial counts to its close button.
   const bool rewarded = shown.format == AdFormat::REWARDED;
@@ -128,8 +131,7 @@ void AdOverlay::Refresh(const LocalAds::OnScreen& shown) {
   int noticeSeconds = seconds;
   if (notice == CLOSE_IN) {
     // The button comes before the end: count to it instead.
-    const LocalAds::Settings& s = ads_.settings;
-    const double until = (s.skipAfter < shown.duration ? s.skipAfter : shown.duration) - shown.elapsed;
+    const double until = shown.closableAt - shown.elapsed;
     noticeSeconds = static_cast<int>(std::ceil(std::fmax(0.0, until) - 1e-6));
     if (noticeSeconds < 1) noticeSeconds = 1;
   }
@@ -148,10 +150,14 @@ void AdOverlay::Refresh(const LocalAds::OnScreen& shown) {
     }
     if (Label* label = notice_.Get()) label->SetText(text);
   }
-  if (seconds != shownSeconds_) {
-    shownSeconds_ = seconds;
+  const int countdownKey = shown.ended ? -2 : seconds;
+  if (countdownKey != shownSeconds_) {
+    shownSeconds_ = countdownKey;
     char text[16];
-    std::snprintf(text, sizeof text, "%d", seconds);
+    if (shown.ended)
+      std::snprintf(text, sizeof text, "\xE2\x9C\x93");
+    else
+      std::snprintf(text, sizeof text, "%d", seconds);
     if (Label* label = countdown_.Get()) label->SetText(text);
   }
   if (Button* close = close_.Get()) close->interactable = shown.canClose;

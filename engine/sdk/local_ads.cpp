@@ -148,9 +148,9 @@ void LocalAds::Show(std::string_view unitId) {
   if (!unit || unit->state != AdState::LOADED)
     return RefuseShow(unitId, AdErrorCode::NOT_LOADED,
                       Concat("the unit is ", AdStateName(unit ? unit->state : AdState::NOT_LOADED)));
-  if (screen_)
+  if (onScreen_)
     return RefuseShow(unitId, AdErrorCode::ALREADY_SHOWING,
-                      Concat("another advertisement is on screen: ", LogQuote(screen_->unitId)));
+                      Concat("another advertisement is on screen: ", LogQuote(screen_.unitId)));
   if (settings.failNextShows > 0) {
     --settings.failNextShows;
     unit->state = AdState::NOT_LOADED;  // a failed show uses the advertisement up, as on a phone
@@ -159,7 +159,9 @@ void LocalAds::Show(std::string_view unitId) {
 
   unit->state = AdState::SHOWING;
   ++unit->stats.shows;
-  Screen& shown = screen_.emplace();
+  screen_ = Screen{};
+  onScreen_ = true;
+  Screen& shown = screen_;
   shown.unitId = unitId;
   shown.format = unit->format;
   shown.serial = ++shows_;
@@ -195,18 +197,21 @@ void LocalAds::RaiseClosed(const Screen& shown, bool earned) {
 }
 
 void LocalAds::FinishShow(uint64_t serial) {
-  if (!screen_ || screen_->serial != serial) return;
-  screen_->ended = true;
-  if (screen_->earns && !screen_->rewardLate) RaiseRewarded(*screen_);
-  if (screen_->closesByItself)
+  if (!onScreen_ || screen_.serial != serial) return;
+  screen_.ended = true;
+  if (screen_.earns && !screen_.rewardLate) {
+    RaiseRewarded(screen_);
+    if (!onScreen_ || screen_.serial != serial) return;  // a reward handler pressed close
+  }
+  if (screen_.closesByItself)
     LeaveScreen(true);
   else
-    Log::Line(Concat("ads: ", LogQuote(screen_->unitId), " played to its end; waiting for its close button"));
+    Log::Line(Concat("ads: ", LogQuote(screen_.unitId), " played to its end; waiting for its close button"));
 }
 
 bool LocalAds::ShownAd(OnScreen& out) const {
-  if (!screen_) return false;
-  const Screen& s = *screen_;
+  if (!onScreen_) return false;
+  const Screen& s = screen_;
   out.unitId = s.unitId;
   out.format = s.format;
   out.serial = s.serial;
@@ -214,8 +219,8 @@ bool LocalAds::ShownAd(OnScreen& out) const {
   out.duration = s.duration;
   out.ended = s.ended;
   out.earns = s.earns;
-  out.canClose = s.format == AdFormat::REWARDED || s.ended ||
-                 out.elapsed + CallbackQueue::kTolerance >= (s.skipAfter < s.duration ? s.skipAfter : s.duration);
+  out.closableAt = s.format == AdFormat::REWARDED ? 0 : (s.skipAfter < s.duration ? s.skipAfter : s.duration);
+  out.canClose = s.ended || out.elapsed + CallbackQueue::kTolerance >= out.closableAt;
   return true;
 }
 
@@ -229,18 +234,18 @@ bool LocalAds::CloseShown() {
     Log::Line(Concat("ads: close of ", LogQuote(shown.unitId), " pressed before it may be used; ignored"));
     return false;
   }
-  if (!screen_->ended) {
+  if (!screen_.ended) {
     Log::Line(Concat("ads: ", LogQuote(shown.unitId), " closed by the player before its end"));
-    screen_->earns = false;
+    screen_.earns = false;
   }
   LeaveScreen(false);
   return true;
 }
 
 void LocalAds::LeaveScreen(bool inDelivery) {
-  Screen shown = std::move(*screen_);
+  Screen shown = std::move(screen_);
   // Off the screen before anyone hears of the close.
-  screen_.reset();
+  onScreen_ = false;
   if (Unit* unit = Find(shown.unitId)) unit->state = AdState::NOT_LOADED;
   auto tell = [this, shown] {
     if (shown.closeLost)

@@ -3,12 +3,14 @@
 // settings, so each success and failure path of the game can be played on purpose. Every request
 // and every outcome is one log line ("ads: ...").
 //
+// While an advertisement is on screen the Sdk draws it and holds the game (ad_overlay.h); its close
+// button comes back here through CloseShown.
+//
 // Settings are read when a request is made (a later change does not alter an answer already on its
 // way), and may be changed at any time, by tests or the automation driver.
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +75,7 @@ class LocalAds final : public AdsService {
   void Load(std::string_view unitId, AdFormat format) override;
   void Show(std::string_view unitId) override;
   AdState State(std::string_view unitId) const override;
-  bool IsShowing() const override { return screen_.has_value(); }
+  bool IsShowing() const override { return onScreen_; }
 
   UnitStats Stats(std::string_view unitId) const;
 
@@ -87,6 +89,7 @@ class LocalAds final : public AdsService {
     bool ended = false;    // played to the end, waiting for its close button
     bool earns = false;    // a rewarded one that will earn (or has earned) its reward
     bool canClose = false; // its close button may be used now
+    double closableAt = 0; // seconds from the show at which its close button may be used
   };
   // False when no advertisement is on screen.
   bool ShownAd(OnScreen& out) const;
@@ -133,7 +136,8 @@ class LocalAds final : public AdsService {
 
   CallbackQueue& queue_;
   std::map<std::string, Unit, std::less<>> units_;
-  std::optional<Screen> screen_;  // empty when no advertisement is on screen
+  Screen screen_;  // the advertisement on screen, while onScreen_
+  bool onScreen_ = false;
   uint64_t shows_ = 0;
   uint64_t draws_ = 0;
   bool initCalled_ = false;

@@ -71,7 +71,12 @@ bool StartHostWorld(const HostOptions& options, HostWorldSettings settings, Host
       // A fault asked for and silently dropped would make a test pass for the wrong reason.
       Json json;
       std::string why;
-      if (LoadJsonFile(options.sdkSettings, json, why) != JsonLoadStatus::OK || !ReadSdkSettings(json, sdk, why)) {
+      const JsonLoadStatus status = LoadJsonFile(options.sdkSettings, json, why);
+      if (status == JsonLoadStatus::MISSING) why = "there is no such file";
+      // The loader's errors start with the path, which this message already names.
+      const std::string pathPrefix = options.sdkSettings + ": ";
+      if (why.rfind(pathPrefix, 0) == 0) why.erase(0, pathPrefix.size());
+      if (status != JsonLoadStatus::OK || !ReadSdkSettings(json, sdk, why)) {
         error = Concat(host, ": the sdk settings file \"", options.sdkSettings, "\" cannot be used: ", why);
         Log::Line(error);
         return false;

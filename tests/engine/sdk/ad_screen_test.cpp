@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_library.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/core/component_type.h"
 #include "engine/engine.h"
 #include "engine/host/headless/automation_driver.h"
@@ -150,6 +154,10 @@ TEST_F(AdScreenTest, EveryWayAnAdvertisementLeavesTheScreen) {
        {"closed u (not loaded)", "rewarded u 1 reward"}},
       {"rewarded, its close lost", AdFormat::REWARDED, [](auto& s) { s.closeNeverArrives = true; },
        {"seconds 1", "click AnuncioSimulado/btFechar", "frames 10"}, {}},
+      {"rewarded, closed early, every callback twice", AdFormat::REWARDED, [](auto& s) { s.callbackRepeats = 2; },
+       {"seconds 1", "click AnuncioSimulado/btFechar"}, {"closed u (not loaded)", "closed u (not loaded)"}},
+      {"interstitial, its close lost", AdFormat::INTERSTITIAL, [](auto& s) { s.closeNeverArrives = true; },
+       {"seconds 3.1", "frames 10"}, {}},
       {"rewarded, the player always skips", AdFormat::REWARDED, [](auto& s) { s.userSkipsRewarded = true; },
        {"seconds 3.1"}, {"closed u (not loaded)"}},
   };
@@ -160,7 +168,9 @@ TEST_F(AdScreenTest, EveryWayAnAdvertisementLeavesTheScreen) {
     c.settings(Settings());
     LoadAndShow("u", c.format);
     EXPECT_TRUE(OverlayShown()) << "no house advertisement on screen";
-    EXPECT_EQ(recorder_->Lines(), (Lines{"loaded u", "opened u"}));
+    if (Settings().callbackRepeats == 1) {
+      EXPECT_EQ(recorder_->Lines(), (Lines{"loaded u", "opened u"}));
+    }
     recorder_->Clear();
     for (const std::string& line : c.script) {
       const engine::AutomationReply reply = Run(line);
@@ -210,6 +220,13 @@ TEST_F(AdScreenTest, AnInterstitialsCloseButtonWaitsForItsSkipDelay) {
 
 TEST_F(AdScreenTest, TheGamesInputAndSoundAreHeldWhileItShows) {
   auto* audio = world_->GetSystem<engine::AudioSystem>();
+  auto& backend = static_cast<engine::NullAudioBackend&>(audio->Backend());
+  world_->GetSystem<engine::AudioLibrary>()->Add(engine::AudioClip::Silent("music", 100));
+  auto* music = world_->FindPath("Probe")->AddComponent<engine::AudioSource>();
+  music->clip = "music";
+  music->Play();
+  Run("frames 3");
+  backend.TakeEvents();
   Run("key Space down");
   Run("frames 1");
   ASSERT_TRUE(Probe()->space);
@@ -217,6 +234,7 @@ TEST_F(AdScreenTest, TheGamesInputAndSoundAreHeldWhileItShows) {
   Run("frames 1");
   EXPECT_FALSE(Probe()->space) << "the game saw a key held under the advertisement";
   EXPECT_TRUE(audio->Held());
+  const double musicAt = music->Time();
   const int pressesBefore = Probe()->pressesSeen;
   Run("key A tap");
   Run("touch 3 640 360 began");
@@ -227,9 +245,12 @@ TEST_F(AdScreenTest, TheGamesInputAndSoundAreHeldWhileItShows) {
   EXPECT_EQ(Probe()->pressesSeen, pressesBefore) << "a press under the advertisement reached the game";
   EXPECT_EQ(Probe()->gameButtonClicks, 0) << "the press on the close button reached the game's button";
   EXPECT_FALSE(sdk_->Ads().IsShowing());
+  EXPECT_NEAR(music->Time(), musicAt, 1e-9) << "the game's music played on under the advertisement";
   Run("frames 1");
   EXPECT_TRUE(Probe()->space) << "the key still held came back once the advertisement had gone";
   EXPECT_FALSE(audio->Held());
+  EXPECT_EQ(backend.TakeEvents(), (std::vector<std::string>{"audio pause voice=0", "audio resume voice=0"}));
+  EXPECT_GT(music->Time(), musicAt) << "the music goes on afterwards";
   Run("key Space up");
   Run("click btJogo");
   EXPECT_EQ(Probe()->gameButtonClicks, 1) << "the game's own button works again";
