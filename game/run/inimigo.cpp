@@ -224,6 +224,7 @@ void Inimigo::OnCollisionEnter(const engine::Collision& collision) {
     if (engine::Animator* a = ac.Get()) a->SetBool("apertando", true);
     posAnimalNaCaptura = animal->Position();
     MostrarSombraDoAnimal(false);
+    paiDoAnimal_ = animal->Parent();
     engine::Node* slot = slotCriancaCapturada.Get();
     animal->SetParent(slot ? slot : &GetNode(), true);
     capturou = true;
@@ -234,7 +235,8 @@ void Inimigo::LibertarAnimal() {
   if (engine::Animator* a = ac.Get()) a->SetBool("apertando", false);
   if (engine::Animator* aa = AnimatorDoAnimal()) aa->SetBool("capturado", false);
   if (engine::Node* animal = jogadorRef.Get()) {
-    animal->SetParent(nullptr, true);
+    // Back to the top of the scene, where it ran before the catch.
+    animal->SetParent(paiDoAnimal_.Get(), true);
     animal->SetLocalRotation(engine::Quat(1, 0, 0, 0));
     animal->SetLocalScale(engine::Vec3(1));
     animal->SetPosition(posAnimalNaCaptura);

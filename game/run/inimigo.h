@@ -85,6 +85,7 @@ class Inimigo final : public engine::Component {
   bool AnimalJaCapturado() const;
 
   engine::Ref<engine::Node> variacaoEscolhida_;
+  engine::Ref<engine::Node> paiDoAnimal_;  // the animal's parent before the catch: the scene's root
   bool iniciado_ = false;  // Awake has run: the model is chosen
 };
 
