@@ -132,6 +132,9 @@ void Inimigo::Update() {
   }
 
   if (a && a->GetBool("fugir") != fugindo) a->SetBool("fugir", fugindo);
+  // The holder stands with the animal up in its arms: when a hitpoint was to spare and the run goes
+  // on, it must not carry the animal off down the street.
+  if (capturou) return;
 
   const engine::Vec3 atual = node.Position();
   const engine::Vec3 p = atual + node.Forward() * (g->velocidade * kFatorVelocidade) * dt;

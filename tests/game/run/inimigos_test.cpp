@@ -290,7 +290,12 @@ TEST_F(Inimigos, TheRepelEffectMakesTheHolderLetGoWhereItCaughtTheAnimal) {
   ASSERT_TRUE(k->capturou);
   const engine::Vec3 pegoEm = k->posAnimalNaCaptura;
   ASSERT_NE(Animal().Parent(), nullptr);
-  cena.Frames(10);  // held for a while, up in the air
+  // With a hitpoint to spare the run goes on, and the holder stands with the animal up in its arms.
+  gm->velocidade = 10;
+  const engine::Vec3 ondeParou = k->GetNode().Position();
+  cena.Frames(10);
+  EXPECT_LT(glm::distance(k->GetNode().Position(), ondeParou), 1e-4f);
+  EXPECT_TRUE(k->GetNode().ActiveSelf());
   ASSERT_GT(Animal().Position().y, 1.0f);
   gm->AfastarInimigos(2, MotivoAfastar::PIMENTA);
   cena.Frames(1);
