@@ -10,6 +10,7 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_status.h"
 #include "game/player/pose_animal.h"
+#include "game/run/pose_crianca.h"
 #include "game/run/camera_manager.h"
 #include "game/run/cenario.h"
 #include "game/run/dev_helper.h"
@@ -52,6 +53,7 @@ void DeclararOrdemDosComponentes() {
       &ItemColetavel::StaticType(),  // pickups act on contacts only
       &Moeda::StaticType(),
       &PoseAnimal::StaticType(),
+      &PoseCrianca::StaticType(),
       &AnunciosHelper::StaticType(),
       &AnunciosHelperEditorProxy::StaticType(),
       &AudioHelper::StaticType(),
@@ -66,6 +68,7 @@ void DeclararOrdemDosComponentes() {
       &CameraManager::StaticType(),   &Inimigo::StaticType(),
       &GameManager::StaticType(),  // coins far behind the animal, once the kids have moved
       &JoystickVirtual::StaticType(), &PoseAnimal::StaticType(),
+      &PoseCrianca::StaticType(),
   };
   // A type named in one list only takes the next places of the other, after those named there, so
   // every game type has a place in both walks. Engine components keep 0 and step first, in

@@ -1,6 +1,11 @@
 #include "game/run/cenario.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/component_type.h"
+#include "engine/core/log.h"
+#include "engine/core/template_library.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "game/run/game_manager.h"
@@ -69,9 +74,65 @@ void Cenario::AtualizarObjetosDecorativos() {
   transitivo->SetLocalPosition(engine::Vec3(x, local.y, local.z));
 }
 
-void Cenario::Inicializar() {}
+void Cenario::Inicializar() {
+  GameManager* g = gm ? gm.Get() : GameManager::GetInstance();
+  if (!g) return;
+  gm = g;
+  qtdInimigos = g->maxQtdInimigos;
+  inimigos.clear();
+  if (g->semCriancas || qtdInimigos <= 0) return;
+  if (prefabInimigo.empty()) {
+    engine::Log::Line(engine::Concat("Cenario \"", GetNode().Name(), "\": no kid template; the segment has no kids"));
+    return;
+  }
+  auto* templates = GetWorld().GetSystem<engine::TemplateLibrary>();
+  if (!templates) return;
+  inimigos.reserve(static_cast<size_t>(qtdInimigos));
+  for (int i = 0; i < qtdInimigos; ++i) {
+    std::string erro;
+    engine::Node* kid = templates->Instantiate(GetWorld(), prefabInimigo, &GetNode(), erro);
+    Inimigo* inimigo = kid ? kid->GetComponent<Inimigo>() : nullptr;
+    if (!inimigo) {
+      if (kid) {
+        erro = "no Inimigo at its root";
+        GetWorld().Destroy(kid);
+      }
+      engine::Log::Line(engine::Concat("Cenario \"", GetNode().Name(), "\": kid template \"", prefabInimigo,
+                                       "\": ", erro, "; the segment has no kids"));
+      for (const auto& feito : inimigos)
+        if (feito) GetWorld().Destroy(&feito->GetNode());
+      inimigos.clear();
+      return;
+    }
+    kid->SetPosition(Inimigo::kPosicaoEstacionado);
+    kid->SetRotation(engine::Quat(1, 0, 0, 0));
+    kid->SetActive(false);
+    inimigos.emplace_back(inimigo);
+  }
+}
 
-void Cenario::ReposicionarInimigos() {}
+void Cenario::ReposicionarInimigos() {
+  if (inimigos.empty()) return;
+  const GameManager* g = gm ? gm.Get() : GameManager::GetInstance();
+  if (!g) return;
+  const int n = std::min(g->ObterQtdInimigosPorBloco(), static_cast<int>(inimigos.size()));
+  const engine::Vec3 origem = GetNode().Position();
+  const float zFinal = PosicaoFinal().z;
+  for (int i = 0; i < n; ++i) {
+    Inimigo* inimigo = inimigos[static_cast<size_t>(i)].Get();
+    if (!inimigo) continue;
+    engine::Node& kid = inimigo->GetNode();
+    if (kid.ActiveSelf()) {
+      // Still out on the street: it stays where it is while its segment moves ahead.
+      inimigo->RetornaParaPosGlobal();
+      continue;
+    }
+    const float x = engine::Random::Range(-variacaoSpawnInimigo.x, variacaoSpawnInimigo.x);
+    const float z = zFinal + engine::Random::Range(-variacaoSpawnInimigo.z, variacaoSpawnInimigo.z);
+    kid.SetPosition(engine::Vec3(x, origem.y, z));
+    kid.SetActive(true);
+  }
+}
 
 engine::Vec3 Cenario::PosicaoFinal() const {
   if (engine::Node* final = finalCenario.Get()) return final->Position();

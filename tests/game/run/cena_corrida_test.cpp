@@ -173,6 +173,8 @@ TEST_F(CenaCorrida, CaughtAnimalEndsTheRunAndTheScreenOpensFiveSecondsLater) {
 TEST_F(CenaCorrida, DistanceStaysContinuousAcrossSeveralShifts) {
   gm->velocidadeMaxima = 45;
   gm->velocidade = 45;
+  // A run of 3000 units nobody catches: the segments keep no kids.
+  for (const auto& c : gm->cenariosInstanciados) c->inimigos.clear();
   engine::Node* bloco = &gm->cenarioMenu->GetNode();
   const engine::ObjectId idBloco = bloco->GetId();
   gm->Iniciar();
