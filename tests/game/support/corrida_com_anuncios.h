@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/sdk/sdk.h"
 #include "game/player/player_status.h"
+#include "game/run/cenario.h"
 #include "game/run/game_manager.h"
 #include "game/scene/game_scene.h"
 #include "game/services/anuncios_helper.h"
@@ -32,6 +33,10 @@ class ComPolitica {
 // revive rule's first 30 seconds of the process are waived unless `esperarRegra`.
 inline void CorrerComAnuncios(CenaHeadless& cena, bool esperarRegra = false) {
   cena.Frames(2);
+  // These runs last up to a minute or more: only the test itself catches the animal, so the segments
+  // keep no kids.
+  for (const auto& c : game::GameManager::GetInstance()->cenariosInstanciados)
+    if (c) c->inimigos.clear();
   game::GameManager::GetInstance()->Iniciar();
   ASSERT_EQ(cena.Run("until GameManager.inicializado == true 10").rfind("{\"ok\":true", 0), 0u);
   cena.Seconds(3.2f);
