@@ -17,6 +17,8 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/headless/host_world.h"
@@ -56,7 +58,13 @@ struct Corrida {
     opcoes.assetsDir = PastaAssets();
     opcoes.dataDir = pasta;
     opcoes.language = "en";
-    ok = !pasta.empty() && engine::StartHostWorld(opcoes, engine::HostWorldSettings{}, host, erro);
+    // The headless audio trace writes a line per sound played, for tests; it is not the game's cost.
+    engine::HostWorldSettings ajustes;
+    ajustes.beforeScene = [](engine::World& world) {
+      if (auto* audio = world.GetSystem<engine::AudioSystem>())
+        audio->SetBackend(std::make_unique<engine::NullAudioBackend>(false));
+    };
+    ok = !pasta.empty() && engine::StartHostWorld(opcoes, std::move(ajustes), host, erro);
   }
   ~Corrida() {
     host.world.reset();
@@ -101,7 +109,8 @@ game::GameManager* PrepararCorrida(Corrida& corrida, benchmark::State& state) {
   }
   ChamarMultidao(*gm);
   EspalharMoedasEItem(*gm);
-  for (int i = 0; i < 60; ++i) world.Step(kDt);
+  // The crowd closes in and the physics step meets its most pairs before anything is counted.
+  for (int i = 0; i < kFramesAquecimento; ++i) world.Step(kDt);
   return gm;
 }
 

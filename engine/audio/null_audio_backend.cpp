@@ -7,20 +7,29 @@
 namespace engine {
 
 void NullAudioBackend::Play(int voice, const AudioClip& clip, float volume, float /*pitch*/, bool loop) {
+  if (!trace_) return;
   Record(Concat("audio play ", clip.name, " voice=", voice, " volume=", volume, " loop=", loop ? 1 : 0));
 }
 
-void NullAudioBackend::Stop(int voice) { Record(Concat("audio stop voice=", voice)); }
-
-void NullAudioBackend::Pause(int voice) { Record(Concat("audio pause voice=", voice)); }
-
-void NullAudioBackend::Resume(int voice) { Record(Concat("audio resume voice=", voice)); }
-
-void NullAudioBackend::SetVoiceVolume(int voice, float volume) {
-  Record(Concat("audio voice volume voice=", voice, " volume=", volume));
+void NullAudioBackend::Stop(int voice) {
+  if (trace_) Record(Concat("audio stop voice=", voice));
 }
 
-void NullAudioBackend::SetGlobalVolume(float volume) { Record(Concat("audio volume ", volume)); }
+void NullAudioBackend::Pause(int voice) {
+  if (trace_) Record(Concat("audio pause voice=", voice));
+}
+
+void NullAudioBackend::Resume(int voice) {
+  if (trace_) Record(Concat("audio resume voice=", voice));
+}
+
+void NullAudioBackend::SetVoiceVolume(int voice, float volume) {
+  if (trace_) Record(Concat("audio voice volume voice=", voice, " volume=", volume));
+}
+
+void NullAudioBackend::SetGlobalVolume(float volume) {
+  if (trace_) Record(Concat("audio volume ", volume));
+}
 
 std::vector<std::string> NullAudioBackend::TakeEvents() {
   std::vector<std::string> out;

@@ -3,6 +3,9 @@
 // also kept in a list the tests read ("audio play NAME voice=N volume=V loop=0|1", "audio stop
 // voice=N", "audio pause voice=N", "audio resume voice=N", "audio voice volume voice=N volume=V",
 // "audio volume V").
+//
+// The trace allocates (a line per call); a benchmark that counts the game's own allocations builds
+// it with `trace` off, and it then does nothing at all.
 
 #include <string>
 #include <vector>
@@ -15,6 +18,8 @@ class NullAudioBackend final : public AudioBackend {
  public:
   // The list keeps at most this many lines; the oldest go first.
   static constexpr size_t kEventLimit = 10000;
+
+  explicit NullAudioBackend(bool trace = true) : trace_(trace) {}
 
   void Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop) override;
   void Stop(int voice) override;
@@ -33,6 +38,7 @@ class NullAudioBackend final : public AudioBackend {
   void Record(std::string line);
 
   std::vector<std::string> events_;
+  bool trace_ = true;
 };
 
 }  // namespace engine

@@ -51,6 +51,24 @@ void PhysicsSystem::Add(Collider& collider) {
   collider.entryIndex_ = -1;
   colliders_.push_back(&collider);
   sweepDirty_ = true;
+  ReserveForColliders();
+}
+
+// Colliders register as their objects wake, mostly while a scene is built; the lists a step fills
+// grow with them here, by room for a few contacts per collider, so that a step in the middle of a
+// run (a crowd closing in, a burst of pickups) does not have to find room.
+void PhysicsSystem::ReserveForColliders() {
+  const size_t n = colliders_.size();
+  if (n <= reservedFor_) return;
+  reservedFor_ = std::max(n, reservedFor_ * 2);
+  const size_t contatos = reservedFor_ * kContactsPerCollider;
+  entries_.reserve(reservedFor_);
+  sweep_.reserve(reservedFor_);
+  for (auto* list : {&pairs_, &current_}) list->reserve(contatos);
+  candidates_.reserve(contatos);
+  contacts_.reserve(contatos);
+  exits_.reserve(contatos);
+  enters_.reserve(contatos);
 }
 
 void PhysicsSystem::Remove(Collider& collider) {

@@ -157,7 +157,12 @@ class PhysicsSystem : public System {
   void DeliverSide(const Event& e, bool sideA);
   static void CallHooks(Node& node, EventKind kind, Collider& other, const Collision& collision);
 
+  // Room kept in a step's lists per registered collider (see ReserveForColliders).
+  static constexpr size_t kContactsPerCollider = 4;
+  void ReserveForColliders();
+
   Vec3 gravity_{0, -9.81f, 0};
+  size_t reservedFor_ = 0;
   uint64_t nextSerial_ = 1;
   std::vector<Collider*> colliders_;  // registration order
   std::vector<Rigidbody*> bodies_;    // registration order

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_library.h"
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -55,6 +56,11 @@ void Inimigo::Awake() {
   if (!jogadorRef) jogadorRef = GetWorld().FindWithTag("Player");
   if (!gm) gm = GameManager::GetInstance();
   EscolherVariacao();
+  // A voice is synthesised on its first use: render them while the street is built, not on the
+  // frame a kid first shouts.
+  if (auto* biblioteca = GetWorld().GetSystem<engine::AudioLibrary>())
+    for (const auto* lista : {&sonsDefault, &sonsComemoracao, &sonsMedo})
+      for (const std::string& clip : *lista) biblioteca->Resolve(clip);
   iniciado_ = true;
 }
 
