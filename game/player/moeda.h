@@ -11,7 +11,7 @@ class Moeda final : public ItemColetavel {
   ENGINE_COMPONENT(Moeda)
  public:
   static constexpr const char* kClipSubindo = "moeda_subindo";
-  // The coin's resting pose, played when it is shown again after (or during) its rise.
+  // The coin's resting pose, played when it is placed again after (or during) its rise.
   static constexpr const char* kClipParada = "moeda_parada";
 
   // fields
