@@ -18,6 +18,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/audio_library.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/template_library.h"
@@ -161,20 +162,45 @@ void GameManager::PrepararMoedasEItens() {
   if (listaIdsItens.empty() && !prefabsItensColetaveis.empty())
     engine::Log::Line("GameManager: no item has a positive chanceDeCair; no item will be released");
 
-  // Each burst leaves its item for the world's root at a pickup: make that room now, all at once,
-  // so that no pickup of the run has to.
+  // Everything a pickup does for the first time happens now, all at once, so that no frame of the
+  // run has to make room: every sound rendered, every object and every burst shown together once
+  // (their components wake, the physics and the renderer list them all), each burst detached to
+  // the world's root as a pickup leaves it; then all hidden again, the bursts back under their items.
   auto cadaItem = [this](auto&& fazer) {
     for (const auto& m : poolMoedas)
       if (ItemColetavel* item = m.Get()) fazer(*item);
     for (const auto& c : coletaveisEspecie)
       if (ItemColetavel* item = c.Get()) fazer(*item);
-    for (const auto& i : itensColetaveis)
-      if (ItemColetavel* item = i.Get()) fazer(*item);
+    for (const auto& i : itensColetaveis) {
+      ItemColetavel* item = i.Get();
+      const bool daEspecie = std::any_of(coletaveisEspecie.begin(), coletaveisEspecie.end(),
+                                         [item](const auto& c) { return c.Get() == item; });
+      if (item && !daEspecie) fazer(*item);  // a species object is done above
+    }
   };
-  cadaItem([](ItemColetavel& item) {
-    if (engine::Node* p = item.particulas.Get()) p->SetParent(nullptr, true);
+  // Sounds are synthesised on first use: each pickup's is rendered now, with the street.
+  auto* sons = world.GetSystem<engine::AudioLibrary>();
+  cadaItem([sons](ItemColetavel& item) {
+    if (sons && !item.som.empty()) sons->Resolve(item.som);
+    item.GetNode().SetActive(true);
   });
-  cadaItem([](ItemColetavel& item) { item.RecolherParticulas(); });
+  cadaItem([](ItemColetavel& item) {
+    if (engine::Node* p = item.particulas.Get()) {
+      p->SetParent(nullptr, true);
+      p->SetActive(true);
+    }
+  });
+  cadaItem([](ItemColetavel& item) {
+    if (engine::Node* p = item.particulas.Get()) p->SetActive(false);
+    item.RecolherParticulas();
+    item.GetNode().SetActive(false);
+  });
+  // The cape a flight shows on the animal wakes now too.
+  if (const PlayerStatus* status = ps.Get())
+    if (engine::Node* capa = status->capaHeroi.Get(); capa && !capa->ActiveSelf()) {
+      capa->SetActive(true);
+      capa->SetActive(false);
+    }
 }
 
 void GameManager::AtualizarItemColetavel() {
