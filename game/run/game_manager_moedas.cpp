@@ -8,11 +8,11 @@
 // which one, and they live with the data (assets/Cena/Jogo.json names the templates, each template
 // under assets/Itens/ carries its `chanceDeCair`): the species collectible 7, the water pot 3, the
 // pepper 2 and the cape 2. Half of what lies on the street is the collectible that unlocks breeds,
-// so a run always brings some home; the pot, a quarter, keeps jumps possible on a long run; the
-// cape and the pepper come about once every seven items, a treat every half a minute or so at the
-// starting speed rather than a habit: each cape also lays up to a ring of coins in the air, the
-// run's main source of picked-up coins, and a pepper every few segments would keep the kids away
-// for good.
+// so a run always brings some home; the pot, a fifth, keeps jumps possible on a long run; the
+// cape and the pepper come about once every seven items each, roughly once a minute at the
+// starting speed and more often as the run speeds up: a treat rather than a habit, since each cape
+// lays up to a ring of coins in the air, the run's main source of picked-up coins, and a pepper
+// every few segments would keep the kids away for good.
 
 #include <algorithm>
 #include <cmath>
