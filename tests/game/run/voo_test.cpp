@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/physics/box_collider.h"
 #include "game/player/item_capa_de_heroi.h"
 #include "tests/game/run/corrida_com_itens.h"
 
@@ -75,6 +77,25 @@ INSTANTIATE_TEST_SUITE_P(Casos, DuracaoDoVoo,
                          ::testing::Values(CasoVoo{"OneSecond", 1}, CasoVoo{"ThreeSeconds", 3},
                                            CasoVoo{"FiveSeconds", 5}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Voo, FlyingStraightAlongTheTrailPicksUpTheCoinsOnItsLine) {
+  Iniciar();
+  gm->velocidade = 10;
+  ASSERT_TRUE(PegarCapa(5));
+  // The coins the animal's box (0.7 wide) meets: those within half its width plus half theirs.
+  const auto* caixa = Animal().GetComponent<engine::BoxCollider>();
+  std::vector<Moeda*> naLinha;
+  for (const auto& ref : gm->poolMoedas)
+    if (ref->GetNode().ActiveSelf()) {
+      const float alcance = caixa->size.x / 2 + ref->GetNode().GetComponent<engine::BoxCollider>()->size.x / 2;
+      if (std::fabs(ref->GetNode().Position().x - Animal().Position().x) < alcance) naLinha.push_back(ref.Get());
+    }
+  ASSERT_FALSE(naLinha.empty());
+  const int antes = ps->ObterMoedasColetads();
+  ASSERT_GT(QuadrosAteAterrissar(60 * 10), 0);
+  EXPECT_EQ(ps->ObterMoedasColetads() - antes, static_cast<int>(naLinha.size()));
+  for (const Moeda* m : naLinha) EXPECT_TRUE(m->coletada);
+}
 
 struct CasoSegundaCapa {
   const char* nome;
