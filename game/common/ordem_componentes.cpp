@@ -4,7 +4,11 @@
 #include "engine/core/type_info.h"
 #include "game/localization/ui_texts_helper.h"
 #include "game/player/animal.h"
+#include "game/player/coletavel_especie.h"
+#include "game/player/item_capa_de_heroi.h"
 #include "game/player/item_coletavel.h"
+#include "game/player/item_estamina.h"
+#include "game/player/item_pimenta.h"
 #include "game/player/joystick_virtual.h"
 #include "game/player/moeda.h"
 #include "game/player/player_controller.h"
@@ -52,6 +56,10 @@ void DeclararOrdemDosComponentes() {
       &Animal::StaticType(),
       &ItemColetavel::StaticType(),  // pickups act on contacts only
       &Moeda::StaticType(),
+      &ColetavelEspecie::StaticType(),
+      &ItemCapaDeHeroi::StaticType(),
+      &ItemEstamina::StaticType(),
+      &ItemPimenta::StaticType(),
       &PoseAnimal::StaticType(),
       &PoseCrianca::StaticType(),
       &AnunciosHelper::StaticType(),

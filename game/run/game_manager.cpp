@@ -11,6 +11,8 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "game/common/estado_processo.h"
+#include "game/player/coletavel_especie.h"
+#include "game/player/moeda.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_status.h"
 #include "game/progress/player_info.h"
@@ -275,8 +277,19 @@ ENGINE_REGISTER_COMPONENT(GameManager, [](engine::FieldTable<GameManager>& f) {
   f.Field("cenariosInstanciados", &GameManager::cenariosInstanciados);
   f.Field("qtdCenarioBuffer", &GameManager::qtdCenarioBuffer);
   f.Field("distanciaLimite", &GameManager::distanciaLimite);
+  f.Field("prefabMoeda", &GameManager::prefabMoeda);
+  f.Field("qtdMoedasNaPool", &GameManager::qtdMoedasNaPool);
+  f.Field("poolMoedas", &GameManager::poolMoedas);
+  f.Field("moedasVisiveis", &GameManager::moedasVisiveis);
+  f.Field("intervaloEntreMoedas", &GameManager::intervaloEntreMoedas);
   f.Field("distanciaPorMoedas", &GameManager::distanciaPorMoedas);
   f.Field("intervaloEntreItens", &GameManager::intervaloEntreItens);
+  f.Field("prefabsItensColetaveis", &GameManager::prefabsItensColetaveis);
+  f.Field("prefabsColetaveisEspecie", &GameManager::prefabsColetaveisEspecie);
+  f.Field("itensColetaveis", &GameManager::itensColetaveis);
+  f.Field("coletaveisEspecie", &GameManager::coletaveisEspecie);
+  f.Field("listaIdsItens", &GameManager::listaIdsItens);
+  f.Field("itemLiberado", &GameManager::itemLiberado);
   f.Field("semCriancas", &GameManager::semCriancas);
   f.Field("minQtdInimigos", &GameManager::minQtdInimigos);
   f.Field("maxQtdInimigos", &GameManager::maxQtdInimigos);

@@ -50,7 +50,9 @@
 namespace game {
 
 class Cenario;
+class ColetavelEspecie;
 class GameManager;
+class ItemColetavel;
 class Moeda;
 class PlayerStatus;
 
@@ -132,8 +134,20 @@ class GameManager final : public engine::Component {
   float distanciaLimite = 1000;
 
   // ---- coins and items ----
+  std::string prefabMoeda;  // template name; its root carries a Moeda
+  int qtdMoedasNaPool = 20;
+  std::vector<engine::Ref<Moeda>> poolMoedas;      // the ring: the front one is handed out next
+  std::vector<engine::Ref<Moeda>> moedasVisiveis;  // placed, not yet cleaned up, oldest first
+  float intervaloEntreMoedas = 2;
   int distanciaPorMoedas = 50;
   int intervaloEntreItens = 100;
+  // Template names of the item slots; slot 0 becomes the shown animal's species collectible.
+  std::vector<std::string> prefabsItensColetaveis;
+  std::vector<std::string> prefabsColetaveisEspecie;  // template names, one per species
+  std::vector<engine::Ref<ItemColetavel>> itensColetaveis;        // the single object of each slot
+  std::vector<engine::Ref<ColetavelEspecie>> coletaveisEspecie;  // one object per species template
+  std::vector<int> listaIdsItens;  // slot j listed chanceDeCair times
+  engine::Ref<ItemColetavel> itemLiberado;
 
   // ---- kids and their repel effect ----
   bool semCriancas = false;

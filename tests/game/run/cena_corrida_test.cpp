@@ -195,7 +195,8 @@ TEST_F(CenaCorrida, DistanceStaysContinuousAcrossSeveralShifts) {
     }
   }
   EXPECT_EQ(deslocamentos, 3);
-  EXPECT_LT(maiorPasso, 2.0f);  // never a jump: about 46 / 30 per frame
+  // Never a jump: about 46 / 30 per frame, half as much again while a cape from the street flies.
+  EXPECT_LT(maiorPasso, 46 * PlayerController::GetInstance()->multiplicadorVelAereo / 30 + 0.1f);
   EXPECT_GE(gm->GetDistanciaCorrida(), 3000);
   // The run controller and the animal step in no fixed order: the distance may lag one frame.
   EXPECT_NEAR(gm->GetDistanciaCorrida(), 3000 + gm->jogador->Position().z, 2.0f);
