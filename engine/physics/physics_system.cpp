@@ -55,8 +55,9 @@ void PhysicsSystem::Add(Collider& collider) {
 }
 
 // Colliders register as their objects wake, mostly while a scene is built; the lists a step fills
-// grow with them here, by room for a few contacts per collider, so that a step in the middle of a
-// run (a crowd closing in, a burst of pickups) does not have to find room.
+// grow with them here, so that a step in the middle of a run (a crowd closing in, a burst of
+// pickups) does not have to find room. A bunched crowd of bodies with triggers makes a dozen pairs
+// per collider.
 void PhysicsSystem::ReserveForColliders() {
   const size_t n = colliders_.size();
   if (n <= reservedFor_) return;

@@ -158,7 +158,7 @@ class PhysicsSystem : public System {
   static void CallHooks(Node& node, EventKind kind, Collider& other, const Collision& collision);
 
   // Room kept in a step's lists per registered collider (see ReserveForColliders).
-  static constexpr size_t kContactsPerCollider = 4;
+  static constexpr size_t kContactsPerCollider = 16;
   void ReserveForColliders();
 
   Vec3 gravity_{0, -9.81f, 0};
