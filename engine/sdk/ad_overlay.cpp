@@ -126,7 +126,9 @@ void AdOverlay::Refresh(const LocalAds::OnScreen& shown) {
   const bool rewarded = shown.format == AdFormat::REWARDED;
   const int seconds = static_cast<int>(std::ceil(left - 1e-6));
   AdNotice notice = rewarded ? (shown.ended ? REWARD_EARNED : REWARD_IN)
-                             : (shown.ended ? WATCHED : shown.canClose ? ENDS_IN : CLOSE_IN);
+                             : (shown.ended      ? WATCHED
+                                : shown.canClose ? ENDS_IN
+                                                 : CLOSE_IN);
   if (rewarded && shown.ended && !shown.earns) notice = WATCHED;
   int noticeSeconds = seconds;
   if (notice == CLOSE_IN) {
@@ -141,7 +143,9 @@ void AdOverlay::Refresh(const LocalAds::OnScreen& shown) {
     char text[96];
     switch (notice) {
       case CLOSE_IN: std::snprintf(text, sizeof text, "You can close this in %d s", noticeSeconds); break;
-      case ENDS_IN: std::snprintf(text, sizeof text, "Ends in %d s  \xC2\xB7  you may close it now", seconds); break;
+      case ENDS_IN:
+        std::snprintf(text, sizeof text, "Ends in %d s  \xC2\xB7  you may close it now", seconds);
+        break;
       case REWARD_IN:
         std::snprintf(text, sizeof text, "Reward in %d s  \xC2\xB7  closing now forfeits it", seconds);
         break;
@@ -184,8 +188,8 @@ void AdOverlay::Build(World& world) {
     Vec2 at;
     float size;
   };
-  const AdCoin coins[] = {{{-800, 300}, 78}, {{-170, 330}, 56}, {{-790, -280}, 60}, {{-150, -300}, 88},
-                          {{-470, 390}, 44}};
+  const AdCoin coins[] = {
+      {{-800, 300}, 78}, {{-170, 330}, 56}, {{-790, -280}, 60}, {{-150, -300}, 88}, {{-470, 390}, 44}};
   for (const AdCoin& c : coins) {
     Node* coin = AdNode(world, root, "moeda", {0.5f, 0.5f}, c.at, {c.size, c.size});
     AdImage(coin, kAdGold, ImageShape::CIRCLE);
@@ -205,7 +209,8 @@ void AdOverlay::Build(World& world) {
           "Dogs, cats and foxes  \xC2\xB7  four neighbourhoods  \xC2\xB7  free to play", 36, kAdSoft);
   Node* play = AdNode(world, root, "jogar", {0.5f, 0.5f}, {330, -205}, {540, 128});
   AdImage(play, kAdGreen, ImageShape::ROUNDED, 64);
-  AdLabel(AdNode(world, play, "lbJogar", {0.5f, 0.5f}, {0, 0}, {500, 110}), "PLAY NOW", 58, AdHex(0xFFFFFFFF));
+  AdLabel(AdNode(world, play, "lbJogar", {0.5f, 0.5f}, {0, 0}, {500, 110}), "PLAY NOW", 58,
+          AdHex(0xFFFFFFFF));
 
   // The frame of every advertisement: its badge, the countdown ring, the close button, the notice
   // and the progress bar.
@@ -220,18 +225,19 @@ void AdOverlay::Build(World& world) {
   ring_ = AdImage(AdNode(world, root, "anelContagem", {1, 1}, {-250, -82}, {112, 112}), kAdGold,
                   ImageShape::CIRCLE, 0, "anel");
   ring_.Get()->fillMethod = FillMethod::RADIAL;
-  countdown_ = AdLabel(AdNode(world, root, "lbContagem", {1, 1}, {-250, -82}, {112, 112}), "", 46,
-                       AdHex(0xFFFFFFFF));
+  countdown_ =
+      AdLabel(AdNode(world, root, "lbContagem", {1, 1}, {-250, -82}, {112, 112}), "", 46, AdHex(0xFFFFFFFF));
 
   Node* close = AdNode(world, root, "btFechar", {1, 1}, {-100, -82}, {112, 112});
   closeImage_ = AdImage(close, kAdCloseOn, ImageShape::CIRCLE);
   closeImage_.Get()->raycastTarget = true;
   close_ = close->AddComponent<Button>();
   close_.Get()->onClick.Add<&AdOverlay::CloseClicked>(this);
-  closeLabel_ = AdLabel(AdNode(world, close, "lbFechar", {0.5f, 0.5f}, {0, 4}, {112, 112}), "\xC3\x97", 76,
-                        kAdCrossOn);
+  closeLabel_ =
+      AdLabel(AdNode(world, close, "lbFechar", {0.5f, 0.5f}, {0, 4}, {112, 112}), "\xC3\x97", 76, kAdCrossOn);
 
-  notice_ = AdLabel(AdNode(world, root, "lbAviso", {0.5f, 0}, {0, 118}, {1600, 64}), "", 38, AdHex(0xDDE6F0FF));
+  notice_ =
+      AdLabel(AdNode(world, root, "lbAviso", {0.5f, 0}, {0, 118}, {1600, 64}), "", 38, AdHex(0xDDE6F0FF));
   Node* track = AdNode(world, root, "barraProgresso", {0.5f, 0}, {0, 62}, {1700, 16});
   AdImage(track, AdHex(0xFFFFFF1F), ImageShape::ROUNDED, 8);
   Node* fill = world.CreateNode("preenchimento", track);

@@ -71,9 +71,9 @@ class AdOverlay {
   Ref<Label> notice_;
   Ref<Image> bar_;
   Ref<Label> badge_;
-  uint64_t serial_ = 0;   // the show the picture was last set up for
-  int shownSeconds_ = -1; // the countdown's number as last written
-  int shownNotice_ = -1;  // which notice was last written
+  uint64_t serial_ = 0;    // the show the picture was last set up for
+  int shownSeconds_ = -1;  // the countdown's number as last written
+  int shownNotice_ = -1;   // which notice was last written
   bool wasShowing_ = false;
   bool audioHeld_ = false;
 };

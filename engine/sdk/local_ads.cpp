@@ -112,9 +112,8 @@ void LocalAds::Load(std::string_view unitId, AdFormat format) {
                    settings.loadNeverAnswers ? " (never answered, simulated)" : ""));
   // The unit stays LOADING for good, and a later Load of it is ignored as "already loading".
   if (settings.loadNeverAnswers) return;
-  queue_.Post(settings.loadLatency, [this, id = std::string(unitId), error, n = Repeats()] {
-    FinishLoad(id, error, n);
-  });
+  queue_.Post(settings.loadLatency,
+              [this, id = std::string(unitId), error, n = Repeats()] { FinishLoad(id, error, n); });
 }
 
 void LocalAds::FinishLoad(const std::string& unitId, AdError error, int repeats) {

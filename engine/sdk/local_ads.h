@@ -27,9 +27,9 @@ struct LocalAdsSettings {
   // here, so advertisement traffic never shifts the game's random sequence.
   float fillRate = 1.0f;
   uint64_t seed = 1;
-  int failNextLoads = 0;           // the next N loads fail with NO_FILL whatever the fill rate
-  bool offline = false;            // loads fail with NETWORK
-  float showDuration = 3.0f;       // how long an advertisement plays
+  int failNextLoads = 0;      // the next N loads fail with NO_FILL whatever the fill rate
+  bool offline = false;       // loads fail with NETWORK
+  float showDuration = 3.0f;  // how long an advertisement plays
   // At its end an advertisement leaves the screen by itself, so unattended runs go on; false keeps
   // it on screen, its reward (if any) earned, until its close button is pressed.
   bool closesByItself = true;
@@ -83,13 +83,13 @@ class LocalAds final : public AdsService {
   struct OnScreen {
     std::string_view unitId;
     AdFormat format = AdFormat::INTERSTITIAL;
-    uint64_t serial = 0;   // a new one for every show
-    double elapsed = 0;    // unscaled seconds since the show, as of the last delivery
-    double duration = 0;   // how long it plays
-    bool ended = false;    // played to the end, waiting for its close button
-    bool earns = false;    // a rewarded one that will earn (or has earned) its reward
-    bool canClose = false; // its close button may be used now
-    double closableAt = 0; // seconds from the show at which its close button may be used
+    uint64_t serial = 0;    // a new one for every show
+    double elapsed = 0;     // unscaled seconds since the show, as of the last delivery
+    double duration = 0;    // how long it plays
+    bool ended = false;     // played to the end, waiting for its close button
+    bool earns = false;     // a rewarded one that will earn (or has earned) its reward
+    bool canClose = false;  // its close button may be used now
+    double closableAt = 0;  // seconds from the show at which its close button may be used
   };
   // False when no advertisement is on screen.
   bool ShownAd(OnScreen& out) const;
@@ -114,7 +114,7 @@ class LocalAds final : public AdsService {
     double skipAfter = 0;
     bool closesByItself = true;
     bool ended = false;
-    bool earns = false;   // a rewarded one that the player watches to the end
+    bool earns = false;  // a rewarded one that the player watches to the end
     AdReward reward;
     int repeats = 1;
     bool closeLost = false;

@@ -105,7 +105,9 @@ void LocalAnalytics::Append(const AnalyticsReport& report) {
   }
   const std::string bytes = DumpJsonSafe(line, -1) + "\n";
 
-  const int fd = settings.failWrites ? -1 : ops_.Open(path_, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const int fd = settings.failWrites
+                     ? -1
+                     : ops_.Open(path_, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
   bool ok = fd >= 0;
   int err = settings.failWrites ? ENOSPC : errno;
   if (ok) {

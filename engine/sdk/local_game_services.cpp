@@ -130,8 +130,10 @@ int LocalGameServices::ReportAnswers() const {
   return settings.reportsTwice ? 2 : 1;
 }
 
-void LocalGameServices::PostFailedAchievement(std::string_view id, GameServicesError error, const char* what) {
-  Log::Line(Concat("game services: achievement ", LogQuote(id), " not ", what, ": ", GameServicesErrorName(error)));
+void LocalGameServices::PostFailedAchievement(std::string_view id, GameServicesError error,
+                                              const char* what) {
+  Log::Line(
+      Concat("game services: achievement ", LogQuote(id), " not ", what, ": ", GameServicesErrorName(error)));
   const int answers = ReportAnswers();
   for (int i = 0; i < answers; ++i)
     queue_.Post(settings.latency, [this, report = AchievementReport{std::string(id), false, error}] {
@@ -171,8 +173,9 @@ void LocalGameServices::IncrementAchievement(std::string_view id, int steps) {
   }
   if (error != GameServicesError::NONE) return PostFailedAchievement(id, error, "incremented");
   if (const int answers = ReportAnswers(); answers > 0)
-    queue_.Post(settings.latency,
-                [this, id = std::string(id), steps, answers] { ApplyAchievement(id, steps, false, answers); });
+    queue_.Post(settings.latency, [this, id = std::string(id), steps, answers] {
+      ApplyAchievement(id, steps, false, answers);
+    });
 }
 
 void LocalGameServices::ApplyAchievement(const std::string& id, int addSteps, bool unlock, int answers) {
@@ -215,7 +218,8 @@ void LocalGameServices::SubmitScore(std::string_view leaderboardId, int64_t scor
     Log::Line(Concat("game services: score to ", LogQuote(leaderboardId),
                      " not posted: ", GameServicesErrorName(error)));
     ScoreReport report{std::string(leaderboardId), score, false, error};
-    for (int i = 0; i < answers; ++i) queue_.Post(settings.latency, [this, report] { onScoreReported.Raise(report); });
+    for (int i = 0; i < answers; ++i)
+      queue_.Post(settings.latency, [this, report] { onScoreReported.Raise(report); });
     return;
   }
   if (answers == 0) return;

@@ -45,16 +45,16 @@ struct LocalGameServicesSettings {
   std::vector<std::string> leaderboards;
 
   // faults of the account
-  bool signInHangs = false;    // a sign-in is never answered (its prompt never shows)
-  float signInDelay = 0.0f;    // seconds a sign-in answers later than `latency`
+  bool signInHangs = false;  // a sign-in is never answered (its prompt never shows)
+  float signInDelay = 0.0f;  // seconds a sign-in answers later than `latency`
   // The interactive prompt waits for AnswerPrompt (a player's click) instead of answering by
   // itself with signInOutcome once `latency` has passed.
   bool promptWaitsForPlayer = false;
   float dropSignInAfter = 0.0f;  // more than 0: the service signs the player out that long after a sign-in
   // faults of reports (unlocks, increments, scores)
-  int failNextReports = 0;     // the next n reports the service takes are answered SERVER_ERROR
-  bool reportsHang = false;    // reports made now are never answered nor kept
-  bool reportsTwice = false;   // every answer to a report made now is delivered twice
+  int failNextReports = 0;    // the next n reports the service takes are answered SERVER_ERROR
+  bool reportsHang = false;   // reports made now are never answered nor kept
+  bool reportsTwice = false;  // every answer to a report made now is delivered twice
 };
 
 class LocalGameServices final : public GameServices {
@@ -115,7 +115,7 @@ class LocalGameServices final : public GameServices {
   bool promptOpen_ = false;
   SignInMode promptMode_ = SignInMode::INTERACTIVE;
   uint64_t promptGeneration_ = 0;  // bumped when the player answers: the automatic answer is then stale
-  uint64_t session_ = 0;        // counts sign-ins, so a drop timer of an old one does nothing
+  uint64_t session_ = 0;           // counts sign-ins, so a drop timer of an old one does nothing
   GameScreen openScreen_ = GameScreen::ACHIEVEMENTS;
   uint64_t screenVisit_ = 0;
 

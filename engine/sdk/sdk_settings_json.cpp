@@ -210,13 +210,12 @@ bool ReadSdkSettings(const Json& json, SdkSettings& settings, std::string& error
       return Expected(e, "a list of at most 2 sink settings", j);
     for (size_t i = 0; i < j.size(); ++i) {
       LocalAnalytics::Settings& a = s.analytics[i];
-      if (!ReadObject(
-              j[i], Concat("analytics[", i, "]"),
-              {{"name", Text(a.name)},
-               {"offline", Bool(a.offline)},
-               {"maxQueued", Size(a.maxQueued)},
-               {"failWrites", Bool(a.failWrites)}},
-              e))
+      if (!ReadObject(j[i], Concat("analytics[", i, "]"),
+                      {{"name", Text(a.name)},
+                       {"offline", Bool(a.offline)},
+                       {"maxQueued", Size(a.maxQueued)},
+                       {"failWrites", Bool(a.failWrites)}},
+                      e))
         return false;
     }
     return true;

@@ -14,7 +14,6 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_status.h"
 #include "game/player/pose_animal.h"
-#include "game/run/pose_crianca.h"
 #include "game/run/camera_manager.h"
 #include "game/run/cenario.h"
 #include "game/run/dev_helper.h"
@@ -22,6 +21,7 @@
 #include "game/run/inimigo.h"
 #include "game/run/mostrar_fps.h"
 #include "game/run/neve.h"
+#include "game/run/pose_crianca.h"
 #include "game/run/world_curver.h"
 #include "game/screens/aviso_arquivo_guardado.h"
 #include "game/screens/hud.h"
@@ -75,8 +75,7 @@ void DeclararOrdemDosComponentes() {
   const engine::TypeInfo* const tardios[] = {
       &CameraManager::StaticType(),   &Inimigo::StaticType(),
       &GameManager::StaticType(),  // coins far behind the animal, once the kids have moved
-      &JoystickVirtual::StaticType(), &PoseAnimal::StaticType(),
-      &PoseCrianca::StaticType(),
+      &JoystickVirtual::StaticType(), &PoseAnimal::StaticType(), &PoseCrianca::StaticType(),
   };
   // A type named in one list only takes the next places of the other, after those named there, so
   // every game type has a place in both walks. Engine components keep 0 and step first, in

@@ -18,7 +18,7 @@ enum class TipoConquista : int {
   CAO = 8,                // total distance of the owned dogs
   GATO = 9,
   RAPOSA = 10,
-  URSO = 11,  // never unlocked by the check
+  URSO = 11,   // never unlocked by the check
   OSSOS = 12,  // bones collected
   NOVELOS = 13,
   CLT_URSO = 14,  // never unlocked by the check
@@ -32,11 +32,27 @@ enum class TipoConquista : int {
 
 inline constexpr int kUltimoTipoConquista = 20;
 
-inline constexpr std::string_view kNomesTipoConquista[] = {
-    "INDEFINIDO", "DISTANCIA_CORRIDA", "DISTANCIA_TOTAL", "DISTANCIA_VOANDO", "BAIRRO",   "CAPA_HEROI",
-    "PIMENTA",    "AGUA",              "CAO",             "GATO",             "RAPOSA",   "URSO",
-    "OSSOS",      "NOVELOS",           "CLT_URSO",        "UVAS",             "MOEDAS",   "PARQUE",
-    "HALLOWEEN",  "NATAL",             "TOCAR_PERSONAGEM"};
+inline constexpr std::string_view kNomesTipoConquista[] = {"INDEFINIDO",
+                                                           "DISTANCIA_CORRIDA",
+                                                           "DISTANCIA_TOTAL",
+                                                           "DISTANCIA_VOANDO",
+                                                           "BAIRRO",
+                                                           "CAPA_HEROI",
+                                                           "PIMENTA",
+                                                           "AGUA",
+                                                           "CAO",
+                                                           "GATO",
+                                                           "RAPOSA",
+                                                           "URSO",
+                                                           "OSSOS",
+                                                           "NOVELOS",
+                                                           "CLT_URSO",
+                                                           "UVAS",
+                                                           "MOEDAS",
+                                                           "PARQUE",
+                                                           "HALLOWEEN",
+                                                           "NATAL",
+                                                           "TOCAR_PERSONAGEM"};
 
 // The enumerator's name; "n/a" for a value outside the list.
 inline std::string_view NomeTipoConquista(TipoConquista t) {

@@ -25,10 +25,10 @@ class ItemColetavel : public engine::Component {
   static constexpr const char* kTagJogador = "Player";
 
   // fields
-  int chanceDeCair = 1;                       // weight in the item draw
-  std::string som;                            // pickup clip
-  engine::Ref<engine::Node> particulas;       // the burst left behind, inactive on the template
-  engine::Ref<engine::ClipPlayer> anim;       // the coin's "moeda_subindo"
+  int chanceDeCair = 1;                  // weight in the item draw
+  std::string som;                       // pickup clip
+  engine::Ref<engine::Node> particulas;  // the burst left behind, inactive on the template
+  engine::Ref<engine::ClipPlayer> anim;  // the coin's "moeda_subindo"
 
   // hooks
   void Awake() override;

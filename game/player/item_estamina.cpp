@@ -8,7 +8,8 @@
 namespace game {
 
 void ItemEstamina::Coletar() {
-  if (PlayerStatus* status = PlayerStatus::GetInstance()) status->AddEstamina(static_cast<float>(qtdEstamina));
+  if (PlayerStatus* status = PlayerStatus::GetInstance())
+    status->AddEstamina(static_cast<float>(qtdEstamina));
   TocarSom();
   if (PlayerInfo* perfil = PlayerInfo::GetInstance()) perfil->AddPotesDeAgua(1);
   EfeitoParticula();

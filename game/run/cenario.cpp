@@ -5,8 +5,8 @@
 
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
-#include "engine/core/template_library.h"
 #include "engine/core/random.h"
+#include "engine/core/template_library.h"
 #include "engine/core/world.h"
 #include "game/run/game_manager.h"
 #include "game/run/inimigo.h"
@@ -82,7 +82,8 @@ void Cenario::Inicializar() {
   inimigos.clear();
   if (g->semCriancas || qtdInimigos <= 0) return;
   if (prefabInimigo.empty()) {
-    engine::Log::Line(engine::Concat("Cenario \"", GetNode().Name(), "\": no kid template; the segment has no kids"));
+    engine::Log::Line(
+        engine::Concat("Cenario \"", GetNode().Name(), "\": no kid template; the segment has no kids"));
     return;
   }
   auto* templates = GetWorld().GetSystem<engine::TemplateLibrary>();

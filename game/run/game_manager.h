@@ -143,10 +143,10 @@ class GameManager final : public engine::Component {
   int intervaloEntreItens = 100;
   // Template names of the item slots; slot 0 becomes the shown animal's species collectible.
   std::vector<std::string> prefabsItensColetaveis;
-  std::vector<std::string> prefabsColetaveisEspecie;  // template names, one per species
-  std::vector<engine::Ref<ItemColetavel>> itensColetaveis;        // the single object of each slot
+  std::vector<std::string> prefabsColetaveisEspecie;             // template names, one per species
+  std::vector<engine::Ref<ItemColetavel>> itensColetaveis;       // the single object of each slot
   std::vector<engine::Ref<ColetavelEspecie>> coletaveisEspecie;  // one object per species template
-  std::vector<int> listaIdsItens;  // slot j listed chanceDeCair times
+  std::vector<int> listaIdsItens;                                // slot j listed chanceDeCair times
   engine::Ref<ItemColetavel> itemLiberado;
 
   // ---- kids and their repel effect ----
@@ -172,8 +172,8 @@ class GameManager final : public engine::Component {
   engine::Ref<engine::Button> btAssistirReviver;  // the offer's watch button: MostrarRewarded
   engine::Ref<engine::Button> btPularReviver;     // its decline button: PularRewarded
   engine::Ref<engine::Label> lbContagemReviver;   // the offer's 3, 2, 1
-  bool ofertaRespondida = false;    // one press per offer: the buttons take no second one
-  bool aguardandoRewarded = false;  // listening for the revive advertisement's close
+  bool ofertaRespondida = false;                  // one press per offer: the buttons take no second one
+  bool aguardandoRewarded = false;                // listening for the revive advertisement's close
 
   // ---- hooks ----
   void Awake() override;

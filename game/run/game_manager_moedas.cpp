@@ -84,7 +84,8 @@ Moeda* MoedasColocarDoAnel(GameManager& gm, engine::Vec3 pos) {
   // Full (only on a trail far longer than the ring): the oldest entry goes; every coin listed
   // before the ring's last round of placements has been placed again since and is listed later
   // too, so no shown coin loses its place on the list.
-  if (visiveis.size() == visiveis.capacity() && visiveis.size() > anel.size()) visiveis.erase(visiveis.begin());
+  if (visiveis.size() == visiveis.capacity() && visiveis.size() > anel.size())
+    visiveis.erase(visiveis.begin());
   visiveis.push_back(ref);
   return moeda;
 }

@@ -21,12 +21,12 @@
 namespace game {
 namespace {
 
-constexpr float kFatorVelocidade = 0.5f;      // a kid runs at half the run's speed
-constexpr float kFatorAnimPulo = 0.125f;      // run speed -> stride animation speed
-constexpr float kDistanciaMoeda = 3;          // a fleeing kid closer than this drops its coin
-constexpr float kDistanciaFala = 10;          // only kids closer than this speak
-constexpr float kSuavizacaoAltura = 10;       // per second, easing on and off the kerb
-constexpr float kAlcanceOlharRua = 100;       // a kid running straight looks this far down the street
+constexpr float kFatorVelocidade = 0.5f;  // a kid runs at half the run's speed
+constexpr float kFatorAnimPulo = 0.125f;  // run speed -> stride animation speed
+constexpr float kDistanciaMoeda = 3;      // a fleeing kid closer than this drops its coin
+constexpr float kDistanciaFala = 10;      // only kids closer than this speak
+constexpr float kSuavizacaoAltura = 10;   // per second, easing on and off the kerb
+constexpr float kAlcanceOlharRua = 100;   // a kid running straight looks this far down the street
 
 // Yaw of a heading, degrees about +y, 0 looking down +z.
 float GuinadaDe(const engine::Vec3& frente) {
@@ -80,7 +80,8 @@ void Inimigo::EscolherVariacao() {
   slotCriancaCapturada = escolhida->Find(kCaminhoSlot);
   if (!slotCriancaCapturada)
     engine::Log::Line(engine::Concat("Inimigo on \"", GetNode().Path(), "\": model \"", escolhida->Name(),
-                                     "\" has no bone ", kCaminhoSlot, "; a catch holds the animal at the kid"));
+                                     "\" has no bone ", kCaminhoSlot,
+                                     "; a catch holds the animal at the kid"));
   engine::Animator* animator = escolhida->GetComponent<engine::Animator>();
   if (!animator) animator = escolhida->GetComponentInChildren<engine::Animator>(true);
   ac = animator;
@@ -190,7 +191,8 @@ void Inimigo::TocarUmDe(const std::vector<std::string>& sons) {
   // An empty list plays nothing rather than reading past its end.
   engine::AudioSource* fonte = aSrc.Get();
   if (!fonte || sons.empty()) return;
-  const std::string& clip = sons[static_cast<size_t>(engine::Random::Effects().Range(0, static_cast<int>(sons.size())))];
+  const std::string& clip =
+      sons[static_cast<size_t>(engine::Random::Effects().Range(0, static_cast<int>(sons.size())))];
   fonte->PlayOneShot(clip);
 }
 

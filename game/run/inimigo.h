@@ -86,7 +86,7 @@ class Inimigo final : public engine::Component {
 
   engine::Ref<engine::Node> variacaoEscolhida_;
   engine::Ref<engine::Node> paiDoAnimal_;  // the animal's parent before the catch: the scene's root
-  bool iniciado_ = false;  // Awake has run: the model is chosen
+  bool iniciado_ = false;                  // Awake has run: the model is chosen
 };
 
 }  // namespace game

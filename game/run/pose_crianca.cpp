@@ -33,8 +33,8 @@ constexpr float kPiCrianca = 3.14159265f;
 constexpr float kDoisPiCrianca = 2 * kPiCrianca;
 // The clock wraps here; every rate below makes whole cycles in this time, so the wrap does not show.
 constexpr float kCicloCrianca = 100;
-constexpr float kAcenoHz = 3;          // arms waving over the head
-constexpr float kPulinhoHz = 1.6f;     // cheering hops
+constexpr float kAcenoHz = 3;       // arms waving over the head
+constexpr float kPulinhoHz = 1.6f;  // cheering hops
 constexpr float kBalancoAbracoHz = 0.8f;
 constexpr float kRespiracaoCriancaHz = 0.5f;
 
@@ -126,13 +126,16 @@ void PoseCrianca::LateUpdate() {
 
   const float alvoCorrida = velocidadeCorrida > 0 ? engine::Clamp01(velocidade / velocidadeCorrida) : 1.0f;
   corrida_ = AproximarPeso(corrida_, alvoCorrida, suavizacao, dt);
-  variacaoCorrida_ = AproximarPeso(variacaoCorrida_, engine::Clamp01(anim->GetFloat("variacaoCorrida")), suavizacao, dt);
-  variacaoFugir_ = AproximarPeso(variacaoFugir_, engine::Clamp01(anim->GetFloat("variacaoFugir")), suavizacao, dt);
+  variacaoCorrida_ =
+      AproximarPeso(variacaoCorrida_, engine::Clamp01(anim->GetFloat("variacaoCorrida")), suavizacao, dt);
+  variacaoFugir_ =
+      AproximarPeso(variacaoFugir_, engine::Clamp01(anim->GetFloat("variacaoFugir")), suavizacao, dt);
   fuga_ = AproximarPeso(fuga_, fugir ? 1.0f : 0.0f, suavizacao, dt);
   comemora_ = AproximarPeso(comemora_, comemorando ? 1.0f : 0.0f, suavizacao, dt);
   aperta_ = AproximarPeso(aperta_, apertando ? 1.0f : 0.0f, suavizacao, dt);
 
-  const float passos = std::min(frequenciaBase + frequenciaPorVel * velAnim, frequenciaMaxima) * (1 + 0.2f * fuga_);
+  const float passos =
+      std::min(frequenciaBase + frequenciaPorVel * velAnim, frequenciaMaxima) * (1 + 0.2f * fuga_);
   fase_ = std::fmod(fase_ + kDoisPiCrianca * passos * dt, kDoisPiCrianca);
   relogio_ = std::fmod(relogio_ + dt, kCicloCrianca);
 

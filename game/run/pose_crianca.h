@@ -77,9 +77,9 @@ class PoseCrianca final : public engine::Component {
   Articulacao juntas_[JUNTAS];
   engine::Vec3 ultimaPosicao_{0, 0, 0};
   bool temPosicao_ = false;
-  float fase_ = 0;        // stride phase, radians
-  float relogio_ = 0;     // clock of idle, cheering and waving moves, seconds, wrapping
-  float corrida_ = 0;     // blended weights, 0 to 1
+  float fase_ = 0;     // stride phase, radians
+  float relogio_ = 0;  // clock of idle, cheering and waving moves, seconds, wrapping
+  float corrida_ = 0;  // blended weights, 0 to 1
   float variacaoCorrida_ = 0;
   float variacaoFugir_ = 0;
   float fuga_ = 0;

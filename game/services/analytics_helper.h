@@ -17,7 +17,8 @@ namespace game {
 class AnalyticsHelper {
  public:
   static void ReportarTela(std::string_view tela);
-  static void ReportarEvento(std::string_view evento, std::string_view nomeParametro, std::string_view valorParametro);
+  static void ReportarEvento(std::string_view evento, std::string_view nomeParametro,
+                             std::string_view valorParametro);
 
   // The name as it is sent: every blank (space, tab, line break) replaced by "_".
   static std::string Normalizar(std::string_view texto);

@@ -152,9 +152,9 @@ void AnunciosHelper::Update() {
   if (instance != this) return;  // an inert copy (test mode) does nothing
   const float dtReal = GetWorld().Time().UnscaledDeltaTime();
   {
-    for (Anuncio* a : {&interstitial, &interstitialOcioso, &rewardedAdReviver, &rewardedAdDobrarMoedas,
-                       &rewardedAdMoedasMenu, &rewardedAdNovelosGratis, &rewardedAdOssosGratis,
-                       &rewardedAdUvasGratis})
+    for (Anuncio* a :
+         {&interstitial, &interstitialOcioso, &rewardedAdReviver, &rewardedAdDobrarMoedas,
+          &rewardedAdMoedasMenu, &rewardedAdNovelosGratis, &rewardedAdOssosGratis, &rewardedAdUvasGratis})
       VigiarExibicao(*a, dtReal);
   }
 
@@ -211,9 +211,9 @@ void AnunciosHelper::IniciarExibicao(Anuncio& a) {
 
 void AnunciosHelper::AtualizarAssistindoAd() {
   bool algum = false;
-  for (const Anuncio* a : {&interstitial, &interstitialOcioso, &rewardedAdReviver, &rewardedAdDobrarMoedas,
-                           &rewardedAdMoedasMenu, &rewardedAdNovelosGratis, &rewardedAdOssosGratis,
-                           &rewardedAdUvasGratis})
+  for (const Anuncio* a :
+       {&interstitial, &interstitialOcioso, &rewardedAdReviver, &rewardedAdDobrarMoedas,
+        &rewardedAdMoedasMenu, &rewardedAdNovelosGratis, &rewardedAdOssosGratis, &rewardedAdUvasGratis})
     algum = algum || a->exibindo;
   assistindoAd = algum;
 }
@@ -243,8 +243,8 @@ void AnunciosHelper::ShowInterstitial(TipoAnuncioInterstitial tipo) {
   assistindoAd = true;
   Anuncio* a = AnuncioInterstitial(tipo);
   if (!Carregado(a)) return;
-  mostrandoInterstitial =
-      tipo == TipoAnuncioInterstitial::OCIOSO ? TipoAnuncioInterstitial::OCIOSO : TipoAnuncioInterstitial::GAME_OVER;
+  mostrandoInterstitial = tipo == TipoAnuncioInterstitial::OCIOSO ? TipoAnuncioInterstitial::OCIOSO
+                                                                  : TipoAnuncioInterstitial::GAME_OVER;
   IniciarExibicao(*a);
   Sdk()->Show(a->unitId);
 }
@@ -256,7 +256,7 @@ void AnunciosHelper::FinalizarInterstitial(Anuncio& a, bool mostrado) {
   if (mostrado) tempoUltimoAnuncio = static_cast<float>(GetWorld().Time().Time());
   AtualizarAssistindoAd();
   if (&a == &interstitialOcioso) RequestInterstitial(TipoAnuncioInterstitial::OCIOSO);
-  mostrandoInterstitial = interstitial.exibindo ? TipoAnuncioInterstitial::GAME_OVER
+  mostrandoInterstitial = interstitial.exibindo         ? TipoAnuncioInterstitial::GAME_OVER
                           : interstitialOcioso.exibindo ? TipoAnuncioInterstitial::OCIOSO
                                                         : TipoAnuncioInterstitial::INDEFINIDO;
   AoFecharAnuncio.Raise();
@@ -270,9 +270,9 @@ void AnunciosHelper::RequestRewarded(TipoAnuncioRewarded tipo) {
   if (!a) return;
   // Never replace an advertisement that is on screen: its close is still to be heard.
   if (a->exibindo) return;
-  const std::string* ids[] = {&rewardedAdUnitReviver,       &rewardedAdUnitDobrarMoedas,
-                              &rewardedAdUnitMoedasMenu,    &rewardedAdUnitNovelosGratis,
-                              &rewardedAdUnitOssosGratis,   &rewardedAdUnitUvasGratis};
+  const std::string* ids[] = {&rewardedAdUnitReviver,     &rewardedAdUnitDobrarMoedas,
+                              &rewardedAdUnitMoedasMenu,  &rewardedAdUnitNovelosGratis,
+                              &rewardedAdUnitOssosGratis, &rewardedAdUnitUvasGratis};
   CreateRewardedAd(*a, *ids[static_cast<int>(tipo) - 1]);
 }
 
@@ -298,7 +298,9 @@ void AnunciosHelper::ShowRewarded(TipoAnuncioRewarded tipo) {
   if (carregado) Sdk()->Show(a->unitId);
 }
 
-bool AnunciosHelper::TemRecompensa(TipoAnuncioRewarded tp) const { return temRecompensa && tipoRecompensa == tp; }
+bool AnunciosHelper::TemRecompensa(TipoAnuncioRewarded tp) const {
+  return temRecompensa && tipoRecompensa == tp;
+}
 
 void AnunciosHelper::ConsumirRecompensa() {
   tipoRecompensa = TipoAnuncioRewarded::INDEFINIDO;
@@ -365,9 +367,9 @@ void AnunciosHelper::HandleOnAdFailedToLoad(const std::string& unitId, const eng
 void AnunciosHelper::HandleOnAdRewarded(const std::string& unitId, const engine::AdReward&) {
   using Handler = void (AnunciosHelper::*)();
   static constexpr Handler kHandlers[] = {
-      &AnunciosHelper::HandleUserEarnedRevive,        &AnunciosHelper::HandleUserEarnedDoubleCoins,
-      &AnunciosHelper::HandleUserEarnedFreeCoins,     &AnunciosHelper::HandleUserEarnedNovelosGratis,
-      &AnunciosHelper::HandleUserEarnedOssosGratis,   &AnunciosHelper::HandleUserEarnedUvasGratis,
+      &AnunciosHelper::HandleUserEarnedRevive,      &AnunciosHelper::HandleUserEarnedDoubleCoins,
+      &AnunciosHelper::HandleUserEarnedFreeCoins,   &AnunciosHelper::HandleUserEarnedNovelosGratis,
+      &AnunciosHelper::HandleUserEarnedOssosGratis, &AnunciosHelper::HandleUserEarnedUvasGratis,
   };
   for (int t = 1; t <= 6; ++t) {
     Anuncio& a = *AnuncioRewarded(static_cast<TipoAnuncioRewarded>(t));

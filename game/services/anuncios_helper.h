@@ -91,13 +91,13 @@ class AnunciosHelper : public engine::Component {
   // One advertisement object of the SDK: its unit, and the show under way.
   struct Anuncio {
     std::string unitId;
-    bool criado = false;          // requested at least once
-    bool exibindo = false;        // a show was asked for; its close or failure is not handled yet
-    bool naTela = false;          // the SDK has had it on screen during this show
-    bool fechou = false;          // its close came (a rewarded one may still await its reward)
-    bool recompensou = false;     // its reward for this show came
-    float segundosSemTela = 0;    // unscaled, while exibindo and not on screen
-    float segundosAposFechar = 0; // unscaled, since a close that came without a reward
+    bool criado = false;           // requested at least once
+    bool exibindo = false;         // a show was asked for; its close or failure is not handled yet
+    bool naTela = false;           // the SDK has had it on screen during this show
+    bool fechou = false;           // its close came (a rewarded one may still await its reward)
+    bool recompensou = false;      // its reward for this show came
+    float segundosSemTela = 0;     // unscaled, while exibindo and not on screen
+    float segundosAposFechar = 0;  // unscaled, since a close that came without a reward
   };
   Anuncio interstitial;
   Anuncio interstitialOcioso;

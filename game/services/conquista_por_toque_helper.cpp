@@ -9,7 +9,8 @@ namespace game {
 
 void ConquistaPorToqueHelper::OnTap() {
   if (SocialHelper* social = SocialHelper::GetInstance())
-    if (PlayerInfo* pi = PlayerInfo::GetInstance()) social->DesbloquearConquistaImediatamente(*pi, idConquista);
+    if (PlayerInfo* pi = PlayerInfo::GetInstance())
+      social->DesbloquearConquistaImediatamente(*pi, idConquista);
   engine::Log::Line("Conquista desbloqueada: " + idConquista);
 }
 

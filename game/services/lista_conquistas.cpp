@@ -36,7 +36,8 @@ bool ListaConquistas::LerJson(std::string_view texto, std::string_view arquivo, 
                                          {"idGoogle", &c.idGoogle},
                                          {"idGameCenter", &c.idGameCenter}}) {
       auto v = item.find(chave);
-      if (v == item.end() || !v->is_string()) return falhar(engine::Concat("\"", chave, "\" is missing or not a text"));
+      if (v == item.end() || !v->is_string())
+        return falhar(engine::Concat("\"", chave, "\" is missing or not a text"));
       *destino = v->get<std::string>();
     }
     if (c.id.empty()) return falhar("\"id\" is empty");

@@ -19,7 +19,8 @@ struct ListaConquistas {
 
   // False with `erro` (naming `arquivo` and the entry) when the text is not a valid list; `out` is
   // then left as it was.
-  static bool LerJson(std::string_view texto, std::string_view arquivo, ListaConquistas& out, std::string& erro);
+  static bool LerJson(std::string_view texto, std::string_view arquivo, ListaConquistas& out,
+                      std::string& erro);
   // The first entry with this game id (ordinal), or null.
   const Conquista* Achar(std::string_view id) const;
   // The first entry with this service id, or null.

@@ -21,14 +21,16 @@ class ServicoIds {
   static inline std::string leaderboard_north_pole = "pawbolt_leaderboard_north_pole";
   static inline std::string achievement_nice_cape = "pawbolt_achievement_nice_cape";
   static inline std::string achievement_im_rich = "pawbolt_achievement_im_rich";
-  static inline std::string achievement_king_of_the_neighborhood = "pawbolt_achievement_king_of_the_neighborhood";
+  static inline std::string achievement_king_of_the_neighborhood =
+      "pawbolt_achievement_king_of_the_neighborhood";
   static inline std::string achievement_fireeee = "pawbolt_achievement_fireeee";
   static inline std::string achievement_100km_just_that = "pawbolt_achievement_100km_just_that";
   static inline std::string achievement_what_a_laziness = "pawbolt_achievement_what_a_laziness";
   static inline std::string achievement_im_a_fire_dragon = "pawbolt_achievement_im_a_fire_dragon";
   static inline std::string achievement_grandma_approves = "pawbolt_achievement_grandma_approves";
   static inline std::string achievement_flying_low = "pawbolt_achievement_flying_low";
-  static inline std::string achievement_i_could_do_that_all_day = "pawbolt_achievement_i_could_do_that_all_day";
+  static inline std::string achievement_i_could_do_that_all_day =
+      "pawbolt_achievement_i_could_do_that_all_day";
   static inline std::string achievement_ace_of_skies = "pawbolt_achievement_ace_of_skies";
   static inline std::string achievement_nobody_saw_me = "pawbolt_achievement_nobody_saw_me";
   static inline std::string achievement_warming_up = "pawbolt_achievement_warming_up";
@@ -37,7 +39,8 @@ class ServicoIds {
   static inline std::string achievement_need_new_shoes = "pawbolt_achievement_need_new_shoes";
   static inline std::string achievement_burning_a_lot = "pawbolt_achievement_burning_a_lot";
   static inline std::string achievement_what_im_flying = "pawbolt_achievement_what_im_flying";
-  static inline std::string achievement_jurassic_park_here_i_go = "pawbolt_achievement_jurassic_park_here_i_go";
+  static inline std::string achievement_jurassic_park_here_i_go =
+      "pawbolt_achievement_jurassic_park_here_i_go";
   static inline std::string achievement_running_master = "pawbolt_achievement_running_master";
   static inline std::string achievement_wheres_the_honey = "pawbolt_achievement_wheres_the_honey";
   static inline std::string achievement_why_running = "pawbolt_achievement_why_running";
@@ -57,7 +60,8 @@ class ServicoIds {
   static inline std::string achievement_just_the_begining = "pawbolt_achievement_just_the_begining";
   static inline std::string achievement_agile_and_angry = "pawbolt_achievement_agile_and_angry";
   static inline std::string achievement_king_of_the_park = "pawbolt_achievement_king_of_the_park";
-  static inline std::string achievement_to_the_infinte_and_beyond = "pawbolt_achievement_to_the_infinte_and_beyond";
+  static inline std::string achievement_to_the_infinte_and_beyond =
+      "pawbolt_achievement_to_the_infinte_and_beyond";
   static inline std::string achievement_still_dry = "pawbolt_achievement_still_dry";
   static inline std::string achievement_water_for_all = "pawbolt_achievement_water_for_all";
   static inline std::string achievement_far_indeed = "pawbolt_achievement_far_indeed";

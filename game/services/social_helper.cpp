@@ -51,7 +51,8 @@ class OuvinteSocial {
     if (!c) return;
     if (!r.ok || !r.unlocked) {
       engine::Log::Line(engine::Concat("SocialHelper: conquista ", c->id, " não desbloqueada (",
-                                       engine::GameServicesErrorName(r.error), "); tenta de novo na próxima verificação"));
+                                       engine::GameServicesErrorName(r.error),
+                                       "); tenta de novo na próxima verificação"));
       return;
     }
     // Reached the profile once, however many times the service says so; saved by the next save.
@@ -75,7 +76,8 @@ class OuvinteSocial {
         if (r.score >= pendente) pendente = -1;
       } else {
         engine::Log::Line(engine::Concat("SocialHelper: placar ", p.id, " não atualizado (",
-                                         engine::GameServicesErrorName(r.error), "); tenta de novo na próxima verificação"));
+                                         engine::GameServicesErrorName(r.error),
+                                         "); tenta de novo na próxima verificação"));
         pendente = std::max<int>(pendente, static_cast<int>(r.score));
       }
       return;
@@ -228,10 +230,11 @@ void SocialHelper::AtualizarUI(bool vl) {
   }
   MostrarSocial(servicoLabels, true);
   MostrarSocial(servicoLogoutUI, vl);
-  for (const auto* icone : {&gameOverIcoConquistasServico, &gameOverIcoPlacaresServico, &menuIcoConquistasServico,
-                            &menuIcoPlacaresServico})
+  for (const auto* icone : {&gameOverIcoConquistasServico, &gameOverIcoPlacaresServico,
+                            &menuIcoConquistasServico, &menuIcoPlacaresServico})
     MostrarSocial(*icone, true);
-  for (const auto* icone : {&gameOverIcoConquistas, &gameOverIcoPlacares, &menuIcoConquistas, &menuIcoPlacares})
+  for (const auto* icone :
+       {&gameOverIcoConquistas, &gameOverIcoPlacares, &menuIcoConquistas, &menuIcoPlacares})
     MostrarSocial(*icone, false);
   if (vl && !vigiando_) {
     vigiando_ = true;
@@ -304,7 +307,8 @@ void SocialHelper::VerificarProgresso(PlayerInfo& pi, TipoAnimal tipoAnimal, int
     if (tipo == tipoEspecie) {
       medida = pi.ObterDistanciaTotalDaEspecie(tipoAnimal);
       especie = true;
-      engine::Log::Line(engine::Concat("Distancia corrida com ", NomeTipoConquista(c.tipo), " ---> ", medida));
+      engine::Log::Line(
+          engine::Concat("Distancia corrida com ", NomeTipoConquista(c.tipo), " ---> ", medida));
     } else if (tipo == tipoNivel) {
       medida = pi.ObterDistanciaTotalDoNivel(idCenario);
       engine::Log::Line(engine::Concat("Distancia corrida em ", NomeTipoConquista(c.tipo), " ---> ", medida));
@@ -334,7 +338,8 @@ void SocialHelper::VerificarProgresso(PlayerInfo& pi, TipoAnimal tipoAnimal, int
 
 void SocialHelper::DesbloquearConquista(const Conquista& c) {
   engine::Log::Line(engine::Concat("Desbloqueando conquista: ", c.id));
-  if (engine::GameServices* s = Servicos(); s && s->IsSignedIn()) s->UnlockAchievement(c.ObterCodigoNaPlataforma());
+  if (engine::GameServices* s = Servicos(); s && s->IsSignedIn())
+    s->UnlockAchievement(c.ObterCodigoNaPlataforma());
 }
 
 void SocialHelper::DesbloquearConquistaImediatamente(PlayerInfo& pi, std::string_view idConquista) {
@@ -346,7 +351,8 @@ void SocialHelper::AtualizarPlacar(int idNivel, int vl) {
   for (const Placar& p : listaPlacares) {
     if (p.idNivel != idNivel) continue;
     engine::Log::Line(engine::Concat("Atualizando placar: ", p.id));
-    if (engine::GameServices* s = Servicos(); s && s->IsSignedIn()) s->SubmitScore(p.ObterCodigoNaPlataforma(), vl);
+    if (engine::GameServices* s = Servicos(); s && s->IsSignedIn())
+      s->SubmitScore(p.ObterCodigoNaPlataforma(), vl);
     return;
   }
 }

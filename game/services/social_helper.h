@@ -47,7 +47,7 @@ class SocialHelper final : public engine::Component {
   static constexpr int kQtdPlacares = 4;
 
   // ---- fields ----
-  bool desativado = false;                           // no set-up and no sign-in at all
+  bool desativado = false;                               // no set-up and no sign-in at all
   std::string listaConquistas = kListaConquistasPadrao;  // the achievement list's asset name
   engine::Ref<engine::Node> btPlacaresMenu;
   engine::Ref<engine::Node> btPlacaresGameOver;
@@ -93,9 +93,9 @@ class SocialHelper final : public engine::Component {
 
   // What the game-over screen calls once the run is banked into the profile and before it saves:
   // when signed in, checks the achievements (VerificarProgresso), posts the distance to the
-  // level's leaderboard (AtualizarPlacar) and posts again any score the service failed to keep. `tipoAnimal` is the species of the run's animal,
-  // `idCenario` the level id, `distanciaNaPartida` the run's whole metres. Unlocks the service
-  // confirms reach the profile a moment later and are stored by the next save.
+  // level's leaderboard (AtualizarPlacar) and posts again any score the service failed to keep. `tipoAnimal`
+  // is the species of the run's animal, `idCenario` the level id, `distanciaNaPartida` the run's whole
+  // metres. Unlocks the service confirms reach the profile a moment later and are stored by the next save.
   void ReportarFimDaCorrida(PlayerInfo& pi, TipoAnimal tipoAnimal, int idCenario, int distanciaNaPartida);
   // The achievement check alone: every open achievement whose measure has reached its threshold is
   // unlocked on the service. Only the run's species and level are examined among the species and

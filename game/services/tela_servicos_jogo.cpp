@@ -170,7 +170,8 @@ void TelaServicosJogo::LigarPainel(engine::Node* painel, Cabecalho& cabecalho) {
   cabecalho.conta = PegarEm<engine::Label>(cartao, "lbConta");
   cabecalho.resumo = PegarEm<engine::Label>(cartao, "lbResumo");
   cabecalho.pagina = PegarEm<engine::Label>(cartao, "lbPagina");
-  if (auto b = PegarEm<engine::Button>(cartao, "btFechar"); b.Get()) b->onClick.Add<&TelaServicosJogo::Fechar>(this);
+  if (auto b = PegarEm<engine::Button>(cartao, "btFechar"); b.Get())
+    b->onClick.Add<&TelaServicosJogo::Fechar>(this);
   if (auto b = PegarEm<engine::Button>(cartao, "btAnterior"); b.Get())
     b->onClick.Add<&TelaServicosJogo::PaginaAnterior>(this);
   if (auto b = PegarEm<engine::Button>(cartao, "btProxima"); b.Get())
@@ -288,10 +289,11 @@ void TelaServicosJogo::PreencherPlacares(const engine::LocalGameServices& s) {
   Texto(cabecalhoPlacares_.conta, s.PlayerName());
   Texto(cabecalhoPlacares_.pagina, engine::Concat(pagina_ + 1, " / ", Paginas()));
   if (placares.empty()) return;
-  const Placar& placar = placares[static_cast<size_t>(std::clamp(pagina_, 0, static_cast<int>(placares.size()) - 1))];
-  Texto(cabecalhoPlacares_.resumo, NomeLegivel(ServicoIds::NomeDe(placar.idGoogle).empty()
-                                                   ? std::string_view(placar.id)
-                                                   : ServicoIds::NomeDe(placar.idGoogle)));
+  const Placar& placar =
+      placares[static_cast<size_t>(std::clamp(pagina_, 0, static_cast<int>(placares.size()) - 1))];
+  Texto(cabecalhoPlacares_.resumo,
+        NomeLegivel(ServicoIds::NomeDe(placar.idGoogle).empty() ? std::string_view(placar.id)
+                                                                : ServicoIds::NomeDe(placar.idGoogle)));
   struct Entrada {
     std::string nome;
     int64_t pontos;
@@ -314,7 +316,7 @@ void TelaServicosJogo::PreencherPlacares(const engine::LocalGameServices& s) {
       fundo->GetNode().SetActive(existe);
       if (existe)
         fundo->color = entradas[static_cast<size_t>(i)].jogador ? engine::Color{0.2f, 0.45f, 0.3f, 1}
-                                                               : engine::Color{0.165f, 0.227f, 0.31f, 1};
+                                                                : engine::Color{0.165f, 0.227f, 0.31f, 1};
     }
     if (!existe) continue;
     const Entrada& e = entradas[static_cast<size_t>(i)];

@@ -25,11 +25,12 @@ struct ServicesRun {
 };
 
 // A headless run of the script with the extra flags; every stdout line parsed as JSON.
-ServicesRun RunServices(const testsupport::TempDir& dir, const std::string& flags, const std::string& script) {
+ServicesRun RunServices(const testsupport::TempDir& dir, const std::string& flags,
+                        const std::string& script) {
   testsupport::WriteFile(dir.File("script.txt"), script);
   const std::string command = std::string(PAWBOLT_BINARY) + " --headless --data-dir " + dir.Path() +
-                              " --script " + dir.File("script.txt") + " " + flags + " >" + dir.File("out.txt") +
-                              " 2>" + dir.File("err.txt");
+                              " --script " + dir.File("script.txt") + " " + flags + " >" +
+                              dir.File("out.txt") + " 2>" + dir.File("err.txt");
   ServicesRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -20,8 +20,9 @@ using Json = nlohmann::json;
 // The answers of one headless run of the program on `script`.
 std::vector<Json> RodarSocial(const testsupport::TempDir& dir, const std::string& script) {
   testsupport::WriteFile(dir.File("script.txt"), script);
-  const std::string linha = std::string(PAWBOLT_BINARY) + " --headless --data-dir " + dir.Path() + " --script " +
-                            dir.File("script.txt") + " >" + dir.File("out.txt") + " 2>/dev/null";
+  const std::string linha = std::string(PAWBOLT_BINARY) + " --headless --data-dir " + dir.Path() +
+                            " --script " + dir.File("script.txt") + " >" + dir.File("out.txt") +
+                            " 2>/dev/null";
   const int status = std::system(linha.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   std::vector<Json> respostas;

@@ -26,7 +26,8 @@ bool SdkKeyObject(std::string_view key, const Json& value, Json& out, std::strin
   if (const size_t open = section.find('['); open != std::string::npos) {
     int64_t index = -1;
     if (section.back() != ']' ||
-        !CommandArgs::ParseInt(std::string_view(section).substr(open + 1, section.size() - open - 2), index) ||
+        !CommandArgs::ParseInt(std::string_view(section).substr(open + 1, section.size() - open - 2),
+                               index) ||
         index < 0 || index >= SdkSettings::kAnalyticsSinks) {
       error = Concat("in ", AutomationReply::Quote(key), " the index must be 0 or 1");
       return false;
@@ -103,7 +104,8 @@ AutomationReply LoadAdCommand(AutomationDriver& d, CommandArgs& args) {
       !args.Done(error))
     return AutomationReply::Error(error);
   if (format != "interstitial" && format != "rewarded")
-    return AutomationReply::Error(Concat("expected interstitial or rewarded, got ", AutomationReply::Quote(format)));
+    return AutomationReply::Error(
+        Concat("expected interstitial or rewarded, got ", AutomationReply::Quote(format)));
   LocalAds& ads = sdk->AdsSim();
   if (!ads.InitializeCalled()) ads.Initialize();
   ads.Load(unit, format == "rewarded" ? AdFormat::REWARDED : AdFormat::INTERSTITIAL);
@@ -121,7 +123,8 @@ AutomationReply ShowAdCommand(AutomationDriver& d, CommandArgs& args) {
 }  // namespace
 
 void AutomationDriver::AddSdkCommands() {
-  AddCommand("get sdk", "get sdk: every outside service's settings (latencies and faults) as JSON", GetSdkCommand);
+  AddCommand("get sdk", "get sdk: every outside service's settings (latencies and faults) as JSON",
+             GetSdkCommand);
   AddCommand("set sdk",
              "set sdk SECTION.KEY VALUE: changes one service setting now (set sdk ads.failNextShows 2); "
              "errors name the key and the value it expects",
@@ -134,7 +137,8 @@ void AutomationDriver::AddSdkCommands() {
              "ads load UNIT interstitial|rewarded: asks for an advertisement as the game would (initialises "
              "the client first if needed); the answer arrives in later frames",
              LoadAdCommand);
-  AddCommand("ads show", "ads show UNIT: shows the unit's loaded advertisement as the game would", ShowAdCommand);
+  AddCommand("ads show", "ads show UNIT: shows the unit's loaded advertisement as the game would",
+             ShowAdCommand);
 }
 
 }  // namespace engine

@@ -43,8 +43,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Host
       continue;
     }
     const bool takesValue = flag == "--seed" || flag == "--dt" || flag == "--data-dir" ||
-                            flag == "--script" || flag == "--scene" || flag == "--assets" || flag == "--lang" ||
-                            flag == "--sdk-settings";
+                            flag == "--script" || flag == "--scene" || flag == "--assets" ||
+                            flag == "--lang" || flag == "--sdk-settings";
     if (!takesValue) {
       if (out.error.empty())
         out.error = flag.starts_with("-") ? Concat("unknown option ", argv[i])

@@ -149,12 +149,14 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (focused_) Log::Line("window: focus lost");
           focused_ = false;
-          if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr) platform->onApplicationFocus.Raise(false);
+          if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
+            platform->onApplicationFocus.Raise(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (!focused_) Log::Line("window: focus back");
           focused_ = true;
-          if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr) platform->onApplicationFocus.Raise(true);
+          if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
+            platform->onApplicationFocus.Raise(true);
           break;
         default: break;
       }

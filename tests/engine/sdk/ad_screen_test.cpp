@@ -34,10 +34,10 @@ namespace adscreentest {
 class AdGameProbe : public engine::Component {
   ENGINE_COMPONENT(AdGameProbe)
  public:
-  bool space = false;       // Space held, as of the last Update
-  int touches = 0;          // touches, as of the last Update
-  int pressesSeen = 0;      // frames in which any key, button or touch went down
-  int gameButtonClicks = 0; // clicks on the game's full-screen button under the advertisement
+  bool space = false;        // Space held, as of the last Update
+  int touches = 0;           // touches, as of the last Update
+  int pressesSeen = 0;       // frames in which any key, button or touch went down
+  int gameButtonClicks = 0;  // clicks on the game's full-screen button under the advertisement
   void Update() override {
     const engine::Input* input = GetWorld().GetSystem<engine::Input>();
     space = input->GetKey(engine::Key::SPACE);
@@ -75,7 +75,8 @@ constexpr const char* kScene = "AdScreenTestScene";
 class AdScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!engine::World::HasScene(kScene)) engine::World::RegisterScene(kScene, adscreentest::BuildAdGameScene);
+    if (!engine::World::HasScene(kScene))
+      engine::World::RegisterScene(kScene, adscreentest::BuildAdGameScene);
     world_ = std::make_unique<engine::World>();
     engine::InstallStandardSystems(*world_);
     world_->GetSystem<engine::Screen>()->SetSize(1280, 720);
@@ -134,32 +135,61 @@ TEST_F(AdScreenTest, EveryWayAnAdvertisementLeavesTheScreen) {
     Lines expected;
   };
   const std::vector<Case> cases = {
-      {"rewarded, watched to the end", AdFormat::REWARDED, [](auto&) {}, {"seconds 3.1"},
+      {"rewarded, watched to the end",
+       AdFormat::REWARDED,
+       [](auto&) {},
+       {"seconds 3.1"},
        {"rewarded u 1 reward", "closed u (not loaded)"}},
-      {"rewarded, closed early", AdFormat::REWARDED, [](auto&) {}, {"seconds 1", "click AnuncioSimulado/btFechar"},
+      {"rewarded, closed early",
+       AdFormat::REWARDED,
+       [](auto&) {},
+       {"seconds 1", "click AnuncioSimulado/btFechar"},
        {"closed u (not loaded)"}},
-      {"interstitial, watched to the end", AdFormat::INTERSTITIAL, [](auto&) {}, {"seconds 3.1"},
+      {"interstitial, watched to the end",
+       AdFormat::INTERSTITIAL,
+       [](auto&) {},
+       {"seconds 3.1"},
        {"closed u (not loaded)"}},
-      {"interstitial, closed once its button may be used", AdFormat::INTERSTITIAL, [](auto&) {},
-       {"seconds 1", "click AnuncioSimulado/btFechar"}, {"closed u (not loaded)"}},
-      {"rewarded, waiting at its end for the close button", AdFormat::REWARDED,
-       [](auto& s) { s.closesByItself = false; }, {"seconds 10", "click AnuncioSimulado/btFechar"},
+      {"interstitial, closed once its button may be used",
+       AdFormat::INTERSTITIAL,
+       [](auto&) {},
+       {"seconds 1", "click AnuncioSimulado/btFechar"},
+       {"closed u (not loaded)"}},
+      {"rewarded, waiting at its end for the close button",
+       AdFormat::REWARDED,
+       [](auto& s) { s.closesByItself = false; },
+       {"seconds 10", "click AnuncioSimulado/btFechar"},
        {"rewarded u 1 reward", "closed u (not loaded)"}},
-      {"rewarded, closed early, reward due after the close", AdFormat::REWARDED,
-       [](auto& s) { s.rewardAfterClose = true; }, {"seconds 1", "click AnuncioSimulado/btFechar", "frames 2"},
+      {"rewarded, closed early, reward due after the close",
+       AdFormat::REWARDED,
+       [](auto& s) { s.rewardAfterClose = true; },
+       {"seconds 1", "click AnuncioSimulado/btFechar", "frames 2"},
        {"closed u (not loaded)"}},
-      {"rewarded, closed at its end, reward after the close", AdFormat::REWARDED,
+      {"rewarded, closed at its end, reward after the close",
+       AdFormat::REWARDED,
        [](auto& s) { s.rewardAfterClose = true, s.closesByItself = false; },
        {"seconds 3.1", "click AnuncioSimulado/btFechar", "frames 2"},
        {"closed u (not loaded)", "rewarded u 1 reward"}},
-      {"rewarded, its close lost", AdFormat::REWARDED, [](auto& s) { s.closeNeverArrives = true; },
-       {"seconds 1", "click AnuncioSimulado/btFechar", "frames 10"}, {}},
-      {"rewarded, closed early, every callback twice", AdFormat::REWARDED, [](auto& s) { s.callbackRepeats = 2; },
-       {"seconds 1", "click AnuncioSimulado/btFechar"}, {"closed u (not loaded)", "closed u (not loaded)"}},
-      {"interstitial, its close lost", AdFormat::INTERSTITIAL, [](auto& s) { s.closeNeverArrives = true; },
-       {"seconds 3.1", "frames 10"}, {}},
-      {"rewarded, the player always skips", AdFormat::REWARDED, [](auto& s) { s.userSkipsRewarded = true; },
-       {"seconds 3.1"}, {"closed u (not loaded)"}},
+      {"rewarded, its close lost",
+       AdFormat::REWARDED,
+       [](auto& s) { s.closeNeverArrives = true; },
+       {"seconds 1", "click AnuncioSimulado/btFechar", "frames 10"},
+       {}},
+      {"rewarded, closed early, every callback twice",
+       AdFormat::REWARDED,
+       [](auto& s) { s.callbackRepeats = 2; },
+       {"seconds 1", "click AnuncioSimulado/btFechar"},
+       {"closed u (not loaded)", "closed u (not loaded)"}},
+      {"interstitial, its close lost",
+       AdFormat::INTERSTITIAL,
+       [](auto& s) { s.closeNeverArrives = true; },
+       {"seconds 3.1", "frames 10"},
+       {}},
+      {"rewarded, the player always skips",
+       AdFormat::REWARDED,
+       [](auto& s) { s.userSkipsRewarded = true; },
+       {"seconds 3.1"},
+       {"closed u (not loaded)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,11 +222,13 @@ TEST_F(AdScreenTest, CountdownNoticeAndProgressRunInUnscaledTime) {
   Run("seconds 1");
   EXPECT_EQ(Label("AnuncioSimulado/lbContagem"), "2");
   EXPECT_EQ(Label("AnuncioSimulado/lbAviso"), "Reward in 2 s  \xC2\xB7  closing now forfeits it");
-  const auto* bar = world_->FindPath("AnuncioSimulado/barraProgresso/preenchimento")->GetComponent<engine::Image>();
+  const auto* bar =
+      world_->FindPath("AnuncioSimulado/barraProgresso/preenchimento")->GetComponent<engine::Image>();
   EXPECT_NEAR(bar->FillAmount(), 1.5f / 3.0f, 0.02f);
 
   Run("seconds 1.6");
-  EXPECT_EQ(recorder_->Lines(), (Lines{"loaded rv", "opened rv", "rewarded rv 1 reward", "closed rv (not loaded)"}));
+  EXPECT_EQ(recorder_->Lines(),
+            (Lines{"loaded rv", "opened rv", "rewarded rv 1 reward", "closed rv (not loaded)"}));
   EXPECT_LT(world_->Time().Time() - gameClock, 0.01);
 }
 

@@ -227,17 +227,24 @@ TEST_F(AdsTest, FaultSettingsAsTheGameHearsThem) {
                         "closed rv (not loaded)"};
   std::vector<Case> cases = {
       {"no fault", [](auto&) {}, played, AdState::NOT_LOADED},
-      {"load never answers", [](auto& s) { s.loadNeverAnswers = true; },
-       {"show failed rv NOT_LOADED", "show failed none NOT_LOADED"}, AdState::LOADING},
-      {"close never arrives", [](auto& s) { s.closeNeverArrives = true; },
-       {"loaded rv", "opened rv", "show failed none NOT_LOADED", "rewarded rv 1 reward"}, AdState::NOT_LOADED},
-      {"reward after close", [](auto& s) { s.rewardAfterClose = true; },
-       {"loaded rv", "opened rv", "show failed none NOT_LOADED", "closed rv (not loaded)", "rewarded rv 1 reward"},
+      {"load never answers",
+       [](auto& s) { s.loadNeverAnswers = true; },
+       {"show failed rv NOT_LOADED", "show failed none NOT_LOADED"},
+       AdState::LOADING},
+      {"close never arrives",
+       [](auto& s) { s.closeNeverArrives = true; },
+       {"loaded rv", "opened rv", "show failed none NOT_LOADED", "rewarded rv 1 reward"},
        AdState::NOT_LOADED},
-      {"load fails, repeated", [](auto& s) { s.failNextLoads = 1, s.callbackRepeats = 3; },
-       {"load failed rv NO_FILL", "load failed rv NO_FILL", "load failed rv NO_FILL", "show failed rv NOT_LOADED",
-        "show failed rv NOT_LOADED", "show failed rv NOT_LOADED", "show failed none NOT_LOADED",
-        "show failed none NOT_LOADED", "show failed none NOT_LOADED"},
+      {"reward after close",
+       [](auto& s) { s.rewardAfterClose = true; },
+       {"loaded rv", "opened rv", "show failed none NOT_LOADED", "closed rv (not loaded)",
+        "rewarded rv 1 reward"},
+       AdState::NOT_LOADED},
+      {"load fails, repeated",
+       [](auto& s) { s.failNextLoads = 1, s.callbackRepeats = 3; },
+       {"load failed rv NO_FILL", "load failed rv NO_FILL", "load failed rv NO_FILL",
+        "show failed rv NOT_LOADED", "show failed rv NOT_LOADED", "show failed rv NOT_LOADED",
+        "show failed none NOT_LOADED", "show failed none NOT_LOADED", "show failed none NOT_LOADED"},
        AdState::NOT_LOADED},
   };
   for (int n = 2; n <= 6; ++n) {
@@ -298,8 +305,8 @@ TEST_F(AdsTest, ANeverAnsweredLoadKeepsItsUnitLoadingAndALostCloseFreesTheScreen
   Frames(1);
   Ads().Show("inter");
   Seconds(0.6);
-  EXPECT_EQ(Rec().Lines(),
-            (Lines{"loaded inter", "opened inter", "loaded inter", "opened inter", "closed inter (not loaded)"}));
+  EXPECT_EQ(Rec().Lines(), (Lines{"loaded inter", "opened inter", "loaded inter", "opened inter",
+                                  "closed inter (not loaded)"}));
 }
 
 // A handler that asks again inside an answer is answered at the next frame, never re-entered.

@@ -111,13 +111,22 @@ TEST_F(GameServicesFaults, ReportsThatFailHangOrAreAnsweredTwice) {
     int64_t postCount;
   };
   const Case cases[] = {
-      {"the service fails them", 2, false, false,
-       {"achievement a SERVER_ERROR", "score board 500 SERVER_ERROR"}, false, 0},
+      {"the service fails them",
+       2,
+       false,
+       false,
+       {"achievement a SERVER_ERROR", "score board 500 SERVER_ERROR"},
+       false,
+       0},
       {"they hang", 0, true, false, {}, false, 0},
-      {"each answer comes twice", 0, false, true,
+      {"each answer comes twice",
+       0,
+       false,
+       true,
        {"achievement a ok", "score board 500 ok best 500 new", "achievement a ok",
         "score board 500 ok best 500 new"},
-       true, 1},
+       true,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -34,10 +34,12 @@ struct Modelo {
 
 const Modelo kModelos[] = {
     {"Itens/moeda", &Moeda::StaticType(), "somMoeda", true, -1},
-    {"Itens/osso", &ColetavelEspecie::StaticType(), "somColetavelOsso", true, static_cast<int>(TipoAnimal::CAO)},
+    {"Itens/osso", &ColetavelEspecie::StaticType(), "somColetavelOsso", true,
+     static_cast<int>(TipoAnimal::CAO)},
     {"Itens/novelo", &ColetavelEspecie::StaticType(), "somColetavelNovelo", true,
      static_cast<int>(TipoAnimal::GATO)},
-    {"Itens/uva", &ColetavelEspecie::StaticType(), "somColetavelUva", true, static_cast<int>(TipoAnimal::RAPOSA)},
+    {"Itens/uva", &ColetavelEspecie::StaticType(), "somColetavelUva", true,
+     static_cast<int>(TipoAnimal::RAPOSA)},
     {"Itens/capa_de_heroi", &ItemCapaDeHeroi::StaticType(), "somCapaDeHeroi", false, -1},
     {"Itens/pote_de_agua", &ItemEstamina::StaticType(), "somPoteDeAgua", true, -1},
     {"Itens/pimenta", &ItemPimenta::StaticType(), "somPimenta", true, -1},

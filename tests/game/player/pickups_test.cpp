@@ -94,7 +94,8 @@ class Pickups : public CorridaComItens, public ::testing::WithParamInterface<Cas
     int vezes = 0;
     for (const std::string& l : linhas) vezes += l.rfind(std::string("audio play ") + c.som + " ", 0) == 0;
     EXPECT_EQ(vezes, 1) << "one sound per pickup";
-    EXPECT_FLOAT_EQ(ps->ObterEstamina(), static_cast<float>(ps->maxEstamina)) << "stamina stays at the ceiling";
+    EXPECT_FLOAT_EQ(ps->ObterEstamina(), static_cast<float>(ps->maxEstamina))
+        << "stamina stays at the ceiling";
     EXPECT_EQ(gm->EstaNoAr(), c.tipo == Tipo::CAPA);
     if (c.tipo == Tipo::CAPA) {
       const int n = static_cast<int>(std::floor(gm->velocidade * 5 / gm->intervaloEntreMoedas)) - 5;

@@ -83,7 +83,9 @@ class CorridaComItens : public ::testing::Test {
     return false;
   }
 
-  static void Ok(const std::string& resposta) { EXPECT_EQ(resposta.rfind("{\"ok\":true", 0), 0u) << resposta; }
+  static void Ok(const std::string& resposta) {
+    EXPECT_EQ(resposta.rfind("{\"ok\":true", 0), 0u) << resposta;
+  }
 
   CenaHeadless cena;
   game::GameManager* gm = nullptr;

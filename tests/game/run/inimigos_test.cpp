@@ -140,7 +140,8 @@ TEST_F(Inimigos, KidsPerSegmentGrowWithTheDistanceRun) {
     }
     EXPECT_EQ(ativas, caso.criancas);
     // The first ones of the pool are the ones placed.
-    for (int i = 0; i < caso.criancas; ++i) EXPECT_TRUE(c.inimigos[static_cast<size_t>(i)]->GetNode().ActiveSelf());
+    for (int i = 0; i < caso.criancas; ++i)
+      EXPECT_TRUE(c.inimigos[static_cast<size_t>(i)]->GetNode().ActiveSelf());
   }
 }
 
@@ -374,7 +375,8 @@ TEST_F(Inimigos, FleeingKidsTurnAwayInsideTheSideLimitsAndRunStraightFromThemOn)
   AteCorrer();
   Parar();
   const float L = gm->limitesLaterais;
-  const Caso casos[] = {{L, true}, {-L, true}, {L + 1, true}, {L - 0.01f, false}, {-(L - 0.01f), false}, {0.5f, false}};
+  const Caso casos[] = {{L, true},    {-L, true}, {L + 1, true}, {L - 0.01f, false}, {-(L - 0.01f), false},
+                        {0.5f, false}};
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.x);
     EstacionarTodas();
@@ -428,11 +430,8 @@ TEST_F(Inimigos, FenceJumpsAreSpacedByTheJumpDelay) {
     bool pula;
   };
   const Caso casos[] = {
-      {"Cercado", 0.2f, false},
-      {"Cercado", 0.4f, false},
-      {"Cercado", 0.7f, true},
-      {"Cercado", 1.5f, true},
-      {"Untagged", 1.5f, false},
+      {"Cercado", 0.2f, false}, {"Cercado", 0.4f, false},  {"Cercado", 0.7f, true},
+      {"Cercado", 1.5f, true},  {"Untagged", 1.5f, false},
   };
   AteCorrer();
   Parar();

@@ -86,11 +86,12 @@ TEST_P(TrilhaDeVoo, LaysTheRingOverTheLastPlacesOfAZigzagAhead) {
   EXPECT_EQ(ativas, std::clamp(c.lugares, 0, anel));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, TrilhaDeVoo,
-    ::testing::Values(CasoTrilha{"AsLongAsTheRing", 10, 5, 20}, CasoTrilha{"FarLongerThanTheRing", 20, 10, 95},
-                      CasoTrilha{"NoPlaceLeft", 2, 5, 0}, CasoTrilha{"TooSlowForAny", 1, 2, -4}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, TrilhaDeVoo,
+                         ::testing::Values(CasoTrilha{"AsLongAsTheRing", 10, 5, 20},
+                                           CasoTrilha{"FarLongerThanTheRing", 20, 10, 95},
+                                           CasoTrilha{"NoPlaceLeft", 2, 5, 0},
+                                           CasoTrilha{"TooSlowForAny", 1, 2, -4}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(CorridaComItens, TheTrailStartsThirtyTwoAheadOnTheLeftAndSweepsTheBandEveryEightCoins) {
   Iniciar();
@@ -102,7 +103,8 @@ TEST_F(CorridaComItens, TheTrailStartsThirtyTwoAheadOnTheLeftAndSweepsTheBandEve
     int k;
     float x;
   };
-  for (const Lugar l : {Lugar{1, -1.5f}, Lugar{4, 0}, Lugar{8, 2}, Lugar{12, 0}, Lugar{16, -2}, Lugar{17, -1.5f}}) {
+  for (const Lugar l :
+       {Lugar{1, -1.5f}, Lugar{4, 0}, Lugar{8, 2}, Lugar{12, 0}, Lugar{16, -2}, Lugar{17, -1.5f}}) {
     const engine::Node& n = gm->moedasVisiveis[static_cast<size_t>(l.k - 1)]->GetNode();
     EXPECT_NEAR(n.Position().x, l.x, 1e-4f) << "coin " << l.k;
     EXPECT_NEAR(n.Position().z, z0 + 30 + 2.0f * static_cast<float>(l.k), 1e-3f) << "coin " << l.k;
@@ -286,7 +288,8 @@ TEST_P(ColetavelDaEspecie, TheReleasedCollectibleIsThatOfTheShownAnimalsSpecies)
   const ColetavelEspecie* liberado = nullptr;
   for (int i = 0; i < 200 && !liberado; ++i) {
     gm->LiberaItem(engine::Vec3(0, 0, 100));
-    if (ItemColetavel* item = gm->itemLiberado.Get(); item && &item->Type() == &ColetavelEspecie::StaticType())
+    if (ItemColetavel* item = gm->itemLiberado.Get();
+        item && &item->Type() == &ColetavelEspecie::StaticType())
       liberado = static_cast<const ColetavelEspecie*>(item);
   }
   ASSERT_NE(liberado, nullptr);
@@ -319,7 +322,8 @@ TEST_F(CorridaComItens, TheShiftMovesEveryPlacedCoinAndTheItemOutBackOnce) {
   const float zItem = item->GetNode().Position().z;
   gm->ResetarCenariosParaOrigin();
   for (size_t i = 0; i < gm->poolMoedas.size(); ++i)
-    EXPECT_FLOAT_EQ(gm->poolMoedas[i]->GetNode().Position().z, antes[i] - gm->distanciaLimite) << "coin " << i;
+    EXPECT_FLOAT_EQ(gm->poolMoedas[i]->GetNode().Position().z, antes[i] - gm->distanciaLimite)
+        << "coin " << i;
   EXPECT_FLOAT_EQ(item->GetNode().Position().z, zItem - gm->distanciaLimite);
 }
 

@@ -58,7 +58,7 @@ void VerificarQueOJogoSegueReviver(CenaHeadless& cena, FimReviver fim) {
 TEST(Reviver, FaultMatrixNoScreenWaitsLongAndARewardIsGrantedOnceOrNotAtAll) {
   struct Linha {
     const char* nome;
-    std::function<void(CenaHeadless&)> antes;    // before the catch
+    std::function<void(CenaHeadless&)> antes;     // before the catch
     std::function<void(CenaHeadless&)> naOferta;  // with the offer open, before the press
     FimReviver fim;
     bool recarregar = false;   // the scene reloads while the advertisement is on screen
@@ -92,15 +92,13 @@ TEST(Reviver, FaultMatrixNoScreenWaitsLongAndARewardIsGrantedOnceOrNotAtAll) {
          carregarDeNovo(cena);
        },
        nullptr, FimReviver::SEM_OFERTA},
-      {"show while nothing is loaded",
-       nullptr,
+      {"show while nothing is loaded", nullptr,
        [](CenaHeadless& cena) {
          Sdk(cena).settings.loadLatency = 30;
          Sdk(cena).Load(UnidadeReviver(), engine::AdFormat::REWARDED);  // the loaded one is thrown away
        },
        FimReviver::GAME_OVER},
-      {"show while another advertisement shows",
-       nullptr,
+      {"show while another advertisement shows", nullptr,
        [](CenaHeadless& cena) {
          Sdk(cena).settings.showDuration = 8;
          AnunciosHelper::GetInstance()->ShowInterstitial(TipoAnuncioInterstitial::OCIOSO);
@@ -125,8 +123,8 @@ TEST(Reviver, FaultMatrixNoScreenWaitsLongAndARewardIsGrantedOnceOrNotAtAll) {
        nullptr, FimReviver::GAME_OVER},
       {"callbacks fired twice", [](CenaHeadless& cena) { Sdk(cena).settings.callbackRepeats = 2; }, nullptr,
        FimReviver::REVIVE},
-      {"callbacks fired six times", [](CenaHeadless& cena) { Sdk(cena).settings.callbackRepeats = 6; }, nullptr,
-       FimReviver::REVIVE},
+      {"callbacks fired six times", [](CenaHeadless& cena) { Sdk(cena).settings.callbackRepeats = 6; },
+       nullptr, FimReviver::REVIVE},
       {"callbacks fired four times, late reward",
        [](CenaHeadless& cena) {
          Sdk(cena).settings.callbackRepeats = 4;

@@ -64,7 +64,8 @@ TEST_P(DuracaoDoVoo, LastsTheClimbThenTheCapesSecondsThenOneFrame) {
   EXPECT_FLOAT_EQ(Animal().Position().y, gm->yModoAereo);
   const int resto = QuadrosAteAterrissar(60 * (c.duracao + 2));
   ASSERT_GT(resto, 0) << "the flight never ended";
-  EXPECT_NEAR(static_cast<float>(quadros + resto) * dt, subida + static_cast<float>(c.duracao) + dt, 1.5f * dt);
+  EXPECT_NEAR(static_cast<float>(quadros + resto) * dt, subida + static_cast<float>(c.duracao) + dt,
+              1.5f * dt);
   EXPECT_FALSE(ps->capaHeroi->ActiveSelf());
   EXPECT_NEAR(gm->distanciaVoando, gm->velocidade * static_cast<float>(quadros + resto - 1) * dt,
               0.03f * gm->distanciaVoando);
@@ -87,8 +88,10 @@ TEST_F(Voo, FlyingStraightAlongTheTrailPicksUpTheCoinsOnItsLine) {
   std::vector<Moeda*> naLinha;
   for (const auto& ref : gm->poolMoedas)
     if (ref->GetNode().ActiveSelf()) {
-      const float alcance = caixa->size.x / 2 + ref->GetNode().GetComponent<engine::BoxCollider>()->size.x / 2;
-      if (std::fabs(ref->GetNode().Position().x - Animal().Position().x) < alcance) naLinha.push_back(ref.Get());
+      const float alcance =
+          caixa->size.x / 2 + ref->GetNode().GetComponent<engine::BoxCollider>()->size.x / 2;
+      if (std::fabs(ref->GetNode().Position().x - Animal().Position().x) < alcance)
+        naLinha.push_back(ref.Get());
     }
   ASSERT_FALSE(naLinha.empty());
   const int antes = ps->ObterMoedasColetads();

@@ -44,10 +44,10 @@ TEST(AnalyticsHelper, BlanksBecomeUnderscoresAtBothSinksCaseAndAccentsKept) {
   const Caso casos[] = {
       {"a screen of two words", nullptr, "Game Over", "", "", "Game_Over", "", ""},
       {"a screen as it is", nullptr, "In_Game", "", "", "In_Game", "", ""},
-      {"an event with a tag holding a blank", "Confirmar animal", nullptr, "Raça", "Vira Lata", "Confirmar_animal",
-       "Raça", "Vira_Lata"},
-      {"accents, case and CJK kept", "Ação  Épica", nullptr, "nome do Gato", "小 猫", "Ação__Épica", "nome_do_Gato",
-       "小_猫"},
+      {"an event with a tag holding a blank", "Confirmar animal", nullptr, "Raça", "Vira Lata",
+       "Confirmar_animal", "Raça", "Vira_Lata"},
+      {"accents, case and CJK kept", "Ação  Épica", nullptr, "nome do Gato", "小 猫", "Ação__Épica",
+       "nome_do_Gato", "小_猫"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -66,7 +66,8 @@ TEST(AnalyticsHelper, BlanksBecomeUnderscoresAtBothSinksCaseAndAccentsKept) {
       ASSERT_EQ(enviados.size(), antes[i] + 1);
       const engine::AnalyticsReport& r = enviados.back();
       EXPECT_EQ(r.name, c.nomeEnviado);
-      EXPECT_EQ(r.kind, c.evento ? engine::AnalyticsReport::Kind::EVENT : engine::AnalyticsReport::Kind::SCREEN);
+      EXPECT_EQ(r.kind,
+                c.evento ? engine::AnalyticsReport::Kind::EVENT : engine::AnalyticsReport::Kind::SCREEN);
       if (c.evento) {
         ASSERT_EQ(r.params.size(), 1u);
         EXPECT_EQ(r.params[0], engine::AnalyticsParam::Text(c.parametroEnviado, c.valorEnviado));

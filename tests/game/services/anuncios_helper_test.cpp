@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
@@ -33,7 +33,7 @@ TEST(AnunciosHelper, IdleInterstitialAfterFifteenRealSecondsUntouchedOnThePauseS
   struct Caso {
     const char* nome;
     std::function<void(CenaHeadless&)> enquantoPausado;  // the first 10 s of the pause
-    int mostrasAposDezSegundosMais;                       // 10 + 10 s paused in all
+    int mostrasAposDezSegundosMais;                      // 10 + 10 s paused in all
   };
   const Caso casos[] = {
       {"untouched", [](CenaHeadless& cena) { cena.Seconds(10); }, 1},

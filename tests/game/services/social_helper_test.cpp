@@ -101,8 +101,9 @@ TEST(ListaConquistasAsset, FortyFourEntriesEachServiceNameOnceWithValidKinds) {
   EXPECT_TRUE(tem11 && tem14 && tem20);
   EXPECT_GE(primeiraHora, 4);
   EXPECT_GE(semanas, 3);
-  for (const auto& nome : {"achievement_100km_just_that", "achievement_ace_of_skies", "achievement_flying_low",
-                           "achievement_what_im_flying", "achievement_its_better_to_fly"}) {
+  for (const auto& nome :
+       {"achievement_100km_just_that", "achievement_ace_of_skies", "achievement_flying_low",
+        "achievement_what_im_flying", "achievement_its_better_to_fly"}) {
     for (const Conquista& c : lista)
       if (game::ServicoIds::NomeDe(c.idGoogle) == nome) {
         SCOPED_TRACE(nome);
@@ -127,8 +128,12 @@ TEST(SocialHelperVerificacao, ThresholdsAndTheKindsARunExamines) {
     bool desbloqueia;
   };
   auto nada = [](PlayerInfo&) {};
-  auto cincoMilComCao = [](PlayerInfo& pi) { pi.AddDistanciaCorridaComAnimal(game::CodigoAnimais::AN001, 5000); };
-  auto quaseCincoMil = [](PlayerInfo& pi) { pi.AddDistanciaCorridaComAnimal(game::CodigoAnimais::AN001, 4999); };
+  auto cincoMilComCao = [](PlayerInfo& pi) {
+    pi.AddDistanciaCorridaComAnimal(game::CodigoAnimais::AN001, 5000);
+  };
+  auto quaseCincoMil = [](PlayerInfo& pi) {
+    pi.AddDistanciaCorridaComAnimal(game::CodigoAnimais::AN001, 4999);
+  };
   auto dezMoedas = [](PlayerInfo& pi) { pi.AddMoedas(10, true); };
   auto dezMoedasGanhas = [](PlayerInfo& pi) { pi.AddMoedas(10, false); };
   auto duasMilNoParque = [](PlayerInfo& pi) {
@@ -136,17 +141,24 @@ TEST(SocialHelperVerificacao, ThresholdsAndTheKindsARunExamines) {
     pi.AtualizarInfoCenario(2, 2000, 0);
   };
   const Caso casos[] = {
-      {"a run of exactly 1000 m", Uma("A", TipoConquista::DISTANCIA_CORRIDA, 1000), TipoAnimal::CAO, 1, 1000, nada, true},
-      {"a run of 999 m", Uma("A", TipoConquista::DISTANCIA_CORRIDA, 1000), TipoAnimal::CAO, 1, 999, nada, false},
-      {"dogs' total at 5000", Uma("A", TipoConquista::CAO, 5000), TipoAnimal::CAO, 1, 0, cincoMilComCao, true},
-      {"dogs' total at 4999", Uma("A", TipoConquista::CAO, 5000), TipoAnimal::CAO, 1, 0, quaseCincoMil, false},
+      {"a run of exactly 1000 m", Uma("A", TipoConquista::DISTANCIA_CORRIDA, 1000), TipoAnimal::CAO, 1, 1000,
+       nada, true},
+      {"a run of 999 m", Uma("A", TipoConquista::DISTANCIA_CORRIDA, 1000), TipoAnimal::CAO, 1, 999, nada,
+       false},
+      {"dogs' total at 5000", Uma("A", TipoConquista::CAO, 5000), TipoAnimal::CAO, 1, 0, cincoMilComCao,
+       true},
+      {"dogs' total at 4999", Uma("A", TipoConquista::CAO, 5000), TipoAnimal::CAO, 1, 0, quaseCincoMil,
+       false},
       {"coins picked up", Uma("A", TipoConquista::MOEDAS, 10), TipoAnimal::GATO, 3, 0, dezMoedas, true},
-      {"coins earned are not picked up", Uma("A", TipoConquista::MOEDAS, 10), TipoAnimal::GATO, 3, 0, dezMoedasGanhas, false},
-      {"the park's total in a park run", Uma("A", TipoConquista::PARQUE, 2000), TipoAnimal::CAO, 2, 0, duasMilNoParque, true},
+      {"coins earned are not picked up", Uma("A", TipoConquista::MOEDAS, 10), TipoAnimal::GATO, 3, 0,
+       dezMoedasGanhas, false},
+      {"the park's total in a park run", Uma("A", TipoConquista::PARQUE, 2000), TipoAnimal::CAO, 2, 0,
+       duasMilNoParque, true},
       // Only the run's species and level: a threshold of 0 is reached by any run that looks.
       {"dog run, dog kind", Uma("A", TipoConquista::CAO, 0), TipoAnimal::CAO, 2, 0, nada, true},
       {"dog run, bones", Uma("A", TipoConquista::OSSOS, 0), TipoAnimal::CAO, 2, 0, nada, true},
-      {"dog run in the park, park kind", Uma("A", TipoConquista::PARQUE, 0), TipoAnimal::CAO, 2, 0, nada, true},
+      {"dog run in the park, park kind", Uma("A", TipoConquista::PARQUE, 0), TipoAnimal::CAO, 2, 0, nada,
+       true},
       {"dog run, cat kind", Uma("A", TipoConquista::GATO, 0), TipoAnimal::CAO, 2, 0, nada, false},
       {"dog run, balls of yarn", Uma("A", TipoConquista::NOVELOS, 0), TipoAnimal::CAO, 2, 0, nada, false},
       {"dog run, grapes", Uma("A", TipoConquista::UVAS, 0), TipoAnimal::CAO, 2, 0, nada, false},
@@ -154,8 +166,10 @@ TEST(SocialHelperVerificacao, ThresholdsAndTheKindsARunExamines) {
       {"park run, Halloween", Uma("A", TipoConquista::HALLOWEEN, 0), TipoAnimal::CAO, 2, 0, nada, false},
       {"park run, North Pole", Uma("A", TipoConquista::NATAL, 0), TipoAnimal::CAO, 2, 0, nada, false},
       {"the bear kind never", Uma("A", TipoConquista::URSO, 0), TipoAnimal::CAO, 1, 5000, nada, false},
-      {"the bear's collectible never", Uma("A", TipoConquista::CLT_URSO, 0), TipoAnimal::CAO, 1, 5000, nada, false},
-      {"the tap kind never by a run", Uma("A", TipoConquista::TOCAR_PERSONAGEM, 0), TipoAnimal::CAO, 1, 5000, nada, false},
+      {"the bear's collectible never", Uma("A", TipoConquista::CLT_URSO, 0), TipoAnimal::CAO, 1, 5000, nada,
+       false},
+      {"the tap kind never by a run", Uma("A", TipoConquista::TOCAR_PERSONAGEM, 0), TipoAnimal::CAO, 1, 5000,
+       nada, false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -130,7 +130,8 @@ TEST(TelaServicosJogo, ThePromptAnswersWithThePlayersClick) {
     SocialHelper::GetInstance()->Logar();
     cena.Seconds(3);
     ASSERT_TRUE(Ativo(cena, "ServicosJogo/panelEntrar"));
-    EXPECT_EQ(Label(cena, "ServicosJogo/panelEntrar/cartao/lbConta"), "{\"ok\":true,\"value\":\"Continue as Ana?\"}");
+    EXPECT_EQ(Label(cena, "ServicosJogo/panelEntrar/cartao/lbConta"),
+              "{\"ok\":true,\"value\":\"Continue as Ana?\"}");
     ASSERT_EQ(cena.Run(std::string("click ServicosJogo/panelEntrar/cartao/") + c.botao).rfind(kOk, 0), 0u);
     cena.Seconds(0.3f);
     EXPECT_FALSE(Ativo(cena, "ServicosJogo/panelEntrar"));

@@ -20,7 +20,9 @@ namespace testsupport {
 
 inline engine::LocalAds& Sdk(CenaHeadless& cena) { return cena.World().GetSystem<engine::Sdk>()->AdsSim(); }
 
-inline const std::string& UnidadeReviver() { return game::AnunciosHelper::GetInstance()->rewardedAdUnitReviver; }
+inline const std::string& UnidadeReviver() {
+  return game::AnunciosHelper::GetInstance()->rewardedAdUnitReviver;
+}
 
 // The policy chosen for the process while it lives, then the default again.
 class ComPolitica {
