@@ -60,20 +60,12 @@ void PoseAnimal::Awake() {
   if (!animator) animator = GetComponent<engine::Animator>();
   std::string faltando;
   for (int i = 0; i < JUNTAS; ++i) {
-    Articulacao& a = juntas_[i];
-    engine::Node* n = GetNode().FindDeep(kNomes[i]);
-    a.node = n;
-    if (!n) {
-      faltando += faltando.empty() ? kNomes[i] : std::string(", ") + kNomes[i];
-      continue;
-    }
-    a.posicao = n->LocalPosition();
-    a.rotacao = n->LocalRotation();
     // Legs hang from their top end; tails and ears grow from their bottom end.
     float extremo = 0;
     if (i >= PERNA_FE && i <= PERNA_TD) extremo = 0.5f;
     if (i >= CAUDA) extremo = -0.5f;
-    a.dobradica = a.posicao + a.rotacao * (n->LocalScale() * Vec3(0, extremo, 0));
+    if (!juntas_[i].Ler(GetNode().FindDeep(kNomes[i]), extremo))
+      faltando += faltando.empty() ? kNomes[i] : std::string(", ") + kNomes[i];
   }
   if (engine::Node* perna = juntas_[PERNA_TE].node.Get()) comprimentoPernaTraseira_ = perna->LocalScale().y;
   if (!faltando.empty())
@@ -141,7 +133,7 @@ void PoseAnimal::LateUpdate() {
     angulo = Lerp(angulo, dianteira ? 32.0f : -62.0f, sentado_);  // sitting: fore upright, hind folded
     angulo = Lerp(angulo, dianteira ? 55.0f : -50.0f, pulo);      // tucked under the belly
     angulo += (dianteira ? 20.0f : -20.0f) * pulinho;
-    Posicionar(juntas_[PERNA_FE + i], Vec3(angulo, 0, 0), Vec3(0));
+    juntas_[PERNA_FE + i].Posicionar(Vec3(angulo, 0, 0), Vec3(0));
   }
 
   // Body: rocks and bobs with the gallop, breathes when still, sits back, hops.
@@ -150,13 +142,13 @@ void PoseAnimal::LateUpdate() {
   const float altura = alturaBalanco * correndo * galope * galope +
                        0.006f * respiracao * (1 - corrida_) * livre -
                        0.45f * comprimentoPernaTraseira_ * sentado_ + alturaInteragir * pulinho;
-  Posicionar(juntas_[CORPO], Vec3(inclinacao, 0, 0),
-             Vec3(0, altura, -0.15f * comprimentoPernaTraseira_ * sentado_));
+  juntas_[CORPO].Posicionar(Vec3(inclinacao, 0, 0),
+                            Vec3(0, altura, -0.15f * comprimentoPernaTraseira_ * sentado_));
 
   // Head: steadied against the rocking, up in flight, hung low when caught.
   const float cabeca = -4 * correndo * std::cos(fase_) + 2 * respiracao * (1 - corrida_) * livre - 12 * voo_ +
                        50 * sentado_ - 12 * alegria;
-  Posicionar(juntas_[CABECA], Vec3(cabeca, 0, 0), Vec3(0));
+  juntas_[CABECA].Posicionar(Vec3(cabeca, 0, 0), Vec3(0));
 
   // Tail: a lazy wag standing, a swing running, up under the pepper, down when caught, wagging hard
   // when tapped.
@@ -164,14 +156,14 @@ void PoseAnimal::LateUpdate() {
   const float caudaX = 25 * pimenta_ * livre + 20 * pulo - 20 * voo_ - 40 * sentado_ + 10 * alegria;
   const float caudaY = (14 * abano * (1 - corrida_) + 12 * galope * corrida_) * livre + 6 * tremulo * voo_ +
                        30 * abanoFeliz * alegria;
-  Posicionar(juntas_[CAUDA], Vec3(caudaX, caudaY, 0), Vec3(0));
+  juntas_[CAUDA].Posicionar(Vec3(caudaX, caudaY, 0), Vec3(0));
 
   // Ears: swept back by the wind, flat under the pepper and in flight, drooping when caught.
   const float orelhaX = -8 * correndo * (1 + galope) - 20 * pimenta_ * livre - 35 * voo_ - 20 * pulo -
                         25 * sentado_ + 10 * alegria;
   const float orelhaZ = 25 * sentado_;
-  Posicionar(juntas_[ORELHA_E], Vec3(orelhaX, 0, orelhaZ), Vec3(0));
-  Posicionar(juntas_[ORELHA_D], Vec3(orelhaX, 0, -orelhaZ), Vec3(0));
+  juntas_[ORELHA_E].Posicionar(Vec3(orelhaX, 0, orelhaZ), Vec3(0));
+  juntas_[ORELHA_D].Posicionar(Vec3(orelhaX, 0, -orelhaZ), Vec3(0));
 }
 
 int PoseAnimal::JuntasEncontradas() const {
@@ -179,14 +171,6 @@ int PoseAnimal::JuntasEncontradas() const {
   for (const Articulacao& a : juntas_)
     if (a.node) ++n;
   return n;
-}
-
-void PoseAnimal::Posicionar(Articulacao& a, const engine::Vec3& euler, const engine::Vec3& deslocamento) {
-  engine::Node* n = a.node.Get();
-  if (!n) return;
-  const engine::Quat giro = engine::QuatFromEuler(euler);
-  n->SetLocalRotation(giro * a.rotacao);
-  n->SetLocalPosition(a.dobradica + giro * (a.posicao - a.dobradica) + deslocamento);
 }
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
+#include "game/common/articulacao.h"
 
 namespace game {
 
@@ -56,16 +57,6 @@ class PoseAnimal final : public engine::Component {
 
  private:
   enum Junta { CORPO, CABECA, PERNA_FE, PERNA_FD, PERNA_TE, PERNA_TD, CAUDA, ORELHA_E, ORELHA_D, JUNTAS };
-
-  struct Articulacao {
-    engine::Ref<engine::Node> node;
-    engine::Vec3 posicao{0, 0, 0};  // rest pose, parent space
-    engine::Quat rotacao{1, 0, 0, 0};
-    engine::Vec3 dobradica{0, 0, 0};  // hinge point, parent space
-  };
-
-  // Turns a joint by `euler` degrees (parent space, about its hinge) and shifts it by `deslocamento`.
-  void Posicionar(Articulacao& a, const engine::Vec3& euler, const engine::Vec3& deslocamento);
 
   Articulacao juntas_[JUNTAS];
   float comprimentoPernaTraseira_ = 0;  // how far the body sinks when sitting follows from it

@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
+#include "game/common/instanciar.h"
 #include "game/run/game_manager.h"
 #include "game/run/inimigo.h"
 
@@ -86,18 +87,11 @@ void Cenario::Inicializar() {
         engine::Concat("Cenario \"", GetNode().Name(), "\": no kid template; the segment has no kids"));
     return;
   }
-  auto* templates = GetWorld().GetSystem<engine::TemplateLibrary>();
-  if (!templates) return;
   inimigos.reserve(static_cast<size_t>(qtdInimigos));
   for (int i = 0; i < qtdInimigos; ++i) {
     std::string erro;
-    engine::Node* kid = templates->Instantiate(GetWorld(), prefabInimigo, &GetNode(), erro);
-    Inimigo* inimigo = kid ? kid->GetComponent<Inimigo>() : nullptr;
+    Inimigo* inimigo = InstanciarComComponente<Inimigo>(GetWorld(), prefabInimigo, &GetNode(), erro);
     if (!inimigo) {
-      if (kid) {
-        erro = "no Inimigo at its root";
-        GetWorld().Destroy(kid);
-      }
       engine::Log::Line(engine::Concat("Cenario \"", GetNode().Name(), "\": kid template \"", prefabInimigo,
                                        "\": ", erro, "; the segment has no kids"));
       for (const auto& feito : inimigos)
@@ -105,6 +99,7 @@ void Cenario::Inicializar() {
       inimigos.clear();
       return;
     }
+    engine::Node* kid = &inimigo->GetNode();
     kid->SetPosition(Inimigo::kPosicaoEstacionado);
     kid->SetRotation(engine::Quat(1, 0, 0, 0));
     kid->SetActive(false);

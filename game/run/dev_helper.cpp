@@ -54,9 +54,9 @@ ENGINE_REGISTER_COMPONENT(DevHelper, [](engine::FieldTable<DevHelper>& f) {
 })
 
 [[maybe_unused]] const bool reinicioDevHelper = (RegistrarReinicioDoProcesso([] {
-                                          DevHelper::ultimosTicks = 0;
-                                          DevHelper::ultimoScreenshot.clear();
-                                        }),
-                                        true);
+                                                   DevHelper::ultimosTicks = 0;
+                                                   DevHelper::ultimoScreenshot.clear();
+                                                 }),
+                                                 true);
 
 }  // namespace game

@@ -12,41 +12,22 @@
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
+#include "game/common/instanciar.h"
 #include "game/run/cenario.h"
 
 namespace game {
-namespace {
-
-Cenario* InstanciarCenario(engine::World& world, const std::string& nome, std::string& erro) {
-  auto* templates = world.GetSystem<engine::TemplateLibrary>();
-  if (!templates) {
-    erro = "no template library";
-    return nullptr;
-  }
-  engine::Node* raiz = templates->Instantiate(world, nome, nullptr, erro);
-  if (!raiz) return nullptr;
-  Cenario* cenario = raiz->GetComponent<Cenario>();
-  if (!cenario) {
-    erro = "template \"" + nome + "\" has no Cenario at its root";
-    world.Destroy(raiz);
-  }
-  return cenario;
-}
-
-}  // namespace
-
 bool GameManager::ConstruirCenario(const CenarioInfo& cenario) {
   engine::World& world = GetWorld();
   std::string erro;
   prefabCenario = "Cenarios/" + cenario.caminhoPrefab;
-  Cenario* menu = InstanciarCenario(world, cenario.blocoInicial, erro);
+  Cenario* menu = InstanciarComComponente<Cenario>(world, cenario.blocoInicial, nullptr, erro);
   if (!menu) {
     engine::Log::Line(
         engine::Concat("the run cannot be built: level ", cenario.id, " initial block: ", erro));
     return false;
   }
   cenarioMenu = menu;
-  Cenario* inicial = InstanciarCenario(world, prefabCenario, erro);
+  Cenario* inicial = InstanciarComComponente<Cenario>(world, prefabCenario, nullptr, erro);
   if (!inicial) {
     engine::Log::Line(engine::Concat("the run cannot be built: level ", cenario.id, " segment: ", erro));
     return false;
@@ -63,7 +44,7 @@ bool GameManager::ConstruirCenario(const CenarioInfo& cenario) {
   cenariosInstanciados.reserve(static_cast<size_t>(std::max(qtdCenarioBuffer, 1)));
   while (static_cast<int>(cenariosInstanciados.size()) < qtdCenarioBuffer) {
     Cenario* ultimo = cenariosInstanciados.back().Get();
-    Cenario* novo = InstanciarCenario(world, prefabCenario, erro);
+    Cenario* novo = InstanciarComComponente<Cenario>(world, prefabCenario, nullptr, erro);
     if (!novo || !ultimo) {
       engine::Log::Line(engine::Concat("the run cannot be built: level ", cenario.id, " segment: ", erro));
       return false;

@@ -23,6 +23,7 @@
 #include "engine/core/random.h"
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
+#include "game/common/instanciar.h"
 #include "game/player/coletavel_especie.h"
 #include "game/player/moeda.h"
 #include "game/player/player_status.h"
@@ -47,19 +48,9 @@ float MoedasPingPong(float t, float l) {
 
 template <class T>
 T* MoedasInstanciar(engine::World& world, const std::string& nome, std::string& erro) {
-  auto* templates = world.GetSystem<engine::TemplateLibrary>();
-  if (!templates) {
-    erro = "no template library";
-    return nullptr;
-  }
-  engine::Node* raiz = templates->Instantiate(world, nome, nullptr, erro);
-  if (!raiz) return nullptr;
-  T* componente = raiz->GetComponent<T>();
-  if (!componente) {
-    erro = "template \"" + nome + "\" has no " + T::StaticType().name + " at its root";
-    world.Destroy(raiz);
-    return nullptr;
-  }
+  T* componente = InstanciarComComponente<T>(world, nome, nullptr, erro);
+  if (!componente) return nullptr;
+  engine::Node* raiz = &componente->GetNode();
   raiz->SetPosition(engine::Vec3(0));
   raiz->SetRotation(engine::Quat(1, 0, 0, 0));
   raiz->SetActive(false);

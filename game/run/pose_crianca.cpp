@@ -79,18 +79,10 @@ void PoseCrianca::Awake() {
   if (!animator) animator = GetComponent<engine::Animator>();
   std::string faltando;
   for (int i = 0; i < JUNTAS; ++i) {
-    Articulacao& a = juntas_[i];
-    engine::Node* n = GetNode().FindDeep(kJuntasCrianca[i]);
-    a.node = n;
-    if (!n) {
-      faltando += faltando.empty() ? kJuntasCrianca[i] : std::string(", ") + kJuntasCrianca[i];
-      continue;
-    }
-    a.posicao = n->LocalPosition();
-    a.rotacao = n->LocalRotation();
     // Arms hang from the shoulder and legs from the hip, the top end of each mesh.
     const float extremo = i >= BRACO_E ? 0.5f : 0.0f;
-    a.dobradica = a.posicao + a.rotacao * (n->LocalScale() * Vec3(0, extremo, 0));
+    if (!juntas_[i].Ler(GetNode().FindDeep(kJuntasCrianca[i]), extremo))
+      faltando += faltando.empty() ? kJuntasCrianca[i] : std::string(", ") + kJuntasCrianca[i];
   }
   if (!faltando.empty())
     engine::Log::Line(engine::Concat("PoseCrianca on \"", GetNode().Path(), "\": no joint ", faltando,
@@ -214,15 +206,15 @@ void PoseCrianca::LateUpdate() {
     p.altura += alturaPulo * pulo_;
   }
 
-  Posicionar(juntas_[COLUNA], Vec3(0), Vec3(0, p.altura, 0));
-  Posicionar(juntas_[COLUNA1], Vec3(p.coluna1, 0, 0), Vec3(0));
-  Posicionar(juntas_[COLUNA2], Vec3(p.coluna2, p.giroColuna2, 0), Vec3(0));
-  Posicionar(juntas_[CABECA], Vec3(p.cabecaX, p.cabecaY, 0), Vec3(0));
+  juntas_[COLUNA].Posicionar(Vec3(0), Vec3(0, p.altura, 0));
+  juntas_[COLUNA1].Posicionar(Vec3(p.coluna1, 0, 0), Vec3(0));
+  juntas_[COLUNA2].Posicionar(Vec3(p.coluna2, p.giroColuna2, 0), Vec3(0));
+  juntas_[CABECA].Posicionar(Vec3(p.cabecaX, p.cabecaY, 0), Vec3(0));
   // A hanging limb turned about +z swings towards +x: the left arm opens with a negative turn.
-  Posicionar(juntas_[BRACO_E], Vec3(p.bracoE, 0, -p.aberturaE), Vec3(0));
-  Posicionar(juntas_[BRACO_D], Vec3(p.bracoD, 0, p.aberturaD), Vec3(0));
-  Posicionar(juntas_[PERNA_E], Vec3(p.pernaE, 0, 0), Vec3(0));
-  Posicionar(juntas_[PERNA_D], Vec3(p.pernaD, 0, 0), Vec3(0));
+  juntas_[BRACO_E].Posicionar(Vec3(p.bracoE, 0, -p.aberturaE), Vec3(0));
+  juntas_[BRACO_D].Posicionar(Vec3(p.bracoD, 0, p.aberturaD), Vec3(0));
+  juntas_[PERNA_E].Posicionar(Vec3(p.pernaE, 0, 0), Vec3(0));
+  juntas_[PERNA_D].Posicionar(Vec3(p.pernaD, 0, 0), Vec3(0));
 }
 
 int PoseCrianca::JuntasEncontradas() const {
@@ -230,14 +222,6 @@ int PoseCrianca::JuntasEncontradas() const {
   for (const Articulacao& a : juntas_)
     if (a.node) ++n;
   return n;
-}
-
-void PoseCrianca::Posicionar(Articulacao& a, const engine::Vec3& euler, const engine::Vec3& deslocamento) {
-  engine::Node* n = a.node.Get();
-  if (!n) return;
-  const engine::Quat giro = engine::QuatFromEuler(euler);
-  n->SetLocalRotation(giro * a.rotacao);
-  n->SetLocalPosition(a.dobradica + giro * (a.posicao - a.dobradica) + deslocamento);
 }
 
 }  // namespace game

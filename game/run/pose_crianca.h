@@ -28,6 +28,7 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
+#include "game/common/articulacao.h"
 
 namespace game {
 
@@ -64,15 +65,6 @@ class PoseCrianca final : public engine::Component {
 
  private:
   enum Junta { COLUNA, COLUNA1, COLUNA2, CABECA, BRACO_E, BRACO_D, PERNA_E, PERNA_D, JUNTAS };
-
-  struct Articulacao {
-    engine::Ref<engine::Node> node;
-    engine::Vec3 posicao{0, 0, 0};  // rest pose, parent space
-    engine::Quat rotacao{1, 0, 0, 0};
-    engine::Vec3 dobradica{0, 0, 0};  // hinge point, parent space
-  };
-
-  void Posicionar(Articulacao& a, const engine::Vec3& euler, const engine::Vec3& deslocamento);
 
   Articulacao juntas_[JUNTAS];
   engine::Vec3 ultimaPosicao_{0, 0, 0};
