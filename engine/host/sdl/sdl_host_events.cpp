@@ -158,8 +158,19 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
           if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
             platform->onApplicationFocus.Raise(true);
           break;
+        // A minimised window is the desktop's "in the background": the system has paused the app.
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
+            platform->onApplicationPause.Raise(e.window.event == SDL_WINDOWEVENT_MINIMIZED);
+          break;
         default: break;
       }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
+        platform->onApplicationPause.Raise(e.type == SDL_APP_WILLENTERBACKGROUND);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "support/test_support.h"
 #include "tests/engine/host_sdl/offscreen_host.h"
 
@@ -105,3 +107,43 @@ TEST_F(SdlEventsTest, TextEditingIsTheCompositionAndTextInputCommitsIt) {
 }
 
 }  // namespace
+
+// What the game hears of the window: focus, and the system putting the app in the background and
+// back (a minimised window on a desktop, the app's background events on a phone).
+TEST_F(SdlEventsTest, WindowAndAppEventsReachThePlatformsFocusAndPauseEvents) {
+  struct Ouvinte : engine::Object {
+    std::vector<std::string> ouvido;
+    void Foco(bool f) { ouvido.push_back(f ? "focus" : "blur"); }
+    void Pausa(bool p) { ouvido.push_back(p ? "pause" : "resume"); }
+  } ouvinte;
+  auto* platform = host_->GetWorld().GetSystem<engine::Platform>();
+  ASSERT_NE(platform, nullptr);
+  platform->onApplicationFocus.Add<&Ouvinte::Foco>(&ouvinte);
+  platform->onApplicationPause.Add<&Ouvinte::Pausa>(&ouvinte);
+  auto janela = [](Uint8 evento) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = evento;
+    return e;
+  };
+  auto app = [](Uint32 tipo) {
+    SDL_Event e{};
+    e.type = tipo;
+    return e;
+  };
+  const struct {
+    SDL_Event evento;
+    const char* ouvido;
+  } casos[] = {
+      {janela(SDL_WINDOWEVENT_FOCUS_LOST), "blur"}, {janela(SDL_WINDOWEVENT_MINIMIZED), "pause"},
+      {janela(SDL_WINDOWEVENT_RESTORED), "resume"}, {janela(SDL_WINDOWEVENT_FOCUS_GAINED), "focus"},
+      {app(SDL_APP_WILLENTERBACKGROUND), "pause"},  {app(SDL_APP_DIDENTERFOREGROUND), "resume"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.ouvido);
+    ouvinte.ouvido.clear();
+    EXPECT_TRUE(host_->HandleEvent(c.evento));
+    ASSERT_EQ(ouvinte.ouvido.size(), 1u);
+    EXPECT_EQ(ouvinte.ouvido[0], c.ouvido);
+  }
+}
