@@ -51,11 +51,10 @@ void PhysicsSystem::Add(Collider& collider) {
   collider.entryIndex_ = -1;
   colliders_.push_back(&collider);
   sweepDirty_ = true;
-  ReserveForColliders();
 }
 
 // Colliders register as their objects wake, mostly while a scene is built; the lists a step fills
-// grow with them here, so that a step in the middle of a run (a crowd closing in, a burst of
+// grow with them at the next step, so that a step in the middle of a run (a crowd closing in, a burst of
 // pickups) does not have to find room. A bunched crowd of bodies with triggers makes a dozen pairs
 // per collider.
 void PhysicsSystem::ReserveForColliders() {
@@ -97,6 +96,9 @@ void PhysicsSystem::Remove(Rigidbody& body) {
 // ---- the step ----------------------------------------------------------------------------------
 
 void PhysicsSystem::OnFixedStep(World&, float dt) {
+  // Here, not as colliders register: a hook that wakes a collider runs while the event lists are
+  // being walked.
+  ReserveForColliders();
   IntegrateBodies(dt);
   BuildEntries();
   ChooseSweepAxis();
