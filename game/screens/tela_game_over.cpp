@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/localization/textos.h"
 #include "game/menu/popup_entrega_item.h"
+#include "game/player/animal.h"
 #include "game/player/player_status.h"
 #include "game/progress/player_info.h"
 #include "game/progress/save_game_manager.h"
@@ -87,18 +88,28 @@ void TelaGameOver::Abrir() {
     engine::Log::Line("TelaGameOver: no profile; the run is not banked");
     return;
   }
-  const TipoAnimal tipo = ps ? ps->GetTipoAnimalSelecionado() : TipoAnimal::INDEFINIDO;
-  const int idCenario = GameManager::idCenarioSelecionado;
-  distancia_ = gm ? gm->GetDistanciaCorridaEmInt() : 0;
+  CorridaTerminada c;
+  c.tipoAnimal = ps ? ps->GetTipoAnimalSelecionado() : TipoAnimal::INDEFINIDO;
+  if (const Animal* a = ps ? ps->GetAnimalSelecionado() : nullptr) {
+    c.codigoAnimal = a->codigo;
+    c.temAnimal = true;
+  }
+  c.idCenario = GameManager::idCenarioSelecionado;
+  c.distancia = gm ? gm->GetDistanciaCorridaEmInt() : 0;
+  c.distanciaVoando = gm ? gm->GetDistanciaVoandoEmInt() : 0;
+  c.moedasGanhas = gm ? gm->ObterQtdMoedasGanhas() : 0;
+  c.moedasColetadas = ps ? ps->moedasColetadas : 0;
+  c.coletavel = ps ? ps->coletavel : 0;
+  const TipoAnimal tipo = c.tipoAnimal;
+  const int idCenario = c.idCenario;
+  distancia_ = c.distancia;
+  moedasGanhas = c.moedasGanhas;
+  moedasColetadas = c.moedasColetadas;
 
-  if (ps && tipo != TipoAnimal::INDEFINIDO) pi->AddQtdAoColetavel(tipo, ps->coletavel, true);
-
-  // The stars held before this run decide which ones the panel adds: read them before the record
-  // is written.
-  const int estrelas = GameManager::VerificarEstrelas(distancia_);
-  estrelasAntes_ = pi->ObterEstrelasDoNivel(idCenario);
-  estrelasGanhas_ = std::clamp(estrelas - estrelasAntes_, 0, 5);
-  novoRecorde_ = pi->AtualizarInfoCenario(idCenario, distancia_, estrelas);
+  const ResultadoBanco r = BancarCorrida(*pi, c);
+  estrelasAntes_ = r.estrelasAntes;
+  estrelasGanhas_ = r.estrelasGanhas;
+  novoRecorde_ = r.novoRecorde;
   if (novoRecorde_) {
     MostrarNo(lbNovoRecorde.Get(), true);
     TextoGameOver(lbNovoRecordeEstrelas, TextoDe(ChaveTextos::NOVO_RECORDE) + "\n" +
@@ -106,19 +117,28 @@ void TelaGameOver::Abrir() {
     StartRoutine(MostrarEstrelas(estrelasAntes_, estrelasGanhas_));
   }
 
-  moedasGanhas = gm ? gm->ObterQtdMoedasGanhas() : 0;
-  moedasColetadas = ps ? ps->moedasColetadas : 0;
-  pi->AddMoedas(moedasGanhas, false);
-  pi->AddMoedas(moedasColetadas, true);
-  if (ps && ps->GetAnimalSelecionado()) pi->AddDistanciaCorridaComAnimal(*ps->GetAnimalSelecionado(), distancia_);
-  if (gm) pi->AddDistanciaVoando(gm->GetDistanciaVoandoEmInt());
-
   PreencherLabels();
   if (SocialHelper* s = SocialHelper::GetInstance()) s->ReportarFimDaCorrida(*pi, tipo, idCenario, distancia_);
   SaveGameManager::Salvar(pi);
 
   if (ads && ads->TemRewarded(TipoAnuncioRewarded::DOBRAR_MOEDAS) && moedasGanhas >= ads->qtdMinDobrarMoedas)
     MostrarNo(panelVerVideoAd.Get(), true);
+}
+
+ResultadoBanco TelaGameOver::BancarCorrida(PlayerInfo& pi, const CorridaTerminada& c) {
+  ResultadoBanco r;
+  if (c.tipoAnimal != TipoAnimal::INDEFINIDO) pi.AddQtdAoColetavel(c.tipoAnimal, c.coletavel, true);
+  // The panel adds the stars beyond those held before this run: read them before the record is
+  // written.
+  const int estrelas = GameManager::VerificarEstrelas(c.distancia);
+  r.estrelasAntes = pi.ObterEstrelasDoNivel(c.idCenario);
+  r.estrelasGanhas = std::clamp(estrelas - r.estrelasAntes, 0, 5);
+  r.novoRecorde = pi.AtualizarInfoCenario(c.idCenario, c.distancia, estrelas);
+  pi.AddMoedas(c.moedasGanhas, false);
+  pi.AddMoedas(c.moedasColetadas, true);
+  if (c.temAnimal) pi.AddDistanciaCorridaComAnimal(c.codigoAnimal, c.distancia);
+  pi.AddDistanciaVoando(c.distanciaVoando);
+  return r;
 }
 
 void TelaGameOver::PreencherLabels() {

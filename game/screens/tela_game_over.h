@@ -19,6 +19,8 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/common/codigo_animais.h"
+#include "game/common/tipo_animal.h"
 
 namespace engine {
 class Button;
@@ -30,6 +32,28 @@ class Node;
 }  // namespace engine
 
 namespace game {
+
+class PlayerInfo;
+
+// What a finished run brings to the profile.
+struct CorridaTerminada {
+  TipoAnimal tipoAnimal = TipoAnimal::INDEFINIDO;  // the shown animal's species
+  CodigoAnimais codigoAnimal{};
+  bool temAnimal = false;
+  int idCenario = 0;
+  int distancia = 0;  // whole metres
+  int distanciaVoando = 0;
+  int moedasGanhas = 0;  // by distance
+  int moedasColetadas = 0;
+  int coletavel = 0;
+};
+
+// What the banking found out for the star panel.
+struct ResultadoBanco {
+  int estrelasAntes = 0;
+  int estrelasGanhas = 0;
+  bool novoRecorde = false;
+};
 
 class TelaGameOver final : public engine::Component {
   ENGINE_COMPONENT(TelaGameOver)
@@ -86,6 +110,11 @@ class TelaGameOver final : public engine::Component {
   // ---- advertising callbacks ----
   void ProcessarRetornoRewarded();
   void FechouAnuncio();
+
+  // Writes the run into the profile: collectibles, the level's record and stars (the stars held
+  // before are read first), coins earned and picked up, distance with the animal, distance flown.
+  // It does not save.
+  static ResultadoBanco BancarCorrida(PlayerInfo& pi, const CorridaTerminada& c);
 
   // ---- queries ----
   // The address the brag opens for `texto`.
