@@ -17,6 +17,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/common/idiomas.h"
 #include "game/localization/textos.h"
 #include "game/menu/popup_entrega_item.h"
 #include "game/player/animal.h"
@@ -347,6 +348,10 @@ TEST(TelaGameOver, TwoLeavingButtonsInOneFrameReloadOnce) {
     EXPECT_EQ(cena.World().SceneLoads(), cargas + 1);
     cena.Seconds(2);
     EXPECT_EQ(cena.World().SceneLoads(), cargas + 1);
+    // Play again starts the new scene's run at once; the menu waits for the player.
+    cena.Seconds(6);
+    ASSERT_NE(GameManager::GetInstance(), nullptr);
+    EXPECT_EQ(GameManager::GetInstance()->Fase(), caso.jogarPrimeiro ? FaseCorrida::CORRENDO : FaseCorrida::MENU);
     GameManager::jogarDeNovo = false;
   }
 }
@@ -361,6 +366,8 @@ TEST(TelaGameOver, LeavingWaitsForTheInterstitialButNeverForGood) {
       {"closes after its show", [](engine::LocalAdsSettings&) {}, 3 + 3 + 0.5f},
       {"its close never arrives", [](engine::LocalAdsSettings& s) { s.closeNeverArrives = true; }, 3 + 2 + 3 + 0.5f},
       {"its show fails", [](engine::LocalAdsSettings& s) { s.failNextShows = 1; }, 3 + 0.5f},
+      {"it stays on screen for good", [](engine::LocalAdsSettings& s) { s.closesByItself = false; },
+       TelaGameOver::kSegundosMaxAnuncio + 3 + 0.5f},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -380,7 +387,7 @@ TEST(TelaGameOver, LeavingWaitsForTheInterstitialButNeverForGood) {
     cena.Seconds(1.5f);
     EXPECT_EQ(cena.World().SceneLoads(), cargas);  // the ad plays, or the fade to black runs
     float passou = 1.5f;
-    while (cena.World().SceneLoads() == cargas && passou < 30) {
+    while (cena.World().SceneLoads() == cargas && passou < caso.recarregaAte + 5) {
       cena.Seconds(0.1f);
       passou += 0.1f;
     }
@@ -419,13 +426,21 @@ class Navegador : public engine::DeviceBackend {
 TEST(TelaGameOver, TheBragOpensTheComposeAddressWithTheExactText) {
   struct Caso {
     const char* nome;
-    const char* frase;  // the language's brag, "[distancia]" the metres
-    const char* esperado;
+    Idiomas idioma;
+    const char* frase;  // over the language's own brag when given; "[distancia]" the metres
+    const char* esperado;  // when given; else the language's own brag for 777 m
   };
   const Caso casos[] = {
-      {"spaces, hash and ampersand", "I ran [distancia] m & won #PawBolt", "I ran 777 m & won #PawBolt"},
-      {"plus, percent, equals, question", "a+b=100% ? [distancia]", "a+b=100% ? 777"},
-      {"CJK and accents", "我刚刚逃脱了[distancia]米，#闪爪 é", "我刚刚逃脱了777米，#闪爪 é"},
+      {"spaces, hash and ampersand", Idiomas::INGLES, "I ran [distancia] m & won #PawBolt",
+       "I ran 777 m & won #PawBolt"},
+      {"plus, percent, equals, question", Idiomas::INGLES, "a+b=100% ? [distancia]", "a+b=100% ? 777"},
+      {"CJK and accents", Idiomas::INGLES, "我刚刚逃脱了[distancia]米，#闪爪 é", "我刚刚逃脱了777米，#闪爪 é"},
+      {"Portuguese", Idiomas::PORTUGUES, nullptr, nullptr},
+      {"English", Idiomas::INGLES, nullptr, nullptr},
+      {"Spanish", Idiomas::ESPANHOL, nullptr, nullptr},
+      {"French", Idiomas::FRANCES, nullptr, nullptr},
+      {"German", Idiomas::ALEMAO, nullptr, nullptr},
+      {"Chinese", Idiomas::CHINES, nullptr, nullptr},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -437,7 +452,10 @@ TEST(TelaGameOver, TheBragOpensTheComposeAddressWithTheExactText) {
     plataforma->device.SetBackend(&navegador);
     CorrerComAnuncios(cena);
     TerminarCorrida(cena, {777});
-    Textos::GetInstance().fraseTwitter = caso.frase;
+    Textos::TrocarIdioma(caso.idioma);
+    if (caso.frase) Textos::GetInstance().fraseTwitter = caso.frase;
+    const std::string esperado = caso.esperado ? caso.esperado : Textos::GetInstance().GetTextoTwitter(777);
+    ASSERT_NE(esperado.find("777"), std::string::npos);
     TelaGameOver* tela = Tela(cena);
     cena.Seconds(7);
     tela->btCompartilhar->Click();
@@ -447,7 +465,7 @@ TEST(TelaGameOver, TheBragOpensTheComposeAddressWithTheExactText) {
     ASSERT_EQ(url.rfind(prefixo, 0), 0u) << url;
     const std::string valor = url.substr(prefixo.size());
     EXPECT_EQ(valor.find_first_of(" #&+=?"), std::string::npos) << valor;
-    EXPECT_EQ(Decodificar(valor), caso.esperado);
+    EXPECT_EQ(Decodificar(valor), esperado);
     EXPECT_EQ(plataforma->device.ClipboardText(), "");
     plataforma->device.SetBackend(nullptr);
   }
