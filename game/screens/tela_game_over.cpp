@@ -289,6 +289,8 @@ void TelaGameOver::IniciarCarregarCena() {
   // Before anything else, so a second press in the same frame finds the screen closed.
   saindo_ = true;
   if (engine::CanvasGroup* g = gr.Get()) g->interactable = false;
+  // The popup lies over this screen: it would stay bright over the fade to black.
+  if (PopupEntregaItem* popup = PopupEntregaItem::GetInstance(); popup && popup->Mostrando()) popup->Fechar();
   StartRoutine(CarregarCena());
 }
 
