@@ -140,7 +140,6 @@ class TelaGameOver final : public engine::Component {
   bool novoRecorde_ = false;
   bool dobrou_ = false;
   bool ouvindoRewarded_ = false;
-  bool ouvindoAnuncio_ = false;
   int estrelasAntes_ = 0;
   int estrelasGanhas_ = 0;
   int distancia_ = 0;

@@ -27,6 +27,7 @@
 #include "game/scene/game_scene.h"
 #include "game/screens/tela_game_over.h"
 #include "game/services/anuncios_helper.h"
+#include "game/services/social_helper.h"
 #include "tests/game/support/cena_headless.h"
 #include "tests/game/support/corrida_com_anuncios.h"
 
@@ -181,7 +182,11 @@ TEST(TelaGameOver, TheRunIsBankedOnceAndSaved) {
   pi->AtualizarInfoCenario(nivel, 400, 0);
   const int codigo = static_cast<int>(PlayerStatus::GetInstance()->GetAnimalSelecionado()->codigo);
   const int tipo = static_cast<int>(PlayerStatus::GetInstance()->GetTipoAnimalSelecionado());
+  ASSERT_TRUE(SocialHelper::Logado());
+  engine::Log::TakeLines();
   TerminarCorrida(cena, {1234, 17, 6, 321});
+  // The signed-in player's distance goes to the level's leaderboard.
+  EXPECT_TRUE(engine::Log::Contains("submit score 1234 to"));
   GameManager* gm = GameManager::GetInstance();
   const int moedasGanhas = 1234 / gm->distanciaPorMoedas;
 
