@@ -3,6 +3,10 @@
 // each beside a bare write-and-fsync of the same bytes to the same folder, so the figures say how
 // much the game adds on top of what the disk costs anyway.
 //
+// The game-over screen banks the run into the profile and saves on its first frame, so that frame
+// costs the banking and the save together: BM_BancarESalvar, beside BM_SalvarComFlushDuravel, the
+// bare save of the same record.
+//
 // The files go to a fresh folder under BENCH_SAVE_DIR (default: the working directory, which is
 // usually a real disk, where /tmp may be memory).
 
@@ -20,6 +24,7 @@
 #include "game/progress/player_info.h"
 #include "game/progress/save_game_manager.h"
 #include "game/run/game_manager.h"
+#include "game/screens/tela_game_over.h"
 
 namespace {
 
@@ -81,6 +86,36 @@ void BM_SalvarComFlushDuravel(benchmark::State& state) {
   engine::Log::SetStderr(true);
 }
 BENCHMARK(BM_SalvarComFlushDuravel)->Unit(benchmark::kMicrosecond);
+
+// A run banked into the full profile (collectibles, a level's record and stars, coins, distances),
+// then saved: what the game-over screen's first frame does with the profile. The record keeps its
+// size from one run to the next.
+void BM_BancarESalvar(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  Pasta pasta;
+  if (pasta.caminho.empty()) return state.SkipWithError("no folder for the files");
+  engine::PrefsStore prefs;
+  prefs.Open(pasta.caminho);
+  auto pi = PerfilCompleto();
+  game::CorridaTerminada corrida;
+  corrida.tipoAnimal = game::TipoAnimal::GATO;
+  corrida.codigoAnimal = static_cast<game::CodigoAnimais>(3);
+  corrida.temAnimal = true;
+  corrida.idCenario = 3;
+  corrida.distancia = 2750;
+  corrida.distanciaVoando = 310;
+  corrida.moedasGanhas = 55;
+  corrida.moedasColetadas = 120;
+  corrida.coletavel = 9;
+  for (auto _ : state) {
+    ++corrida.distancia;  // a new record every run, so the star count and the best are written
+    benchmark::DoNotOptimize(game::TelaGameOver::BancarCorrida(*pi, corrida));
+    game::SaveGameManager::Salvar(pi.get(), prefs);
+    engine::Log::ClearMemory();
+  }
+  engine::Log::SetStderr(true);
+}
+BENCHMARK(BM_BancarESalvar)->Unit(benchmark::kMicrosecond);
 
 // The same bytes Salvar leaves in prefs.json, written over one file and synced: no temporary, no
 // rename, no folder sync, no JSON.

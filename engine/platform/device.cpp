@@ -102,14 +102,11 @@ std::string Device::Version() {
 #endif
 }
 
-bool Device::OpenUrl(std::string_view url) {
-  size_t schemeEnd = 0;
-  if (StartsWithNoCase(url, "http://"))
-    schemeEnd = 7;
-  else if (StartsWithNoCase(url, "https://"))
-    schemeEnd = 8;
-  if (schemeEnd == 0 || url.size() == schemeEnd || url[schemeEnd] == '/') {
-    Log::Line(Concat("device: refused to open \"", Printable(url), "\": not an http or https address"));
+bool Device::AcceptUrl(std::string_view url) {
+  // Plain http would send what the player shares in the clear; only https goes out.
+  constexpr size_t schemeEnd = 8;
+  if (!StartsWithNoCase(url, "https://") || url.size() == schemeEnd || url[schemeEnd] == '/') {
+    Log::Line(Concat("device: refused to open \"", Printable(url), "\": not an https address"));
     return false;
   }
   for (unsigned char c : url) {
@@ -119,7 +116,22 @@ bool Device::OpenUrl(std::string_view url) {
       return false;
     }
   }
-  return backend_->OpenUrl(std::string(url));
+  return true;
+}
+
+bool Device::OpenUrl(std::string_view url) { return AcceptUrl(url) && backend_->OpenUrl(std::string(url)); }
+
+bool Device::OpenUrlOrCopy(std::string_view url, std::string_view text) {
+  if (!AcceptUrl(url)) return false;
+  if (backend_->OpenUrl(std::string(url))) return true;
+  SetClipboardText(text);
+  Log::Line(Concat("device: no browser could open \"", Printable(url), "\"; the text is on the clipboard instead"));
+  return false;
+}
+
+void Device::SetClipboardText(std::string_view text) {
+  clipboard_.assign(text);
+  backend_->SetClipboardText(clipboard_);
 }
 
 std::string Device::EscapeURL(std::string_view text) {

@@ -41,18 +41,27 @@ class Device {
 
   static std::string Version();
 
-  // Opens an http or https address in the system browser. Anything else is refused with a log line.
+  // Opens an https address in the system browser. Anything else is refused with a log line.
   bool OpenUrl(std::string_view url);
+  // OpenUrl, and when the machine has no browser to open it, one log line and `text` on the
+  // clipboard instead, so the player can still paste it. A refused address copies nothing.
+  bool OpenUrlOrCopy(std::string_view url, std::string_view text);
+  void SetClipboardText(std::string_view text);
+  // What this device last put on the clipboard ("" before anything).
+  const std::string& ClipboardText() const { return clipboard_; }
   // Percent-encodes every byte but the unreserved A-Z a-z 0-9 - _ . ~ (space is %20).
   static std::string EscapeURL(std::string_view text);
 
   bool CaptureScreenshot(const std::string& path);
 
  private:
+  // False, with one log line, for an address OpenUrl must not hand on.
+  bool AcceptUrl(std::string_view url);
   NullDeviceBackend null_;
   DeviceBackend* backend_;
   int sleepTimeout_ = kSystemSleepSetting;
   std::string forcedLanguage_;
+  std::string clipboard_;
 };
 
 }  // namespace engine

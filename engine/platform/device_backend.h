@@ -16,7 +16,10 @@ class DeviceBackend {
   virtual void Vibrate() = 0;
   // `url` has already been checked to be an http or https address with no spaces or control
   // characters. A backend must hand it to the system directly, never through a shell.
+  // False when the machine has no browser (or the system would not take the address).
   virtual bool OpenUrl(const std::string& url) = 0;
+  // Hands the text to the system clipboard; a backend without one keeps only Device's copy.
+  virtual void SetClipboardText(const std::string& text) { (void)text; }
   // Writes the current frame as an image; false (with a log line) when there is nothing to render.
   virtual bool CaptureScreenshot(const std::string& path) = 0;
 };

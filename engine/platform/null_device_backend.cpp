@@ -11,8 +11,9 @@ void NullDeviceBackend::SetScreenSleepTimeout(int seconds) {
 void NullDeviceBackend::Vibrate() { Log::Line("device: vibrate"); }
 
 bool NullDeviceBackend::OpenUrl(const std::string& url) {
-  Log::Line(Concat("device: open url ", url));
-  return true;
+  // Nothing here can show a web page; saying so lets the caller offer the text another way.
+  Log::Line(Concat("device: no browser here to open url ", url));
+  return false;
 }
 
 bool NullDeviceBackend::CaptureScreenshot(const std::string& path) {

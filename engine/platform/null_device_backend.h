@@ -1,5 +1,6 @@
 #pragma once
-// The device of a headless run: every request becomes a log line the tests can look for.
+// The device of a headless run: every request becomes a log line the tests can look for. It has
+// no browser, so OpenUrl answers false.
 
 #include "engine/platform/device_backend.h"
 

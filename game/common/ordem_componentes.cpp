@@ -3,6 +3,7 @@
 #include "engine/core/component_order.h"
 #include "engine/core/type_info.h"
 #include "game/localization/ui_texts_helper.h"
+#include "game/menu/popup_entrega_item.h"
 #include "game/player/animal.h"
 #include "game/player/coletavel_especie.h"
 #include "game/player/item_capa_de_heroi.h"
@@ -50,6 +51,7 @@ void DeclararOrdemDosComponentes() {
       &WorldCurver::StaticType(),      // the bend, from this frame's state
       &Neve::StaticType(),
       &TelaGameOver::StaticType(),
+      &PopupEntregaItem::StaticType(),
       &AvisoArquivoGuardado::StaticType(),
       &MostrarFPS::StaticType(),
       &DevHelper::StaticType(),

@@ -15,6 +15,7 @@
 #if PAWBOLT_MIXER
 #include "engine/host/sdl/mixer_audio_backend.h"
 #endif
+#include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/ui_system.h"
@@ -201,6 +202,9 @@ bool SdlHost::Start(std::string& error) {
   logFileOpen_ = started.logFileOpen;
   world_ = std::move(started.world);
   if (!world_) backend_ = nullptr;  // it went with the settings
+  // An offscreen run keeps the headless device: no browser pops up from a script.
+  if (world_ && !window_.headlessGl)
+    if (auto* platform = world_->GetSystem<Platform>()) platform->device.SetBackend(&device_);
   return ok;
 }
 

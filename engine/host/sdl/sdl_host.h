@@ -30,6 +30,7 @@
 
 #include "engine/core/math.h"
 #include "engine/host/headless/host_options.h"
+#include "engine/host/sdl/sdl_device_backend.h"
 #include "engine/host/sdl/window_options.h"
 
 namespace engine {
@@ -95,6 +96,7 @@ class SdlHost {
   SDL_Rect textRect_{};                   // the rect last given to SDL_SetTextInputRect
   std::unique_ptr<GlRenderBackend> pendingBackend_;
   GlRenderBackend* backend_ = nullptr;
+  SdlDeviceBackend device_;  // declared before the world, so it outlives it
   std::unique_ptr<World> world_;
   bool logFileOpen_ = false;
   bool quit_ = false;

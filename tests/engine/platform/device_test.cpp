@@ -100,7 +100,7 @@ TEST_F(DeviceTest, OpensOnlyWebAddresses) {
   };
   const Case cases[] = {
       {"https://pawbolt.example/loja?x=1", true},
-      {"http://pawbolt.example", true},
+      {"http://pawbolt.example", false},
       {"HTTPS://pawbolt.example", true},
       {"ftp://pawbolt.example", false},
       {"file:///etc/passwd", false},
@@ -122,13 +122,49 @@ TEST_F(DeviceTest, OpensOnlyWebAddresses) {
       EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
     }
   }
-  EXPECT_EQ(backend.urls, (std::vector<std::string>{"https://pawbolt.example/loja?x=1",
-                                                    "http://pawbolt.example", "HTTPS://pawbolt.example"}));
+  EXPECT_EQ(backend.urls, (std::vector<std::string>{"https://pawbolt.example/loja?x=1", "HTTPS://pawbolt.example"}));
+}
+
+// Without a browser the text goes to the clipboard with a log line saying so; with one, nothing is
+// copied; a refused address copies nothing either.
+TEST_F(DeviceTest, OpenOrCopyPutsTheTextOnTheClipboardWhenNoBrowserOpensIt) {
+  struct Case {
+    const char* name;
+    bool browser;
+    const char* url;
+    bool opened;
+    const char* clipboard;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"browser", true, "https://pawbolt.example/p?text=a", true, "", nullptr},
+      {"no browser", false, "https://pawbolt.example/p?text=a", false, "a b",
+       "device: no browser could open \"https://pawbolt.example/p?text=a\"; the text is on the clipboard instead"},
+      {"not https", true, "http://pawbolt.example/p?text=a", false, "", "refused to open"},
+      {"not https, no browser", false, "http://pawbolt.example/p?text=a", false, "", "refused to open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Device d;
+    RecordingBackend backend;
+    if (c.browser) d.SetBackend(&backend);
+    Log::TakeLines();
+    EXPECT_EQ(d.OpenUrlOrCopy(c.url, "a b"), c.opened);
+    EXPECT_EQ(d.ClipboardText(), c.clipboard);
+    std::vector<std::string> lines = Log::TakeLines();
+    if (c.logged) {
+      ASSERT_FALSE(lines.empty());
+      EXPECT_NE(lines.back().find(c.logged), std::string::npos) << lines.back();
+    } else {
+      EXPECT_TRUE(lines.empty());
+    }
+  }
 }
 
 TEST_F(DeviceTest, NullBackendLogsEveryRequest) {
-  EXPECT_TRUE(device.OpenUrl("https://pawbolt.example/a"));
-  EXPECT_TRUE(Log::Contains("device: open url https://pawbolt.example/a"));
+  // A headless machine has no browser, and says so.
+  EXPECT_FALSE(device.OpenUrl("https://pawbolt.example/a"));
+  EXPECT_TRUE(Log::Contains("device: no browser here to open url https://pawbolt.example/a"));
   device.Vibrate();
   EXPECT_TRUE(Log::Contains("device: vibrate"));
   EXPECT_FALSE(device.CaptureScreenshot("/tmp/shot.png"));
