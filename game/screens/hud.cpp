@@ -97,6 +97,7 @@ void HUD::TomarReferencias() {
   if (const engine::RectTransform* r = RectHud(painelEstamina.Get())) posicaoPainelEstamina_ = r->anchoredPosition;
   if (const engine::RectTransform* r = RectHud(fundoHeroi.Get())) posicaoFundoHeroi_ = r->anchoredPosition;
   if (const engine::RectTransform* r = RectHud(fundoPimenta.Get())) posicaoFundoPimenta_ = r->anchoredPosition;
+  if (const engine::Image* aro = aroBtPular.Get()) corAroBtPular_ = aro->color;
 }
 
 void HUD::Update() {
@@ -229,6 +230,9 @@ void HUD::AtualizarEstamina() {
     }
     barra->color = cor;
   }
+  if (engine::Image* aro = aroBtPular.Get())
+    aro->color = alerta > 0 ? MisturarHud(corAroBtPular_, corEstaminaRecusa, std::min(1.0f, alerta * 2))
+                            : corAroBtPular_;
   if (engine::Image* brilho = alertaEstamina.Get()) {
     MostrarHud(&brilho->GetNode(), alerta > 0);
     brilho->color.a = alerta;
@@ -520,6 +524,7 @@ ENGINE_REGISTER_COMPONENT(HUD, [](engine::FieldTable<HUD>& f) {
   f.Field("painelEstamina", &HUD::painelEstamina);
   f.Field("alertaEstamina", &HUD::alertaEstamina);
   f.Field("marcaCustoPulo", &HUD::marcaCustoPulo);
+  f.Field("aroBtPular", &HUD::aroBtPular);
   f.Field("duracaoAlertaEstamina", &HUD::duracaoAlertaEstamina);
   f.Field("corEstamina", &HUD::corEstamina);
   f.Field("corEstaminaBaixa", &HUD::corEstaminaBaixa);

@@ -90,6 +90,7 @@ class HUD : public engine::Component {
   engine::Ref<engine::Node> painelEstamina;
   engine::Ref<engine::Image> alertaEstamina;
   engine::Ref<engine::Node> marcaCustoPulo;
+  engine::Ref<engine::Image> aroBtPular;  // the jump button's ring flashes with the bar, may be absent
   float duracaoAlertaEstamina = 0.7f;  // seconds
   engine::Color corEstamina{0.31f, 0.76f, 0.97f, 1};       // a jump can be paid
   engine::Color corEstaminaBaixa{1.0f, 0.68f, 0.22f, 1};   // it cannot
@@ -176,6 +177,7 @@ class HUD : public engine::Component {
   engine::Vec2 posicaoPainelEstamina_{0, 0};
   engine::Vec2 posicaoFundoPimenta_{0, 0};
   engine::Vec2 posicaoFundoHeroi_{0, 0};
+  engine::Color corAroBtPular_{1, 1, 1, 1};
   engine::Node* iconeMostrado_ = nullptr;
   bool vinculado_ = false;
   bool posicoesGuardadas_ = false;

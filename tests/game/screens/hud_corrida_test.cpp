@@ -168,20 +168,23 @@ TEST_P(PuloRecusado, ShowsOnTheStaminaBarOnlyForLackOfStamina) {
   EXPECT_EQ(Ativo("alertaEstamina"), c.alerta);
   if (c.alerta) {
     // Somewhere in its flash and shake: red in the bar, the panel off its place, the mark grown.
-    bool vermelho = false, tremeu = false;
+    bool vermelho = false, tremeu = false, aroVermelho = false;
     EXPECT_GT(Hud().marcaCustoPulo->LocalScale().y, 1.05f);
     for (int i = 0; i < 20; ++i) {
       const engine::Color cor = Hud().barraEstamina->color;
       vermelho = vermelho || (cor.r > 0.95f && cor.g < 0.45f);
       tremeu = tremeu || std::fabs(painel->anchoredPosition.x - repouso.x) > 2;
+      aroVermelho = aroVermelho || Hud().aroBtPular->color.g < 0.6f;
       cena.Frames(1);
     }
     EXPECT_TRUE(vermelho);
     EXPECT_TRUE(tremeu);
+    EXPECT_TRUE(aroVermelho) << "the jump button's ring flashes with the bar";
   }
   cena.Seconds(1);
   EXPECT_FLOAT_EQ(Hud().TempoAlertaEstamina(), 0) << "the flash is short";
   EXPECT_FALSE(Ativo("alertaEstamina"));
+  EXPECT_GT(Hud().aroBtPular->color.g, 0.8f) << "and is white again";
   EXPECT_FLOAT_EQ(painel->anchoredPosition.x, repouso.x);
   EXPECT_FLOAT_EQ(Hud().marcaCustoPulo->LocalScale().y, 1);
   EXPECT_NEAR(Hud().barraEstamina->FillAmount(), ps->ObterEstamina() / static_cast<float>(ps->maxEstamina), 1e-4f);
