@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/core/world.h"
@@ -139,6 +140,8 @@ struct CasoPulo {
   bool noAr;  // asked again right after a first jump, still rising
   bool pula, alerta;
 };
+
+void PrintTo(const CasoPulo& c, std::ostream* os) { *os << c.nome; }
 
 class PuloRecusado : public HUDNaCorrida, public ::testing::WithParamInterface<CasoPulo> {};
 
