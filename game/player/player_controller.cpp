@@ -223,6 +223,8 @@ void PlayerController::Update() {
           const engine::Vec3 pe = c->Bounds().min + engine::Vec3(0, kAlturaRaioChao, 0);
           engine::RaycastHit hit;
           if (fisica->RaycastDown(pe, kAlcanceRaioChao, hit)) Pular();
+        } else if (status && status->estamina <= static_cast<float>(status->custoEstaminaPulo)) {
+          HUD::AvisarPuloSemEstamina();  // the stamina bar shows why nothing happened
         }
       }
     } else if (corpo && !corpo->isKinematic) {

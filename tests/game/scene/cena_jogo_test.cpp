@@ -72,6 +72,8 @@ TEST(CenaJogo, BuildsEveryObjectTheRunIsWiredTo) {
       {"Canvas/hud/hudInGame/panelMenuPausa/cartao/btVoltarMenu", "Button", true},
       {"Canvas/telaReviver", "Image", false},
       {"Canvas/telaGameOver", "TelaGameOver", false},
+      {"Canvas/painelSaldos/fundoMoedas/lbMoedas", "Label", true},
+      {"Canvas/painelSaldos/fundoColetaveis/lbColetaveis", "Label", true},
       {"Canvas/popupEntregaItem", "PopupEntregaItem", false},  // hides itself once registered
       {"Canvas/lbFPS", "MostrarFPS", true},
       {"DevHelper", "DevHelper", true},

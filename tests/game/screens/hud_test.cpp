@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
 #include "game/player/player_controller.h"
@@ -22,6 +25,7 @@
 #include "game/run/game_manager.h"
 #include "game/scene/game_scene.h"
 #include "tests/game/support/cena_headless.h"
+#include "tests/game/support/corrida_com_anuncios.h"
 
 namespace game {
 namespace {
@@ -288,6 +292,91 @@ TEST_F(HUDCorrida, BackToMenuReloadsIntoTheMenu) {
   EXPECT_FLOAT_EQ(W().Time().TimeScale(), 1);
   EXPECT_EQ(HUD::GetInstance()->GetEstadoHUD(), EstadoHUD::MENU);
   EXPECT_FALSE(Ativo(W(), "hudInGame"));
+}
+
+// After a watched revive the countdown shows the delay before the run goes on, 3, 2, 1, then hides;
+// the controls come back with the run.
+TEST(HUD, TheCountdownShowsTheReviveDelayWhileItRuns) {
+  testsupport::CenaHeadless cena;
+  ASSERT_TRUE(cena.Ok()) << cena.Error();
+  testsupport::CorrerComAnuncios(cena);
+  ASSERT_FALSE(HasFatalFailure());
+  engine::World& w = cena.World();
+  GameManager* gm = GameManager::GetInstance();
+  // by the HUD's own reference: the advertisement's screen has a countdown of that name too
+  auto contagem = [&]() -> std::string {
+    engine::Node* n = HUD::GetInstance()->lbContagem.Get();
+    return n && n->ActiveInHierarchy() ? n->GetComponent<engine::Label>()->Text() : "(hidden)";
+  };
+  EXPECT_EQ(contagem(), "(hidden)") << "the start's countdown is over";
+  testsupport::PegarAnimal(cena);
+  ASSERT_EQ(gm->Fase(), FaseCorrida::OFERTA_REVIVER);
+  EXPECT_FALSE(Ativo(w, "controles"));
+  EXPECT_EQ(contagem(), "(hidden)") << "the offer has its own countdown";
+  ASSERT_EQ(cena.Run("click btAssistirReviver").rfind(kOk, 0), 0u);
+  for (int i = 0; i < 60 * 40 && gm->ReviverAberto(); ++i) cena.Frames(1);
+  ASSERT_EQ(gm->Fase(), FaseCorrida::REVIVER_PENDENTE);
+  cena.Frames(1);
+  const char* esperados[] = {"3", "2", "1"};
+  for (const char* esperado : esperados) {
+    EXPECT_EQ(contagem(), esperado) << "delay " << gm->ObterDelayContinuarCorrendo();
+    EXPECT_EQ(contagem(), std::to_string(static_cast<int>(std::ceil(gm->ObterDelayContinuarCorrendo()))));
+    cena.Seconds(1);
+  }
+  cena.Frames(2);
+  EXPECT_EQ(gm->Fase(), FaseCorrida::CORRENDO);
+  EXPECT_EQ(contagem(), "(hidden)");
+  EXPECT_TRUE(Ativo(w, "controles"));
+}
+
+// The revive offer takes no pause, also when its backdrop would let a press through to the pause
+// button; the revive delay and a running game do. A caught animal's run is over: nothing to pause.
+TEST(HUD, ThePauseButtonTakesNoPressWhileTheReviveOfferShows) {
+  enum class Momento { CORRENDO, OFERTA, ATRASO_REVIVER, FIM };
+  struct Caso {
+    const char* nome;
+    Momento momento;
+    bool pausa;
+  };
+  const Caso casos[] = {
+      {"running", Momento::CORRENDO, true},
+      {"the revive offer", Momento::OFERTA, false},
+      {"the revive delay", Momento::ATRASO_REVIVER, true},
+      {"over", Momento::FIM, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    testsupport::CenaHeadless cena;
+    ASSERT_TRUE(cena.Ok()) << cena.Error();
+    testsupport::CorrerComAnuncios(cena);
+    ASSERT_FALSE(HasFatalFailure());
+    GameManager* gm = GameManager::GetInstance();
+    if (c.momento == Momento::FIM) {
+      gm->GameOver();
+      cena.Frames(1);
+    } else if (c.momento != Momento::CORRENDO) {
+      testsupport::PegarAnimal(cena);
+      ASSERT_EQ(gm->Fase(), FaseCorrida::OFERTA_REVIVER);
+      if (c.momento == Momento::ATRASO_REVIVER) {
+        ASSERT_EQ(cena.Run("click btAssistirReviver").rfind(kOk, 0), 0u);
+        for (int i = 0; i < 60 * 40 && gm->ReviverAberto(); ++i) cena.Frames(1);
+        ASSERT_EQ(gm->Fase(), FaseCorrida::REVIVER_PENDENTE);
+      }
+    }
+    // The offer's dimmed backdrop catches the pointer today; the button must not count on it.
+    if (engine::Image* fundo = gm->telaReviver->GetComponent<engine::Image>()) fundo->raycastTarget = false;
+    cena.Frames(1);
+    const std::string resposta = cena.Run("click btPausa");
+    EXPECT_EQ(resposta.rfind(kOk, 0) == 0, c.pausa) << resposta;
+    EXPECT_EQ(gm->JogoEmPausa(), c.pausa);
+    // However the press arrives.
+    if (!c.pausa) {
+      HUD::GetInstance()->btPausa->onClick.Raise();
+      EXPECT_FALSE(gm->JogoEmPausa());
+      ASSERT_EQ(cena.Run("key Escape tap").rfind(kOk, 0), 0u);
+      EXPECT_FALSE(gm->JogoEmPausa()) << "nor the back key";
+    }
+  }
 }
 
 // Phones come in many shapes: at each size the buttons a thumb needs stay whole on the screen,
