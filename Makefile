@@ -11,7 +11,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchm
             nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev \
             libgl1-mesa-dri fonts-dejavu-core fonts-wqy-microhei clang libclang-rt-dev
 
-.PHONY: all deps build play test test-plain test-asan fuzz bench clean
+.PHONY: all deps build play test test-plain asan-build test-asan fuzz bench clean
 
 all: build
 
@@ -21,13 +21,13 @@ deps:
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-# The sanitized build is clang's, with libFuzzer's coverage hooks, so the fuzzer links its libraries
-# instead of building the game a third time; -O1 runs the scene tests several times faster than -O0.
+# The sanitized build is clang's, its libraries with libFuzzer's coverage hooks, so the fuzzer links
+# them instead of building the game a third time; -O1 runs the scene tests several times faster than -O0.
 # Line tables are all the sanitizers' reports need (file and line of every frame), and compile
 # faster than full debug information.
 $(ASAN)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAWBOLT_SANITIZE=ON \
-	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -O1" -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
+	  -DPAWBOLT_FUZZ_HOOKS=ON -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -39,19 +39,36 @@ play: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target pawbolt
 	./$(BUILD)/pawbolt $(ARGS)
 
-test: test-plain test-asan fuzz
+# Both builds first; then the fuzzer takes one core for its 20 s while the plain build's tests run
+# on the others (its log follows theirs), and the sanitized tests, the slowest, get every core.
+test: build asan-build
+	@echo "== the plain build's tests, beside the fuzzer (fuzz/run.sh, log in $(ASAN)/fuzz.log)"
+	@FUZZ_LIBS=$(ASAN) sh fuzz/run.sh > $(ASAN)/fuzz.log 2>&1 & fuzz=$$!; \
+	  ctest --test-dir $(BUILD) --output-on-failure -j $(BESIDE_FUZZ); plain=$$?; \
+	  wait $$fuzz; fuzzed=$$?; cat $(ASAN)/fuzz.log; \
+	  [ $$fuzzed -eq 0 ] || echo "fuzz/run.sh failed"; [ $$plain -eq 0 ] && [ $$fuzzed -eq 0 ]
+	$(ASAN_TESTS)
+
+# One job fewer than JOBS, at least one.
+BESIDE_FUZZ = $(shell j=$$(($(JOBS) - 1)); [ $$j -ge 1 ] || j=1; echo $$j)
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-asan: deps $(ASAN)/build.ninja
+asan-build: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE host_sdl
-	# Mesa and SDL keep a few allocations to the end in libraries they have already unloaded, so the
-	# window's tests run with every check but the leak check.
-	ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -L host_sdl
+
+# Mesa and SDL keep a few allocations to the end in libraries they have already unloaded, so the
+# window's tests run with every check but the leak check.
+define ASAN_TESTS
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE host_sdl
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -L host_sdl
+endef
+
+test-asan: asan-build
+	$(ASAN_TESTS)
 
 # The save loader under libFuzzer (clang) for a short while; FUZZ_SECONDS=600 for a long run.
 fuzz: deps $(ASAN)/build.ninja

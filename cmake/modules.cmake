@@ -39,9 +39,10 @@ endfunction()
 # folder's .cpp files that sees its own headers and those of the modules it links. SOURCES and
 # HEADERS name single files instead of a folder; EXCLUDE is a pattern of sources left out. OWN_PCH
 # is for a module built with definitions that the shared precompiled header must not see; UNITY
-# compiles its files several to a unit.
+# compiles its files several to a unit; NOT_FUZZED (with OWN_PCH) leaves out the fuzzer's hooks,
+# for a module the fuzzer does not link.
 function(pawbolt_module name)
-  cmake_parse_arguments(PARSE_ARGV 1 M "OWN_PCH;UNITY" "DIR;EXCLUDE" "SOURCES;HEADERS;DEPS")
+  cmake_parse_arguments(PARSE_ARGV 1 M "OWN_PCH;UNITY;NOT_FUZZED" "DIR;EXCLUDE" "SOURCES;HEADERS;DEPS")
   set(sources ${M_SOURCES})
   if(M_DIR)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${M_DIR}/*.cpp)
@@ -52,7 +53,10 @@ function(pawbolt_module name)
   pawbolt_include_root(root ${name} ${M_DIR} ${M_HEADERS})
   add_library(pawbolt_${name} STATIC ${sources})
   if(M_UNITY)
-    set_target_properties(pawbolt_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(pawbolt_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PAWBOLT_UNITY_BATCH})
+  endif()
+  if(NOT M_NOT_FUZZED)
+    target_compile_options(pawbolt_${name} PRIVATE ${PAWBOLT_LIBRARY_OPTIONS})
   endif()
   if(M_OWN_PCH)
     target_precompile_headers(pawbolt_${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/library.h)

@@ -26,9 +26,8 @@ libs=${FUZZ_LIBS:-}
 if [ -z "$libs" ]; then
   libs=$build
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
-    -DCMAKE_CXX_FLAGS="$flags -fsanitize=fuzzer-no-link" \
-    -DPAWBOLT_TESTS=OFF -DPAWBOLT_BENCH=OFF >/dev/null
+    -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_CXX_FLAGS="-g -O1" \
+    -DPAWBOLT_SANITIZE=ON -DPAWBOLT_FUZZ_HOOKS=ON -DPAWBOLT_TESTS=OFF -DPAWBOLT_BENCH=OFF >/dev/null
   cmake --build "$build" --target pawbolt_game -j "$jobs"
 fi
 mkdir -p "$build"
@@ -36,9 +35,11 @@ mkdir -p "$build"
 # Each engine module is its own library; the windowed host's is not needed here.
 archives=$(ls "$libs"/libpawbolt_*.a | grep -v '/libpawbolt_host_sdl\.a$')
 
-# nlohmann-json and GLM are header-only: their include folders are the system ones.
+# nlohmann-json and GLM are header-only: their include folders are the system ones. GLM's
+# definitions are those of the sanitized build (CMakeLists.txt).
 "$CXX" -std=c++20 $flags -fsanitize=fuzzer \
-  -I"$root" -DGLM_FORCE_XYZW_ONLY -DGLM_ENABLE_EXPERIMENTAL -DPAWBOLT_ASSETS_DIR="\"$root/assets\"" \
+  -I"$root" -DGLM_FORCE_XYZW_ONLY -DGLM_ENABLE_EXPERIMENTAL -DGLM_FORCE_INLINE \
+  -DPAWBOLT_ASSETS_DIR="\"$root/assets\"" \
   "$root/fuzz/save_loader_fuzz.cpp" \
   -Wl,--whole-archive $archives -Wl,--no-whole-archive \
   -o "$build/save_loader_fuzz"
