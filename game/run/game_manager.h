@@ -251,18 +251,18 @@ class GameManager final : public engine::Component {
   // running
   void AtualizarVelocidade(float dt);
   // coins and items (game_manager_moedas.cpp)
-  void PrepararMoedasEItens();                 // first frame, step 6: the ring and the item objects
-  void LiberarItemAoReciclar(float zJogador);  // recycling step 5: the item release rule
+  void PrepararMoedasEItens();                 // first frame: the ring and the item objects
+  void LiberarItemAoReciclar(float zJogador);  // on each recycling: the item release rule
   void RecuarItemLiberado();                   // floating-origin shift: the item out moves back too
   void LimparMoedas();                         // late step: coins far behind the animal
   // flight (game_manager_voo.cpp)
-  void PassoVoo(float dt);  // running step 6: climb and timer
+  void PassoVoo(float dt);  // each running frame: climb and timer
   // kids (game_manager_inimigos.cpp)
-  void PassoAfastar(float dt);  // running step 7: the repel timer
+  void PassoAfastar(float dt);  // each running frame: the repel timer
   // revive (game_manager_reviver.cpp)
-  void PassoOfertaReviver(float dt);    // running step 1: the offer's countdown
-  bool PassoReviverPendente(float dt);  // running step 2: true when the frame goes on
-  void VerificarCaptura();              // running step 8
+  void PassoOfertaReviver(float dt);    // while the offer shows: its countdown
+  bool PassoReviverPendente(float dt);  // while a revive waits: true when the frame goes on
+  void VerificarCaptura();              // hitpoints gone: game over or the offer
   void LigarOfertaReviver();            // creation: the offer's buttons
   void DesligarOfertaReviver();         // destruction: the buttons and the policy's listener
   void AtualizarContagemReviver();

@@ -76,7 +76,7 @@ void GameManager::VerificarCaptura() {
   }
 }
 
-// Running step 1: the offer's countdown and its bar. Nothing else of the run goes on meanwhile.
+// While the offer shows: its countdown and its bar. Nothing else of the run goes on meanwhile.
 void GameManager::PassoOfertaReviver(float dt) {
   if (aguardandoRewarded && AnunciosHelper::AssistindoAd()) return;
   tmpRestanteParaReviver -= dt;
@@ -100,7 +100,7 @@ void GameManager::AtualizarContagemReviver() {
   contagemReviverMostrada_ = c;
 }
 
-// Running step 2: the delay before a revived run goes on. It stands still while an advertisement
+// While a revive waits: the delay before the run goes on. It stands still while an advertisement
 // shows; once none is flagged as showing and it has run out, the run resumes on this frame.
 bool GameManager::PassoReviverPendente(float dt) {
   if (delayContinuarCorrendo > 0 && !AnunciosHelper::AssistindoAd()) {

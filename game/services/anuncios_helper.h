@@ -127,7 +127,8 @@ class AnunciosHelper : public engine::Component {
   void ConsumirRecompensa();
 
  protected:
-  // Creation step 1, shared with the substitute: the working ids from the Android ones.
+  // The first thing either policy does when created, shared with the substitute: the working ids from the
+  // Android ones.
   void CopiarIdsDeTrabalho();
 
  private:
