@@ -75,6 +75,14 @@ fuzz: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS) --target pawbolt_game
 	FUZZ_LIBS=$(ASAN) sh fuzz/run.sh
 
+# The desktop install: the executable, its assets, the menu entry and the icons under PREFIX
+# (bin/, share/pawbolt/assets, share/applications, share/icons/hicolor); DESTDIR stages it.
+PREFIX ?= /usr/local
+.PHONY: install
+install: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target pawbolt pawbolt_icons
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 

@@ -20,11 +20,12 @@
 
 namespace {
 
-// The game's own defaults: its one scene and the assets folder of this build.
+// The game's own defaults: its one scene and its assets, the installed copy beside the executable
+// when there is one, else the source tree of this build.
 engine::HostOptions GameDefaults() {
   engine::HostOptions defaults;
   defaults.scene = "Jogo";
-  defaults.assetsDir = PAWBOLT_ASSETS_DIR;
+  defaults.assetsDir = engine::DefaultAssetsDir(engine::ExecutablePath(), PAWBOLT_ASSETS_DIR);
   return defaults;
 }
 

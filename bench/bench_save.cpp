@@ -1,7 +1,8 @@
 // The cost of one save of a full profile (28 animals, 4 levels, 4 stocks, 44 achievements):
-// building the record's text alone, and the whole Salvar with the durable flush of the prefs,
-// each beside a bare write-and-fsync of the same bytes to the same folder, so the figures say how
-// much the game adds on top of what the disk costs anyway.
+// building the record's text alone, and the whole Salvar with the durable flush of the prefs and
+// its log line in the log file, beside the same durable protocol done bare on the same bytes in the
+// same folder (BM_ProtocoloDuravelCru), so the figures say how much the game adds on top of what
+// the disk costs anyway; and a plain write-and-fsync, what a save without the protocol would cost.
 //
 // The game-over screen banks the run into the profile and saves on its first frame, so that frame
 // costs the banking and the save together: BM_BancarESalvar, beside BM_SalvarComFlushDuravel, the
@@ -52,10 +53,14 @@ struct Pasta {
     std::string modelo = std::string(base ? base : ".") + "/bench_save.XXXXXX";
     if (mkdtemp(modelo.data())) caminho = modelo;
   }
+  // The game's log file beside the prefs, as the game keeps it: every save writes its line there.
+  void AbrirLog() const { engine::Log::OpenFile(caminho + "/pawbolt.log", 0); }
   ~Pasta() {
+    engine::Log::CloseFile();
     if (caminho.empty()) return;
     std::remove((caminho + "/prefs.json").c_str());
     std::remove((caminho + "/cru.json").c_str());
+    std::remove((caminho + "/pawbolt.log").c_str());
     rmdir(caminho.c_str());
   }
 };
@@ -76,6 +81,7 @@ void BM_SalvarComFlushDuravel(benchmark::State& state) {
   engine::Log::SetStderr(false);
   Pasta pasta;
   if (pasta.caminho.empty()) return state.SkipWithError("no folder for the files");
+  pasta.AbrirLog();
   engine::PrefsStore prefs;
   prefs.Open(pasta.caminho);
   auto pi = PerfilCompleto();
@@ -94,6 +100,7 @@ void BM_BancarESalvar(benchmark::State& state) {
   engine::Log::SetStderr(false);
   Pasta pasta;
   if (pasta.caminho.empty()) return state.SkipWithError("no folder for the files");
+  pasta.AbrirLog();
   engine::PrefsStore prefs;
   prefs.Open(pasta.caminho);
   auto pi = PerfilCompleto();
@@ -148,6 +155,47 @@ void BM_EscritaCruaComFsync(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_EscritaCruaComFsync)->Unit(benchmark::kMicrosecond);
+
+// The durable protocol Salvar runs, done bare on the same bytes: a temporary file written and
+// synced, renamed over the old one, the folder synced. What the disk and the kernel cost anyway;
+// Salvar's own work is whatever it takes beyond this.
+void BM_ProtocoloDuravelCru(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  Pasta pasta;
+  if (pasta.caminho.empty()) return state.SkipWithError("no folder for the files");
+  engine::PrefsStore prefs;
+  prefs.Open(pasta.caminho);
+  auto pi = PerfilCompleto();
+  game::SaveGameManager::Salvar(pi.get(), prefs);
+  engine::Log::SetStderr(true);
+  std::string bytes;
+  {
+    std::FILE* f = std::fopen((pasta.caminho + "/prefs.json").c_str(), "rb");
+    char bloco[4096];
+    for (size_t n; f && (n = std::fread(bloco, 1, sizeof bloco, f)) > 0;) bytes.append(bloco, n);
+    if (f) std::fclose(f);
+  }
+  const std::string cru = pasta.caminho + "/cru.json";
+  const std::string temporario = pasta.caminho + "/cru.json.tmp";
+  for (auto _ : state) {
+    const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0) {
+      if (fd >= 0) ::close(fd);
+      return state.SkipWithError("raw write failed");
+    }
+    ::close(fd);
+    if (::rename(temporario.c_str(), cru.c_str()) != 0) return state.SkipWithError("rename failed");
+    const int pastaFd = ::open(pasta.caminho.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pastaFd < 0 || ::fsync(pastaFd) != 0) {
+      if (pastaFd >= 0) ::close(pastaFd);
+      return state.SkipWithError("folder sync failed");
+    }
+    ::close(pastaFd);
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_ProtocoloDuravelCru)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -85,6 +85,11 @@ void RecordFile::KeepOriginalCopy(std::string_view original) {
 
 bool RecordFile::Save(const nlohmann::json& doc) {
   if (path_.empty()) return true;  // memory only
+  return SaveText(DumpJsonSafe(doc) + "\n");
+}
+
+bool RecordFile::SaveText(std::string_view text) {
+  if (path_.empty()) return true;  // memory only
   if (refusing_) {
     Log::Line(Concat(label_, ": not saved: the state of ", path_,
                      " is unknown (see above); nothing more is saved this session"));
@@ -115,7 +120,7 @@ bool RecordFile::Save(const nlohmann::json& doc) {
     mustMoveAside_ = false;
   }
   std::string error;
-  switch (WriteFileAtomically(path_, DumpJsonSafe(doc) + "\n", error, ops_)) {
+  switch (WriteFileAtomically(path_, text, error, ops_)) {
     case WriteResult::WRITTEN: return true;
     case WriteResult::WRITTEN_NOT_SYNCED: Log::Line(Concat(label_, ": ", error)); return true;
     case WriteResult::NOT_WRITTEN: break;

@@ -55,6 +55,8 @@ class RecordFile {
   // Writes `doc` durably, after moving aside a file that could not be kept earlier. False with one
   // log line when nothing was written; the previous file is then exactly as it was.
   bool Save(const nlohmann::json& doc);
+  // The same with the file's text already written out (a JSON object and its final newline).
+  bool SaveText(std::string_view text);
 
   // An unusable file is still at Path() and the next Save must move it first.
   bool MustMoveAside() const { return mustMoveAside_; }

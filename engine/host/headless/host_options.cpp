@@ -1,5 +1,8 @@
 #include "engine/host/headless/host_options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -141,6 +144,24 @@ std::string UsageText(const HostOptions& d) {
       "\n"
       "Exit codes: 0 when the run (or the script) ends, 1 when it cannot start, 2 for a bad command line.\n"
       "The script commands are listed by the script command `help` and in docs/automation.md.\n");
+}
+
+std::string DefaultAssetsDir(const std::string& executable, const std::string& sourceTreeAssets) {
+  const size_t slash = executable.find_last_of('/');
+  if (slash != std::string::npos) {
+    const std::string installed = Concat(executable.substr(0, slash + 1), kInstalledAssetsDir);
+    struct stat info {};
+    if (::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return installed;
+  }
+  return sourceTreeAssets;
+}
+
+std::string ExecutablePath() {
+  std::string path(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || static_cast<size_t>(n) >= path.size()) return {};
+  path.resize(static_cast<size_t>(n));
+  return path;
 }
 
 }  // namespace engine

@@ -43,4 +43,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Host
 // The text --help prints, with the defaults filled in.
 std::string UsageText(const HostOptions& defaults);
 
+// Where an installed game keeps its assets, relative to its executable's folder.
+constexpr const char* kInstalledAssetsDir = "../share/pawbolt/assets";
+// The default assets folder: "<folder of executable>/../share/pawbolt/assets" when that is a
+// folder (an installed game), else `sourceTreeAssets` (the build's own tree). `executable` is the
+// program's absolute path, ExecutablePath() for this process.
+std::string DefaultAssetsDir(const std::string& executable, const std::string& sourceTreeAssets);
+// This process's executable, symbolic links resolved; empty when it cannot be told.
+std::string ExecutablePath();
+
 }  // namespace engine
