@@ -4,7 +4,8 @@
 // must keep:
 //   rss_growth_kb      resident memory of the last sample against the first after the warm-up
 //   max_abs_z          the animal's |z|: the floating origin keeps it under its limit plus a few segments
-//   distance_error     |the run's distance - the integral of the animal's speed| / the distance
+//   distance_error     |the run's distance - the integral of the animal's speed| / the distance,
+//                      the frames of a catch and its release summed apart (held_frames_m)
 //   allocs_per_frame   heap allocations per frame after the warm-up (the goal is 0)
 // The assets are the source tree's (found from this file's path; PAWBOLT_ASSETS overrides it);
 // PAWBOLT_SOAK_MINUTES plays that many minutes of game time instead of 120, for a quick look.
@@ -39,7 +40,9 @@ namespace {
 
 constexpr float kDtSoak = 1.0f / 60.0f;
 constexpr long long kMinutosSoak = 120;
-constexpr long long kQuadrosAquecimentoSoak = 60LL * 60;  // the intro, the countdown, every pool out
+// The intro, the countdown, and past 3000 m, where every segment sends its whole pool of kids: the
+// pools, the physics pairs and the draw lists are at their largest before anything is counted.
+constexpr long long kQuadrosAquecimentoSoak = 60LL * 60 * 10;
 constexpr long long kIntervaloAmostraRss = 60LL * 60 * 5;  // every five minutes of game time
 
 std::string PastaAssetsSoak() {
@@ -107,10 +110,11 @@ void BM_Soak(benchmark::State& state) {
   }
 
   long long quadros = 0, capturas = 0, alocacoes = 0;
+  bool anteriorPreso = true;  // the very first frame has no move before it to tell
   long long rssInicial = 0, rssFinal = 0, rssMax = 0;
-  double integral = 0, distanciaInicial = 0, maxZ = 0;
+  double integral = 0, presoDistancia = 0, anteriorPasso = 0, distanciaInicial = 0, maxZ = 0;
   long long minutos = kMinutosSoak;
-  if (const char* env = std::getenv("PAWBOLT_SOAK_MINUTES")) minutos = std::max(2LL, std::atoll(env));
+  if (const char* env = std::getenv("PAWBOLT_SOAK_MINUTES")) minutos = std::max(12LL, std::atoll(env));
   const long long quadrosSoak = minutos * 60 * 60;
   for (auto _ : state) {
     for (long long i = 0; i < quadrosSoak; ++i) {
@@ -120,14 +124,26 @@ void BM_Soak(benchmark::State& state) {
         alocacoes = bench::allocations.load();
         distanciaInicial = gm->GetDistanciaCorrida();
         integral = 0;
+        presoDistancia = 0;
       }
       const bool presoAntes = AnimalPreso(*gm);
+      const double distanciaAntes = gm->GetDistanciaCorrida();
       world.Step(kDtSoak);
       ++quadros;
       // The animal's own speed this frame, as its controller moved it: the run's speed, more in flight.
-      if (!presoAntes && !AnimalPreso(*gm) && gm->Fase() == game::FaseCorrida::CORRENDO)
-        integral += static_cast<double>(gm->ObterVelocidade()) * kDtSoak *
-                    (gm->EstaNoAr() ? static_cast<double>(pc->multiplicadorVelAereo) : 1.0);
+      // The run's distance is taken at the start of its frame, so each frame's change tells the
+      // previous frame's move. The frames of a catch and of its release move the animal by the kid's
+      // hold, not by its speed: they are summed apart.
+      const double mudanca = gm->GetDistanciaCorrida() - distanciaAntes;
+      if (anteriorPreso)
+        presoDistancia += mudanca;
+      else
+        integral += anteriorPasso;
+      anteriorPreso = presoAntes || AnimalPreso(*gm);
+      anteriorPasso = gm->Fase() == game::FaseCorrida::CORRENDO
+                          ? static_cast<double>(gm->ObterVelocidade()) * kDtSoak *
+                                (gm->EstaNoAr() ? static_cast<double>(pc->multiplicadorVelAereo) : 1.0)
+                          : 0.0;
       if (AnimalPreso(*gm)) {
         ++capturas;
         gm->AfastarInimigos(1, game::MotivoAfastar::PIMENTA);
@@ -149,7 +165,9 @@ void BM_Soak(benchmark::State& state) {
   state.counters["rss_growth_kb"] = static_cast<double>(std::max(rssFinal, rssMax) - rssInicial);
   state.counters["max_abs_z"] = maxZ;
   state.counters["z_limit"] = gm->distanciaLimite;
-  state.counters["distance_error"] = distancia > 0 ? std::fabs(distancia - integral) / distancia : 1;
+  state.counters["held_frames_m"] = presoDistancia;
+  state.counters["distance_error"] =
+      distancia > 0 ? std::fabs(distancia - integral - presoDistancia) / distancia : 1;
   state.counters["allocs_per_frame"] = static_cast<double>(alocacoes) / static_cast<double>(quadrosMedidos);
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(quadros), benchmark::Counter::kIsRate);
