@@ -35,9 +35,13 @@ build: deps $(BUILD)/build.ninja
 # Until the menu screens land, a plain `make play` starts a run at once.
 ARGS ?= --play
 
+# With no display to open a window on, the bot plays one run headless and prints its summary line;
+# its data folder is its own, so the player's profile never gets the bot's coins.
 play: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target pawbolt
-	./$(BUILD)/pawbolt $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/pawbolt $(ARGS); else \
+	  echo "no display: the bot plays one run headless (build/pawbolt --headless --autoplay)"; \
+	  ./$(BUILD)/pawbolt --headless --autoplay --data-dir $(BUILD)/autoplay 2>$(BUILD)/autoplay.log; fi
 
 # Both builds first; then the fuzzer takes one core for its 20 s while the plain build's tests run
 # on the others (its log follows theirs), and the sanitized tests, the slowest, get every core.

@@ -11,6 +11,8 @@
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/host_options.h"
 #include "engine/platform/device.h"
+#include "game/bot/partida_automatica.h"
+#include "game/bot/piloto_automatico.h"
 #include "game/common/nome_cenarios.h"
 #include "game/scene/game_scene.h"
 #if PAWBOLT_WINDOW
@@ -33,8 +35,11 @@ engine::HostOptions GameDefaults() {
 //   --play        start a run at once, as the game-over screen's play-again does
 //   --level N     with --play: the level to run (1 neighbourhood, 2 park, 3 Halloween, 4 North Pole)
 //   --ads MODE    the advertising policy: sdk (the simulated SDK), proxy (its substitute), off (none)
+//   --autoplay[=S] the bot plays a run (implies --play); S > 0 ends it after S seconds of game time
 struct GameFlags {
   bool play = false;
+  bool autoplay = false;
+  float autoplaySeconds = 0;  // 0: until the game over
   int level = 0;  // 0: the last level played
   game::PoliticaAnuncios ads = game::PoliticaAnuncios::SDK;
 };
@@ -44,7 +49,10 @@ constexpr const char* kGameUsage =
     "  --level N          with --play: the level, 1 neighbourhood, 2 park, 3 Halloween, 4 North Pole\n"
     "                     (default: the last level played)\n"
     "  --ads MODE         the advertising policy: sdk (the simulated SDK, default), proxy (every\n"
-    "                     rewarded ad offered, nothing shown, nothing granted) or off (no ads at all)\n";
+    "                     rewarded ad offered, nothing shown, nothing granted) or off (no ads at all)\n"
+    "  --autoplay[=S]     the bot plays a run by itself (implies --play; with --level too); headless\n"
+    "                     without a script it prints one summary line at the game over; S > 0 ends\n"
+    "                     the run after S seconds of game time\n";
 
 // Takes the game's flags out of argv (argv[0] and every other argument stay in `rest`, in order).
 // False with a reason for a bad --level.
@@ -59,6 +67,19 @@ bool ExtractGameFlags(const std::vector<const char*>& args, GameFlags& flags, st
       rest.push_back(args[i]);
     } else if (arg == "--play") {
       flags.play = true;
+    } else if (arg == "--autoplay" || arg.starts_with("--autoplay=")) {
+      flags.autoplay = flags.play = true;
+      if (arg.size() > 10) {
+        const std::string_view value = arg.substr(11);
+        double seconds = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+        if (value.empty() || ec != std::errc() || end != value.data() + value.size() || !(seconds > 0) ||
+            seconds > 1e7) {
+          error = engine::Concat("--autoplay= needs seconds of game time above 0, got \"", value, "\"");
+          return false;
+        }
+        flags.autoplaySeconds = static_cast<float>(seconds);
+      }
     } else if (arg == "--level" || arg.starts_with("--level=")) {
       std::string_view value;
       if (arg.size() > 7) {
@@ -148,6 +169,7 @@ int main(int argc, char** argv) {
   }
   if (flags.play) game::PedirPartidaDireta(flags.level);
   game::EscolherPoliticaAnuncios(flags.ads);
+  game::PilotoAutomatico::Pedir(flags.autoplay, flags.autoplaySeconds);
 #if PAWBOLT_WINDOW
   if (window.headlessGl || !line.options.headless) return engine::SdlHost::Main(line.options, window);
 #endif
@@ -155,5 +177,7 @@ int main(int argc, char** argv) {
     std::fputs("pawbolt: the windowed host is not built yet; run with --headless (see --help)\n", stderr);
     return 0;
   }
+  // The bot's own loop owns a run with no script; a script keeps its driver, and the line goes to the log.
+  if (flags.autoplay && line.options.script.empty()) return game::JogarPartidaAutomatica(line.options);
   return engine::HeadlessHost::Main(line.options);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/component_order.h"
 #include "engine/core/type_info.h"
+#include "game/bot/piloto_automatico.h"
 #include "game/localization/ui_texts_helper.h"
 #include "game/menu/popup_entrega_item.h"
 #include "game/player/animal.h"
@@ -71,6 +72,7 @@ void DeclararOrdemDosComponentes() {
       &SocialHelper::StaticType(),
       &ConquistaPorToqueHelper::StaticType(),
       &TelaServicosJogo::StaticType(),  // the service's own screens follow the service
+      &PilotoAutomatico::StaticType(),  // the bot: sees this frame's outcome, its keys act next frame
   };
   // Late steps, top to bottom: the camera follows the moved animal, the kids speak and park behind
   // the camera where it now is, the stick publishes its output for the next frame; poses last.

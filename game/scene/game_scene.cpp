@@ -7,6 +7,7 @@
 #include "engine/core/template_library.h"
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
+#include "game/bot/piloto_automatico.h"
 #include "game/player/player_status.h"
 #include "game/run/config/configs_gerais_helper.h"
 #include "game/run/game_manager.h"
@@ -127,6 +128,7 @@ bool ConstruirCenaJogo(engine::World& world, std::string& erro) {
     return false;
   }
   AvisoArquivoGuardado::Instalar(world);
+  PilotoAutomatico::Instalar(world);
   return true;
 }
 
