@@ -150,6 +150,7 @@ void Node::RefreshWorld() const {
     worldScale_ = localScale_;
   }
   worldDirty_ = false;
+  ++worldVersion_;
 }
 
 const Mat4& Node::LocalToWorld() const {

@@ -3,6 +3,7 @@
 // every node; parents and children are plain links inside that ownership, and anything that must
 // outlive a frame holds a Ref. Destroying is deferred to the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,11 @@ class Node final : public Object {
   void SetEuler(const Vec3& degrees);
   Vec3 LossyScale() const;
   const Mat4& LocalToWorld() const;
+  // Changes whenever the world transform is recomputed: what depends on it can cache by it.
+  uint32_t WorldVersion() const {
+    if (worldDirty_) RefreshWorld();
+    return worldVersion_;
+  }
   Mat4 WorldToLocal() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -127,6 +133,7 @@ class Node final : public Object {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   mutable bool worldDirty_ = true;
+  mutable uint32_t worldVersion_ = 0;
   mutable Mat4 localToWorld_{1};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
