@@ -114,6 +114,12 @@ game::GameManager* PrepararCorrida(Corrida& corrida, benchmark::State& state) {
   return gm;
 }
 
+// The measured frame on its own, so a profiler can count just it:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*QuadroMedido*'
+//     build/bench/bench_run --benchmark_filter='RunningFrame/1' --benchmark_min_time=0.05
+// (one command line).
+[[gnu::noinline]] void QuadroMedido(engine::World& world) { world.Step(kDt); }
+
 int KidsAtivos(const game::GameManager& gm) {
   int n = 0;
   for (const auto& ref : gm.cenariosInstanciados)
@@ -134,7 +140,7 @@ void BM_RunningFrame(benchmark::State& state) {
   const long long antes = bench::allocations.load();
   long long quadros = 0;
   for (auto _ : state) {
-    world.Step(kDt);
+    QuadroMedido(world);
     ++quadros;
   }
   const long long alocacoes = bench::allocations.load() - antes;

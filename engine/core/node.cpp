@@ -49,12 +49,14 @@ void Node::SetParent(Node* parent, bool keepWorldTransform) {
   std::erase(from, this);
   parent_ = parent;
   (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+  InvalidateWorld();
 
   if (keepWorldTransform) {
     SetPosition(position);
     SetRotation(rotation);
     const Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1);
     for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
+    InvalidateWorld();
   }
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -117,12 +119,43 @@ std::string Node::Path() const {
 }
 
 Vec3 Node::LocalEuler() const { return EulerFromQuat(localRotation_); }
-void Node::SetLocalEuler(const Vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+void Node::SetLocalEuler(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
-Mat4 Node::LocalToWorld() const {
+void Node::SetLocalRotation(const Quat& q) {
+  localRotation_ = q;
+  InvalidateWorld();
+}
+
+void Node::SetLocalScale(const Vec3& s) {
+  localScale_ = s;
+  InvalidateWorld();
+}
+
+void Node::InvalidateWorld() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (Node* child : children_) child->InvalidateWorld();
+}
+
+void Node::RefreshWorld() const {
   Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1), localScale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+  if (parent_) {
+    localToWorld_ = parent_->LocalToWorld() * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    localToWorld_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldDirty_ = false;
+  ++worldVersion_;
+}
+
+const Mat4& Node::LocalToWorld() const {
+  if (worldDirty_) RefreshWorld();
+  return localToWorld_;
 }
 
 Mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -134,6 +167,7 @@ void Node::SetLocalPosition(const Vec3& p) {
                                       ") is not a number")))
     return;
   localPosition_ = p;
+  InvalidateWorld();
 }
 
 void Node::SetPosition(const Vec3& p) {
@@ -141,18 +175,25 @@ void Node::SetPosition(const Vec3& p) {
                                       ") is not a number")))
     return;
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  InvalidateWorld();
 }
 
-Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat Node::Rotation() const {
+  if (worldDirty_) RefreshWorld();
+  return worldRotation_;
+}
 
 void Node::SetRotation(const Quat& q) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : q;
+  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : q);
 }
 
 Vec3 Node::Euler() const { return EulerFromQuat(Rotation()); }
 void Node::SetEuler(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
 
-Vec3 Node::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+Vec3 Node::LossyScale() const {
+  if (worldDirty_) RefreshWorld();
+  return worldScale_;
+}
 
 Vec3 Node::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
 

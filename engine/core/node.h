@@ -3,6 +3,7 @@
 // every node; parents and children are plain links inside that ownership, and anything that must
 // outlive a frame holds a Ref. Destroying is deferred to the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,13 +60,15 @@ class Node final : public Object {
   const Vec3& LocalPosition() const { return localPosition_; }
   void SetLocalPosition(const Vec3& p);
   const Quat& LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+  void SetLocalRotation(const Quat& q);
   Vec3 LocalEuler() const;
   void SetLocalEuler(const Vec3& degrees);
   const Vec3& LocalScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s);
 
   // transform, world
+  // The world matrix, rotation and scale are cached and recomputed on the first query after the
+  // node or any ancestor moved or was reparented: most nodes stand still while many read them.
   Vec3 Position() const;
   void SetPosition(const Vec3& p);
   Quat Rotation() const;
@@ -73,7 +76,12 @@ class Node final : public Object {
   Vec3 Euler() const;
   void SetEuler(const Vec3& degrees);
   Vec3 LossyScale() const;
-  Mat4 LocalToWorld() const;
+  const Mat4& LocalToWorld() const;
+  // Changes whenever the world transform is recomputed: what depends on it can cache by it.
+  uint32_t WorldVersion() const {
+    if (worldDirty_) RefreshWorld();
+    return worldVersion_;
+  }
   Mat4 WorldToLocal() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -106,6 +114,10 @@ class Node final : public Object {
 
   Component* AttachComponent(std::unique_ptr<Component> component);
   void RefreshActive(bool parentActive);
+  // Marks this node and everything below as needing its world transform again. A dirty node's
+  // descendants are always dirty too, so the walk stops at the first node already marked.
+  void InvalidateWorld();
+  void RefreshWorld() const;
 
   World* world_;
   std::string name_;
@@ -120,6 +132,11 @@ class Node final : public Object {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  mutable bool worldDirty_ = true;
+  mutable uint32_t worldVersion_ = 0;
+  mutable Mat4 localToWorld_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
 };
 
 }  // namespace engine

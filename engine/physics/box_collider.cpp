@@ -10,7 +10,9 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(BoxCollider, [](FieldTable<BoxCollider>& f) {
   f.Field("center", &BoxCollider::center)
       .Field("size", &BoxCollider::size)
-      .Field<bool>("isTrigger", &BoxCollider::isTrigger);
+      .Field<bool>("isTrigger", &BoxCollider::isTrigger)
+      .Field<int>("layer", &BoxCollider::layer)
+      .Field<int>("ignoresLayers", &BoxCollider::ignoresLayers);
 })
 
 ::engine::Bounds BoxCollider::Bounds() const { return BoundsUnder(GetNode().LocalToWorld()); }

@@ -29,4 +29,10 @@ Rigidbody* Collider::AttachedRigidbody() const {
   return nullptr;
 }
 
+bool Collider::Meets(const Collider& other) const {
+  // A layer outside 0..30 is on no bit any mask can name: it meets everything.
+  const auto bit = [](int layer) { return layer >= 0 && layer < 31 ? 1 << layer : 0; };
+  return (ignoresLayers & bit(other.layer)) == 0 && (other.ignoresLayers & bit(layer)) == 0;
+}
+
 }  // namespace engine

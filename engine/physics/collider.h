@@ -6,6 +6,13 @@
 // without one it is static. It takes part in physics while it is enabled on an active node: it
 // joins the world's PhysicsSystem in OnEnable and leaves in OnDisable, and a world without one
 // simply has no physics.
+//
+// Layers let data skip pairs nobody listens to: a collider is on one `layer` (0 to 30) and
+// `ignoresLayers` is a bit mask of the layers it never meets (bit n for layer n). Two colliders
+// make no pair at all, neither contact nor push nor event, when either ignores the other's layer
+// (ray casts still see every layer).
+// The defaults (layer 0, ignoring none) meet everything. The kids are on layer 1 and ignore it: a
+// kid listens only for fences and the animal, never for another kid.
 
 #include <cstdint>
 
@@ -20,6 +27,11 @@ class Rigidbody;
 class Collider : public Component {
  public:
   bool isTrigger = false;
+  int layer = 0;
+  int ignoresLayers = 0;
+
+  // Whether the layers let this collider and `other` make a pair.
+  bool Meets(const Collider& other) const;
 
   ~Collider() override;
 

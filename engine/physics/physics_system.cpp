@@ -232,6 +232,7 @@ void PhysicsSystem::SolveContacts() {
     const Entry& b = entries_[j];
     if (a.trigger || b.trigger || (!a.dynamic && !b.dynamic)) return;
     if (a.body && a.body == b.body) return;
+    if (!a.collider->Meets(*b.collider)) return;
     candidates_.push_back({i, j});
   });
   if (candidates_.empty()) return;

@@ -39,8 +39,14 @@ void MeshRenderer::SetMesh(std::shared_ptr<const MeshData> mesh) {
 
 Primitive MeshRenderer::Shape() const {
   if (mesh_) return Primitive::MESH;
+  if (parsed_ && parsedName_ == primitive) return parsedShape_;
   Primitive p;
-  if (ParsePrimitive(primitive, p)) return p;
+  if (ParsePrimitive(primitive, p)) {
+    parsedName_ = primitive;
+    parsedShape_ = p;
+    parsed_ = true;
+    return p;
+  }
   if (warnedPrimitive_ != primitive) {
     warnedPrimitive_ = primitive;
     Log::Line(Concat("MeshRenderer on \"", GetNode().Path(), "\": unknown primitive \"", primitive,

@@ -54,6 +54,21 @@ class MeshRenderer final : public Component {
   uint32_t shadowStamp_ = 0;
   int shadowCaster_ = -1;
   mutable std::string warnedPrimitive_;  // the unknown name already logged
+  // The primitive's name as last parsed, so a frame compares one name instead of parsing.
+  mutable std::string parsedName_;
+  mutable Primitive parsedShape_ = Primitive::NONE;
+  mutable bool parsed_ = false;
+  // The render system's bounds of the last frame, kept while the node, shape and scale stay.
+  struct FrameBoundsCache {
+    uint32_t worldVersion = 0;
+    float boundsScale = 0;
+    Primitive shape = Primitive::NONE;
+    const MeshData* mesh = nullptr;
+    bool valid = false;
+    Bounds bounds;
+    Bounds footprint;
+  };
+  FrameBoundsCache frameBounds_;
 };
 
 }  // namespace engine

@@ -71,13 +71,18 @@ void Merge(Bounds& into, const Bounds& b, bool first) {
 
 void RenderSystem::Cover(Node& node, const ShadowCaster& caster, int index) {
   if (!node.ActiveInHierarchy()) return;
+  // Both types are final: comparing type records is exact and far cheaper than a cast.
+  const TypeInfo& casterType = ShadowCaster::StaticType();
+  const TypeInfo& rendererType = MeshRenderer::StaticType();
   for (const auto& component : node.Components()) {
-    if (auto* other = dynamic_cast<const ShadowCaster*>(component.get());
-        other && other != &caster && other->systemIndex_ >= 0)
-      return;  // a deeper model of its own
+    if (&component->Type() != &casterType) continue;
+    auto* other = static_cast<const ShadowCaster*>(component.get());
+    if (other != &caster && other->systemIndex_ >= 0) return;  // a deeper model of its own
   }
   for (const auto& component : node.Components()) {
-    if (auto* r = dynamic_cast<MeshRenderer*>(component.get()); r && r->systemIndex_ >= 0) {
+    if (&component->Type() != &rendererType) continue;
+    auto* r = static_cast<MeshRenderer*>(component.get());
+    if (r->systemIndex_ >= 0) {
       r->shadowStamp_ = frameStamp_;
       r->shadowCaster_ = index;
     }
@@ -135,15 +140,30 @@ void RenderSystem::BuildFrame(World& world) {
   }
 
   prepared_.clear();
-  for (const MeshRenderer* r : renderers_) {
+  for (MeshRenderer* r : renderers_) {
     const Primitive primitive = r->Shape();
     if (primitive == Primitive::NONE) continue;
-    const Mat4 m = r->GetNode().LocalToWorld();
-    const Bounds bounds = r->WorldBounds(m);
+    const Node& node = r->GetNode();
+    const Mat4& m = node.LocalToWorld();
+    // Most of a street stands still: its bounds are carried into the world once, not every frame.
+    MeshRenderer::FrameBoundsCache& cache = r->frameBounds_;
+    const uint32_t version = node.WorldVersion();
+    if (!cache.valid || cache.worldVersion != version || cache.boundsScale != r->boundsScale ||
+        cache.shape != primitive || cache.mesh != r->Mesh().get()) {
+      const Bounds local = r->LocalBounds();
+      cache.bounds = local.Scaled(r->boundsScale).Transformed(m);
+      cache.footprint = local.Transformed(m);
+      cache.worldVersion = version;
+      cache.boundsScale = r->boundsScale;
+      cache.shape = primitive;
+      cache.mesh = r->Mesh().get();
+      cache.valid = true;
+    }
+    const Bounds& bounds = cache.bounds;
     const bool inModel = r->shadowStamp_ == frameStamp_ && r->shadowCaster_ >= 0 &&
                          static_cast<size_t>(r->shadowCaster_) < casterShapes_.size();
     const bool casts = !inModel && r->castShadow && primitive != Primitive::PLANE;
-    const Bounds footprint = casts || inModel ? r->LocalBounds().Transformed(m) : Bounds{};
+    const Bounds footprint = casts || inModel ? cache.footprint : Bounds{};
     if (inModel) {
       // Every part counts, so the model's disc lies at its feet and covers its whole body.
       CasterShape& model = casterShapes_[static_cast<size_t>(r->shadowCaster_)];

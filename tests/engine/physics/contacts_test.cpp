@@ -126,6 +126,47 @@ TEST_F(ContactsTest, PairRules) {
   }
 }
 
+// Layers drop a pair when either side ignores the other's layer, for triggers and solid contacts
+// alike: no event and no push.
+TEST_F(ContactsTest, LayersThatIgnoreEachOtherMakeNoPair) {
+  struct Case {
+    const char* name;
+    bool trigger;  // a's kind; b is dynamic and solid
+    int layerA, ignoresA, layerB, ignoresB;
+    bool pairs;
+  } cases[] = {
+      {"defaults meet", true, 0, 0, 0, 0, true},
+      {"two of a layer that ignores itself", true, 1, 2, 1, 2, false},
+      {"one of them on the default layer", true, 1, 2, 0, 0, true},
+      {"only a ignores b's layer", true, 0, 1 << 3, 3, 0, false},
+      {"only b ignores a's layer", true, 4, 0, 0, 1 << 4, false},
+      {"ignoring a layer neither is on", true, 0, 1 << 5, 0, 1 << 6, true},
+      {"solid, defaults meet", false, 0, 0, 0, 0, true},
+      {"solid, ignored", false, 2, 0, 0, 1 << 2, false},
+  };
+  physics.SetGravity({0, 0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Heard().clear();
+    engine::Node* group = world.CreateNode(c.name);
+    engine::Node* a = Box("a", {0, 0, 0}, {1, 1, 1}, BodyKind::KINEMATIC, c.trigger, group);
+    engine::Node* b = Box("b", {0.5f, 0, 0}, {1, 1, 1}, BodyKind::DYNAMIC, false, group);
+    auto* ca = a->GetComponent<engine::BoxCollider>();
+    auto* cb = b->GetComponent<engine::BoxCollider>();
+    ca->layer = c.layerA;
+    ca->ignoresLayers = c.ignoresA;
+    cb->layer = c.layerB;
+    cb->ignoresLayers = c.ignoresB;
+    Steps(3);
+    EXPECT_EQ(Heard().size(), c.pairs ? 2u : 0u) << "each side hears once, or neither";
+    if (!c.trigger) {
+      EXPECT_EQ(b->Position().x > 0.9f, c.pairs) << "pushed out only when they meet";
+    }
+    world.Destroy(group);
+    Steps(1);
+  }
+}
+
 TEST_F(ContactsTest, TwoCollidersOfOneBodyNeverPair) {
   engine::Node* body = Box("body", {0, 0, 0}, {1, 1, 1}, BodyKind::DYNAMIC);
   BodyOf(body).useGravity = false;

@@ -85,6 +85,49 @@ TEST(RenderSystem, CullsByWorldBoundsGrownByBoundsScale) {
   }
 }
 
+// Bounds are kept from frame to frame while nothing moves; every change that moves them must
+// show in the next frame's culling.
+TEST(RenderSystem, CullingFollowsChangesAfterTheFirstFrame) {
+  struct Case {
+    const char* name;
+    void (*change)(engine::MeshRenderer& r, engine::Node& parent);
+    bool visible;  // in the second frame; the first always shows the mesh
+  };
+  const Case cases[] = {
+      {"nothing changes", [](engine::MeshRenderer&, engine::Node&) {}, true},
+      {"the node moves behind", [](engine::MeshRenderer& r, engine::Node&) { r.GetNode().SetLocalPosition({0, 0, -30}); }, false},
+      {"the parent moves it past the far clip", [](engine::MeshRenderer&, engine::Node& p) { p.SetLocalPosition({0, 0, 200}); }, false},
+      {"the parent turns it behind", [](engine::MeshRenderer&, engine::Node& p) { p.SetLocalEuler({0, -90, 0}); }, false},
+      {"the node is reparented under a node behind the eye, keeping its locals",
+       [](engine::MeshRenderer& r, engine::Node&) {
+         engine::Node* behind = r.GetWorld().CreateNode("behind");
+         behind->SetLocalPosition({0, 0, -50});
+         r.GetNode().SetParent(behind, false);
+       },
+       false},
+      {"the node shrinks out of the side", [](engine::MeshRenderer& r, engine::Node&) { r.GetNode().SetLocalScale(Vec3(1)); }, false},
+      {"the bounds scale shrinks", [](engine::MeshRenderer& r, engine::Node&) { r.boundsScale = 1; }, false},
+      {"the primitive becomes a plane", [](engine::MeshRenderer& r, engine::Node&) { r.primitive = "plane"; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    // Off to the side, seen only by its scale and bounds scale; a plane (10 wide) still reaches in.
+    engine::Node* parent = s.world.CreateNode("p");
+    parent->SetLocalPosition({0, 0, 10});
+    engine::MeshRenderer* r = s.Mesh("m", {0, 0, 0});
+    r->GetNode().SetParent(parent, false);
+    r->GetNode().SetLocalPosition({-16, 0, 0});
+    r->GetNode().SetLocalScale(Vec3(4));
+    r->boundsScale = 2;
+    s.world.Step(1 / 60.0f);
+    ASSERT_EQ(s.render.LastStats().meshesVisible, 1);
+    c.change(*r, *parent);
+    s.world.Step(1 / 60.0f);
+    EXPECT_EQ(s.render.LastStats().meshesVisible, c.visible ? 1 : 0);
+  }
+}
+
 TEST(RenderSystem, ShadowDiscsCountAsOneDrawWhenAVisibleMeshCastsOne) {
   struct Case {
     const char* name;
