@@ -147,27 +147,28 @@ constexpr float kShadowReach = 1.4f;
 constexpr float kShadowAlpha = 0.6f;
 constexpr float kShadowLift = 0.01f;  // above the lowest point, clear of the ground it stands on
 
+// One triangle that covers the screen at depth 1, so the depth test keeps it to the pixels the
+// opaque meshes left. The view ray is affine in screen position on one triangle, so it is unprojected
+// at the corners here and only normalised per pixel.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
-  // One triangle that covers the screen.
   vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  vNdc = p;
+  vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 void main() {
-  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-  float h = dir.y;
+  float h = normalize(vRay).y;
   vec3 colour = h >= 0.0 ? mix(uHorizon, uTop, h) : mix(uHorizon, uBottom, -h);
   fragColor = vec4(colour, 1.0);
 }
@@ -397,9 +398,11 @@ void GlRenderBackend::SetFrameUniforms(const GlProgram& p, const RenderFrame& fr
 }
 
 void GlRenderBackend::DrawSky(const RenderFrame& frame, const CameraView& view) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_.Id());
   const Mat4 inverse = glm::inverse(view.viewProjection);
   glUniformMatrix4fv(skyProgram_.Uniform("uInverseViewProjection"), 1, GL_FALSE, &inverse[0][0]);
@@ -412,9 +415,7 @@ void GlRenderBackend::DrawSky(const RenderFrame& frame, const CameraView& view) 
 }
 
 void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& view) {
-  if (view.drawSky) {
-    DrawSky(frame, view);
-  } else {
+  if (!view.drawSky) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
@@ -478,6 +479,12 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
                     instances_.data());
   DrawRuns(0, opaque);
+  // Behind everything opaque, only where nothing was drawn; before anything that blends over it.
+  if (view.drawSky) {
+    DrawSky(frame, view);
+    glUseProgram(meshProgram_.Id());
+    glDepthMask(GL_TRUE);
+  }
   if (!shadows_.empty()) {
     // On the opaque ground, under anything transparent; pulled forward a little against the ground.
     SetFrameUniforms(shadowProgram_, frame, view);

@@ -4,7 +4,8 @@
 // always reads the last frame, with or without a window.
 //
 // Per camera, lowest depth first: the first one draws the sky (a gradient on the view direction's
-// height, one full-screen triangle), later ones only clear depth. Meshes go in instanced batches:
+// height, one full-screen triangle at depth 1 after the opaque meshes, so it shades only the pixels
+// they left), later ones only clear depth. Meshes go in instanced batches:
 // opaque instances sorted by shape (order does not matter with the depth test), transparent ones
 // far to near in runs of one shape, alpha blended without depth writes. Colour, emission and the
 // unlit flag travel per instance, so one shape is one draw call whatever the materials. Then each
