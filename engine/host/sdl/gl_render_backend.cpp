@@ -57,39 +57,41 @@ float FogAmount() {
 }
 )";
 
+// Lit and fogged per vertex: the frame's cost is in its pixels, and a face's light varies little
+// across it (flat faces not at all). The fog's factor is linear in the distance, which is itself
+// interpolated, so passing it unclamped and clamping per pixel is exactly the per-pixel fog.
 const char* const kMeshVertex = R"(
 layout(location = 1) in vec3 aNormal;
 layout(location = 7) in vec4 aEmission;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFog;  // enabled (0 or 1), start, end
+out vec4 vLit;
+out float vFog;
 void main() {
   mat4 model = InstanceModel();
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vColor = aColor;
-  vEmission = aEmission;
+  vec3 colour = aColor.rgb;
+  if (aEmission.a < 0.5) {
+    // The inverse transpose by its cofactors: the same direction, without an inverse per vertex.
+    mat3 m = mat3(model);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 n = normalize(cofactors * aNormal) * sign(dot(m[0], cofactors[0]));
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    colour *= uAmbient + uLightColor * diffuse;
+  }
+  vLit = vec4(colour + aEmission.rgb, aColor.a);
   gl_Position = BendAndProject(model * vec4(aPosition, 1.0));
+  vFog = uFog.x < 0.5 ? 0.0 : (vDistance - uFog.y) / max(uFog.z - uFog.y, 0.0001);
 }
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+in vec4 vLit;
+in float vFog;
 uniform vec3 uFogColor;
 void main() {
-  vec3 colour = vColor.rgb;
-  if (vEmission.a < 0.5) {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    colour *= uAmbient + uLightColor * diffuse;
-  }
-  colour += vEmission.rgb;
-  colour = mix(colour, uFogColor, FogAmount());
-  fragColor = vec4(colour, vColor.a);
+  fragColor = vec4(mix(vLit.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), vLit.a);
 }
 )";
 
@@ -205,10 +207,7 @@ const char* GlRenderBackend::MeshVertexSource() {
   return source.c_str();
 }
 
-const char* GlRenderBackend::MeshFragmentSource() {
-  static const std::string source = std::string(kFogFragment) + kMeshFragment;
-  return source.c_str();
-}
+const char* GlRenderBackend::MeshFragmentSource() { return kMeshFragment; }
 
 GlRenderBackend::GlRenderBackend() = default;
 
@@ -228,7 +227,7 @@ GlRenderBackend::~GlRenderBackend() {
 bool GlRenderBackend::Init(std::string& error) {
   while (glGetError() != GL_NO_ERROR) {
   }
-  if (!meshProgram_.Build("mesh", {kInstanceVertex, kMeshVertex}, {kFogFragment, kMeshFragment}, error) ||
+  if (!meshProgram_.Build("mesh", {kInstanceVertex, kMeshVertex}, {kMeshFragment}, error) ||
       !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) ||
       !shadowProgram_.Build("shadow", {kInstanceVertex, kShadowVertex}, {kFogFragment, kShadowFragment},
                             error) ||
