@@ -428,16 +428,22 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
       sorted_.begin(), sorted_.end(), [](const MeshInstance* m) { return !m->material.transparent; }));
   // Mirrored transforms turn the winding, so they sort apart to draw in runs of their own.
   const auto mirrored = [](const MeshInstance* m) { return glm::determinant(glm::mat3(m->world)) < 0; };
+  // Near to far inside each batch, and the batches by their nearest (DrawOpaqueRuns): the depth test
+  // then rejects most hidden pixels before they are shaded.
+  const auto ahead = [&view](const MeshInstance* m) { return glm::dot(Vec3(m->world[3]) - view.position, view.forward); };
   std::sort(sorted_.begin(), sorted_.begin() + opaqueSorted,
-            [&mirrored](const MeshInstance* a, const MeshInstance* b) {
+            [&mirrored, &ahead](const MeshInstance* a, const MeshInstance* b) {
               if (a->primitive != b->primitive) return a->primitive < b->primitive;
               if (a->mesh != b->mesh) return a->mesh < b->mesh;
-              return mirrored(a) < mirrored(b);
+              const bool ma = mirrored(a), mb = mirrored(b);
+              if (ma != mb) return ma < mb;
+              return ahead(a) < ahead(b);
             });
 
   instances_.clear();
   order_.clear();
   mirrored_.clear();
+  ahead_.clear();
   shadows_.clear();
   size_t opaque = 0;
   for (const MeshInstance* inst : sorted_) {
@@ -453,6 +459,7 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
     instances_.push_back(d);
     order_.push_back(mesh);
     mirrored_.push_back(mirrored(inst) ? 1 : 0);
+    ahead_.push_back(ahead(inst));
     if (!m.transparent) ++opaque;
   }
   for (size_t i = 0; i < view.shadowCount && view.firstShadow + i < frame.shadows.size(); ++i)
@@ -477,7 +484,7 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   if (!instances_.empty())
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
                     instances_.data());
-  DrawRuns(0, opaque);
+  DrawOpaqueRuns(opaque);
   // Behind everything opaque, only where nothing was drawn; before anything that blends over it.
   if (view.drawSky) {
     DrawSky(frame, view);
@@ -517,6 +524,18 @@ void GlRenderBackend::PushShadow(const ShadowDisc& disc) {
   std::memcpy(d.model, &model[0][0], sizeof d.model);
   d.color[3] = kShadowAlpha;
   shadows_.push_back(d);
+}
+
+void GlRenderBackend::DrawOpaqueRuns(size_t count) {
+  runs_.clear();
+  for (size_t i = 0; i < count;) {
+    size_t j = i + 1;
+    while (j < count && order_[j] == order_[i] && mirrored_[j] == mirrored_[i]) ++j;
+    runs_.push_back({ahead_[i], i, j - i});  // its instances run near to far: the first is the nearest
+    i = j;
+  }
+  std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.ahead < b.ahead; });
+  for (const Run& r : runs_) DrawRuns(r.first, r.count);
 }
 
 void GlRenderBackend::DrawRuns(size_t first, size_t count) {
