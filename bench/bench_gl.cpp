@@ -1,7 +1,9 @@
 // GL frame costs at 1280x720 on the offscreen driver (Mesa's software renderer when there is no
-// GPU): a bare clear and swap, the demo's look (a lit box, a plane under fog, a sky) and a crowd of
-// 300 boxes. Each frame ends in glFinish so the time is the GPU's too, not just the queueing.
-// Scenes report their cost as a multiple of the bare frame (x_bare), which strips out the driver's
+// GPU): a bare clear and swap, the floor (every pixel shaded once by the scene's own lit, fogged
+// program: no frame of the game can cost less), the demo's look (a lit box, a plane under fog, a
+// sky), a crowd of 300 boxes, and a running frame of each level of the real game with the full
+// crowd out, drawn as the window draws it. Each frame ends in glFinish so the time is the GPU's too, not just the queueing.
+// Scenes report their cost as a multiple of the bare frame (x_bare) and of the floor (x_floor), which strips out the driver's
 // fixed swap cost and makes figures from different machines comparable. Heap allocations count
 // our own operator new only, inside the frame (the benchmark library's loop start allocates a
 // little); the driver allocates through malloc and is not ours to fix.
@@ -23,7 +25,13 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/sdl/gl_render_backend.h"
+#include "engine/host/sdl/gl_program.h"
 #include "engine/host/sdl/sdl_host.h"
+#include "game/common/estado_processo.h"
+#include "game/player/player_status.h"
+#include "game/run/cenario.h"
+#include "game/run/game_manager.h"
+#include "game/scene/game_scene.h"
 #include "tests/engine/host_sdl/offscreen_host.h"
 
 namespace {
@@ -33,8 +41,9 @@ constexpr int kHeight = 720;
 constexpr float kDt = 1.0f / 60;
 constexpr int kWarmFrames = 60;  // pools, instance buffers and the driver's caches at full size
 
-// Seconds per bare frame from the latest bare run in this process; 0 until one has run.
+// Seconds per bare and per floor frame from the latest such run in this process; 0 until one has run.
 double bareSeconds = 0;
+double floorSeconds = 0;
 
 std::filesystem::path DataDir() {
   static const std::filesystem::path dir = [] {
@@ -106,6 +115,98 @@ void BM_GlBareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GlBareFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor: one full-screen triangle through the mesh program, lit and half in fog, so every pixel
+// runs the scene's own fragment shader once. The instance attributes are constants (no arrays).
+struct FloorPass {
+  engine::GlProgram program;
+  GLuint vao = 0, buffer = 0;
+  bool Init(std::string& error) {
+    if (!program.Build("floor", engine::GlRenderBackend::MeshVertexSource(),
+                       engine::GlRenderBackend::MeshFragmentSource(), error))
+      return false;
+    // Position and normal interleaved, in clip space; the fog runs across the screen.
+    const float vertices[] = {-1, -1, 0.5f, 0, 0, -1, 3, -1, 0.5f, 0, 0, -1, -1, 3, 0.5f, 0, 0, -1};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+  }
+  void Draw() const {
+    glUseProgram(program.Id());
+    // Identity view and projection: the positions are in clip space already (w = 1).
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, identity);
+    glUniform3f(program.Uniform("uCameraPosition"), 0, 0, 0);
+    glUniform3f(program.Uniform("uCameraForward"), 0, 0, 1);
+    glUniform1f(program.Uniform("_CurveStrength"), 0);
+    glUniform1f(program.Uniform("_CurveStrengthHorizontal"), 0);
+    glUniform3f(program.Uniform("uLightDirection"), 0, -0.5f, 0.87f);
+    glUniform3f(program.Uniform("uLightColor"), 1, 1, 1);
+    glUniform3f(program.Uniform("uAmbient"), 0.4f, 0.4f, 0.4f);
+    glUniform3f(program.Uniform("uFogColor"), 0.8f, 0.8f, 0.9f);
+    glUniform3f(program.Uniform("uFog"), 1, 0.5f, 3);
+    glBindVertexArray(vao);
+    for (GLuint i = 0; i < 4; ++i) glVertexAttrib4f(2 + i, i == 0, i == 1, i == 2, i == 3);
+    glVertexAttrib4f(6, 0.3f, 0.6f, 0.2f, 1);
+    glVertexAttrib4f(7, 0, 0, 0, 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+  }
+  ~FloorPass() {
+    if (buffer) glDeleteBuffers(1, &buffer);
+    if (vao) glDeleteVertexArrays(1, &vao);
+  }
+};
+
+void FloorFrame(SDL_Window* window, const FloorPass& pass) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, kWidth, kHeight);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glClearColor(0.2f, 0.3f, 0.4f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  pass.Draw();
+  SDL_GL_SwapWindow(window);
+  glFinish();
+}
+
+void BM_GlFloorFrame(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  std::string error;
+  auto host = OpenHost("BenchGlEmpty", error);
+  SDL_Window* window = host ? SDL_GL_GetCurrentWindow() : nullptr;
+  FloorPass pass;
+  if (!window || !pass.Init(error)) {
+    state.SkipWithError(("no offscreen GL context or floor program: " +
+                         (error.empty() ? std::string(SDL_GetError()) : error))
+                            .c_str());
+    return;
+  }
+  const double bare = bareSeconds > 0 ? bareSeconds : 0;
+  for (int i = 0; i < kWarmFrames; ++i) FloorFrame(window, pass);
+  long long frames = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    FloorFrame(window, pass);
+    ++frames;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (frames > 0) floorSeconds = seconds / static_cast<double>(frames);
+  if (bare > 0) state.counters["x_bare"] = floorSeconds / bare;
+  state.counters["x_floor"] = 1;
+  state.counters["draw_calls"] = 1;
+}
+BENCHMARK(BM_GlFloorFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void RunScene(benchmark::State& state, const char* scene) {
   engine::Log::SetStderr(false);
   std::string error;
@@ -132,6 +233,7 @@ void RunScene(benchmark::State& state, const char* scene) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (frames > 0 && bare > 0) state.counters["x_bare"] = seconds / static_cast<double>(frames) / bare;
+  if (frames > 0 && floorSeconds > 0) state.counters["x_floor"] = seconds / static_cast<double>(frames) / floorSeconds;
   state.counters["draw_calls"] = host->Backend()->DrawCalls();
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
 }
@@ -141,6 +243,83 @@ BENCHMARK(BM_GlDemoScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GlCrowd300Boxes(benchmark::State& state) { RunScene(state, "BenchGlCrowd"); }
 BENCHMARK(BM_GlCrowd300Boxes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::string GameAssets() {
+  if (const char* env = std::getenv("PAWBOLT_ASSETS")) return env;
+  return PAWBOLT_BENCH_ASSETS;
+}
+
+// The full crowd: every segment's whole pool out, as at full difficulty (as bench_run sets it).
+void CallTheCrowd(game::GameManager& gm) {
+  gm.minQtdInimigos = gm.maxQtdInimigos;
+  for (const auto& ref : gm.cenariosInstanciados)
+    if (game::Cenario* c = ref.Get()) c->ReposicionarInimigos();
+}
+
+void StepFrames(engine::SdlHost& host, int n) {
+  for (int i = 0; i < n; ++i) {
+    host.Frame(kDt);
+    glFinish();
+  }
+}
+
+// A running frame of a level as the window draws it (the window's own frame: no offscreen copy
+// unless the backend makes one), the game's HUD over it.
+void BM_GlRunningFrame(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  const int level = static_cast<int>(state.range(0));
+  game::ReiniciarEstadoDoProcesso();
+  game::PedirPartidaDireta(level);
+  engine::HostOptions options;
+  options.dataDir = (DataDir() / ("level" + std::to_string(level))).string();
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  options.assetsDir = GameAssets();
+  options.scene = game::GameManager::kCenaJogo;
+  options.language = "en";
+  engine::WindowOptions window;
+  window.width = kWidth;
+  window.height = kHeight;
+  window.vsync = false;
+  auto host = std::make_unique<engine::SdlHost>(options, window);
+  std::string error;
+  bool noDisplay = false;
+  if (!host->Open(error, noDisplay) || !host->Start(error) || !host->Backend()) {
+    state.SkipWithError(("the windowed game did not start: " + error).c_str());
+    return;
+  }
+  StepFrames(*host, 2);
+  if (game::PlayerStatus* ps = game::PlayerStatus::GetInstance()) ps->hitpoints = 1'000'000;
+  StepFrames(*host, 300);
+  game::GameManager* gm = game::GameManager::GetInstance();
+  if (!gm || !gm->Inicializado() || gm->DeuGameOver()) {
+    state.SkipWithError("the run is not under way after the warm-up");
+    return;
+  }
+  CallTheCrowd(*gm);
+  StepFrames(*host, 120);
+  long long frames = 0, allocs = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const long long before = bench::allocations.load();
+    host->Frame(kDt);
+    glFinish();
+    allocs += bench::allocations.load() - before;
+    ++frames;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (frames > 0 && floorSeconds > 0) state.counters["x_floor"] = seconds / static_cast<double>(frames) / floorSeconds;
+  if (frames > 0 && bareSeconds > 0) state.counters["x_bare"] = seconds / static_cast<double>(frames) / bareSeconds;
+  state.counters["draw_calls"] = host->Backend()->DrawCalls();
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+  state.counters["running"] = gm->Inicializado() && !gm->DeuGameOver() ? 1 : 0;
+  state.SetLabel(gm->prefabCenario);
+}
+BENCHMARK(BM_GlRunningFrame)
+    ->DenseRange(1, 4)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -57,39 +57,41 @@ float FogAmount() {
 }
 )";
 
+// Lit and fogged per vertex: the frame's cost is in its pixels, and a face's light varies little
+// across it (flat faces not at all). The fog's factor is linear in the distance, which is itself
+// interpolated, so passing it unclamped and clamping per pixel is exactly the per-pixel fog.
 const char* const kMeshVertex = R"(
 layout(location = 1) in vec3 aNormal;
 layout(location = 7) in vec4 aEmission;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFog;  // enabled (0 or 1), start, end
+out vec4 vLit;
+out float vFog;
 void main() {
   mat4 model = InstanceModel();
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vColor = aColor;
-  vEmission = aEmission;
+  vec3 colour = aColor.rgb;
+  if (aEmission.a < 0.5) {
+    // The inverse transpose by its cofactors: the same direction, without an inverse per vertex.
+    mat3 m = mat3(model);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 n = normalize(cofactors * aNormal) * sign(dot(m[0], cofactors[0]));
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    colour *= uAmbient + uLightColor * diffuse;
+  }
+  vLit = vec4(colour + aEmission.rgb, aColor.a);
   gl_Position = BendAndProject(model * vec4(aPosition, 1.0));
+  vFog = uFog.x < 0.5 ? 0.0 : (vDistance - uFog.y) / max(uFog.z - uFog.y, 0.0001);
 }
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+in vec4 vLit;
+in float vFog;
 uniform vec3 uFogColor;
 void main() {
-  vec3 colour = vColor.rgb;
-  if (vEmission.a < 0.5) {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    colour *= uAmbient + uLightColor * diffuse;
-  }
-  colour += vEmission.rgb;
-  colour = mix(colour, uFogColor, FogAmount());
-  fragColor = vec4(colour, vColor.a);
+  fragColor = vec4(mix(vLit.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), vLit.a);
 }
 )";
 
@@ -147,27 +149,28 @@ constexpr float kShadowReach = 1.4f;
 constexpr float kShadowAlpha = 0.6f;
 constexpr float kShadowLift = 0.01f;  // above the lowest point, clear of the ground it stands on
 
+// One triangle that covers the screen at depth 1, so the depth test keeps it to the pixels the
+// opaque meshes left. The view ray is affine in screen position on one triangle, so it is unprojected
+// at the corners here and only normalised per pixel.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
-  // One triangle that covers the screen.
   vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  vNdc = p;
+  vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 void main() {
-  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-  float h = dir.y;
+  float h = normalize(vRay).y;
   vec3 colour = h >= 0.0 ? mix(uHorizon, uTop, h) : mix(uHorizon, uBottom, -h);
   fragColor = vec4(colour, 1.0);
 }
@@ -204,10 +207,7 @@ const char* GlRenderBackend::MeshVertexSource() {
   return source.c_str();
 }
 
-const char* GlRenderBackend::MeshFragmentSource() {
-  static const std::string source = std::string(kFogFragment) + kMeshFragment;
-  return source.c_str();
-}
+const char* GlRenderBackend::MeshFragmentSource() { return kMeshFragment; }
 
 GlRenderBackend::GlRenderBackend() = default;
 
@@ -227,7 +227,7 @@ GlRenderBackend::~GlRenderBackend() {
 bool GlRenderBackend::Init(std::string& error) {
   while (glGetError() != GL_NO_ERROR) {
   }
-  if (!meshProgram_.Build("mesh", {kInstanceVertex, kMeshVertex}, {kFogFragment, kMeshFragment}, error) ||
+  if (!meshProgram_.Build("mesh", {kInstanceVertex, kMeshVertex}, {kMeshFragment}, error) ||
       !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) ||
       !shadowProgram_.Build("shadow", {kInstanceVertex, kShadowVertex}, {kFogFragment, kShadowFragment},
                             error) ||
@@ -397,9 +397,11 @@ void GlRenderBackend::SetFrameUniforms(const GlProgram& p, const RenderFrame& fr
 }
 
 void GlRenderBackend::DrawSky(const RenderFrame& frame, const CameraView& view) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_.Id());
   const Mat4 inverse = glm::inverse(view.viewProjection);
   glUniformMatrix4fv(skyProgram_.Uniform("uInverseViewProjection"), 1, GL_FALSE, &inverse[0][0]);
@@ -412,9 +414,7 @@ void GlRenderBackend::DrawSky(const RenderFrame& frame, const CameraView& view) 
 }
 
 void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& view) {
-  if (view.drawSky) {
-    DrawSky(frame, view);
-  } else {
+  if (!view.drawSky) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
@@ -428,16 +428,22 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
       sorted_.begin(), sorted_.end(), [](const MeshInstance* m) { return !m->material.transparent; }));
   // Mirrored transforms turn the winding, so they sort apart to draw in runs of their own.
   const auto mirrored = [](const MeshInstance* m) { return glm::determinant(glm::mat3(m->world)) < 0; };
+  // Near to far inside each batch, and the batches by their nearest (DrawOpaqueRuns): the depth test
+  // then rejects most hidden pixels before they are shaded.
+  const auto ahead = [&view](const MeshInstance* m) { return glm::dot(Vec3(m->world[3]) - view.position, view.forward); };
   std::sort(sorted_.begin(), sorted_.begin() + opaqueSorted,
-            [&mirrored](const MeshInstance* a, const MeshInstance* b) {
+            [&mirrored, &ahead](const MeshInstance* a, const MeshInstance* b) {
               if (a->primitive != b->primitive) return a->primitive < b->primitive;
               if (a->mesh != b->mesh) return a->mesh < b->mesh;
-              return mirrored(a) < mirrored(b);
+              const bool ma = mirrored(a), mb = mirrored(b);
+              if (ma != mb) return ma < mb;
+              return ahead(a) < ahead(b);
             });
 
   instances_.clear();
   order_.clear();
   mirrored_.clear();
+  ahead_.clear();
   shadows_.clear();
   size_t opaque = 0;
   for (const MeshInstance* inst : sorted_) {
@@ -453,6 +459,7 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
     instances_.push_back(d);
     order_.push_back(mesh);
     mirrored_.push_back(mirrored(inst) ? 1 : 0);
+    ahead_.push_back(ahead(inst));
     if (!m.transparent) ++opaque;
   }
   for (size_t i = 0; i < view.shadowCount && view.firstShadow + i < frame.shadows.size(); ++i)
@@ -477,7 +484,13 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   if (!instances_.empty())
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
                     instances_.data());
-  DrawRuns(0, opaque);
+  DrawOpaqueRuns(opaque);
+  // Behind everything opaque, only where nothing was drawn; before anything that blends over it.
+  if (view.drawSky) {
+    DrawSky(frame, view);
+    glUseProgram(meshProgram_.Id());
+    glDepthMask(GL_TRUE);
+  }
   if (!shadows_.empty()) {
     // On the opaque ground, under anything transparent; pulled forward a little against the ground.
     SetFrameUniforms(shadowProgram_, frame, view);
@@ -511,6 +524,18 @@ void GlRenderBackend::PushShadow(const ShadowDisc& disc) {
   std::memcpy(d.model, &model[0][0], sizeof d.model);
   d.color[3] = kShadowAlpha;
   shadows_.push_back(d);
+}
+
+void GlRenderBackend::DrawOpaqueRuns(size_t count) {
+  runs_.clear();
+  for (size_t i = 0; i < count;) {
+    size_t j = i + 1;
+    while (j < count && order_[j] == order_[i] && mirrored_[j] == mirrored_[i]) ++j;
+    runs_.push_back({ahead_[i], i, j - i});  // its instances run near to far: the first is the nearest
+    i = j;
+  }
+  std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.ahead < b.ahead; });
+  for (const Run& r : runs_) DrawRuns(r.first, r.count);
 }
 
 void GlRenderBackend::DrawRuns(size_t first, size_t count) {

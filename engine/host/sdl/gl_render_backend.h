@@ -4,8 +4,9 @@
 // always reads the last frame, with or without a window.
 //
 // Per camera, lowest depth first: the first one draws the sky (a gradient on the view direction's
-// height, one full-screen triangle), later ones only clear depth. Meshes go in instanced batches:
-// opaque instances sorted by shape (order does not matter with the depth test), transparent ones
+// height, one full-screen triangle at depth 1 after the opaque meshes, so it shades only the pixels
+// they left), later ones only clear depth. Meshes go in instanced batches:
+// opaque instances by shape, near to far in each and the batches by their nearest, transparent ones
 // far to near in runs of one shape, alpha blended without depth writes. Colour, emission and the
 // unlit flag travel per instance, so one shape is one draw call whatever the materials. Then each
 // emitter's particles as camera-facing quads, each a soft round sprite whose size on screen is held
@@ -87,6 +88,7 @@ class GlRenderBackend final : public RenderBackend {
   void DrawCamera(const RenderFrame& frame, const CameraView& view);
   void DrawSky(const RenderFrame& frame, const CameraView& view);
   void DrawRuns(size_t first, size_t count);  // runs of one mesh inside order_
+  void DrawOpaqueRuns(size_t count);          // the first count entries, the nearest runs first
   void DrawParticles(const RenderFrame& frame, const CameraView& view);
   void SetFrameUniforms(const GlProgram& program, const RenderFrame& frame, const CameraView& view);
   void PushShadow(const ShadowDisc& disc);
@@ -114,6 +116,12 @@ class GlRenderBackend final : public RenderBackend {
   std::vector<InstanceData> instances_;
   std::vector<const GpuMesh*> order_;  // the mesh of each entry of instances_
   std::vector<char> mirrored_;         // per entry of instances_: its transform turns the winding
+  std::vector<float> ahead_;           // per mesh entry of instances_: its origin's distance ahead
+  struct Run {
+    float ahead;  // of its nearest instance
+    size_t first, count;
+  };
+  std::vector<Run> runs_;
   std::vector<InstanceData> shadows_;
   std::vector<const MeshInstance*> sorted_;
   int drawCalls_ = 0;
