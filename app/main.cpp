@@ -40,7 +40,7 @@ struct GameFlags {
   bool play = false;
   bool autoplay = false;
   float autoplaySeconds = 0;  // 0: until the game over
-  int level = 0;  // 0: the last level played
+  int level = 0;              // 0: the last level played
   game::PoliticaAnuncios ads = game::PoliticaAnuncios::SDK;
 };
 

@@ -2,11 +2,11 @@
 // GPU): a bare clear and swap, the floor (every pixel shaded once by the scene's own lit, fogged
 // program: no frame of the game can cost less), the demo's look (a lit box, a plane under fog, a
 // sky), a crowd of 300 boxes, and a running frame of each level of the real game with the full
-// crowd out, drawn as the window draws it. Each frame ends in glFinish so the time is the GPU's too, not just the queueing.
-// Scenes report their cost as a multiple of the bare frame (x_bare) and of the floor (x_floor), which strips out the driver's
-// fixed swap cost and makes figures from different machines comparable. Heap allocations count
-// our own operator new only, inside the frame (the benchmark library's loop start allocates a
-// little); the driver allocates through malloc and is not ours to fix.
+// crowd out, drawn as the window draws it. Each frame ends in glFinish so the time is the GPU's too, not just
+// the queueing. Scenes report their cost as a multiple of the bare frame (x_bare) and of the floor (x_floor),
+// which strips out the driver's fixed swap cost and makes figures from different machines comparable. Heap
+// allocations count our own operator new only, inside the frame (the benchmark library's loop start allocates
+// a little); the driver allocates through malloc and is not ours to fix.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -24,8 +24,8 @@
 #include "alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/host/sdl/gl_render_backend.h"
 #include "engine/host/sdl/gl_program.h"
+#include "engine/host/sdl/gl_render_backend.h"
 #include "engine/host/sdl/sdl_host.h"
 #include "game/common/estado_processo.h"
 #include "game/player/player_status.h"
@@ -134,7 +134,8 @@ struct FloorPass {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     return true;
   }
@@ -186,9 +187,9 @@ void BM_GlFloorFrame(benchmark::State& state) {
   SDL_Window* window = host ? SDL_GL_GetCurrentWindow() : nullptr;
   FloorPass pass;
   if (!window || !pass.Init(error)) {
-    state.SkipWithError(("no offscreen GL context or floor program: " +
-                         (error.empty() ? std::string(SDL_GetError()) : error))
-                            .c_str());
+    state.SkipWithError(
+        ("no offscreen GL context or floor program: " + (error.empty() ? std::string(SDL_GetError()) : error))
+            .c_str());
     return;
   }
   const double bare = bareSeconds > 0 ? bareSeconds : 0;
@@ -233,7 +234,8 @@ void RunScene(benchmark::State& state, const char* scene) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (frames > 0 && bare > 0) state.counters["x_bare"] = seconds / static_cast<double>(frames) / bare;
-  if (frames > 0 && floorSeconds > 0) state.counters["x_floor"] = seconds / static_cast<double>(frames) / floorSeconds;
+  if (frames > 0 && floorSeconds > 0)
+    state.counters["x_floor"] = seconds / static_cast<double>(frames) / floorSeconds;
   state.counters["draw_calls"] = host->Backend()->DrawCalls();
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
 }
@@ -308,8 +310,10 @@ void BM_GlRunningFrame(benchmark::State& state) {
     ++frames;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (frames > 0 && floorSeconds > 0) state.counters["x_floor"] = seconds / static_cast<double>(frames) / floorSeconds;
-  if (frames > 0 && bareSeconds > 0) state.counters["x_bare"] = seconds / static_cast<double>(frames) / bareSeconds;
+  if (frames > 0 && floorSeconds > 0)
+    state.counters["x_floor"] = seconds / static_cast<double>(frames) / floorSeconds;
+  if (frames > 0 && bareSeconds > 0)
+    state.counters["x_bare"] = seconds / static_cast<double>(frames) / bareSeconds;
   state.counters["draw_calls"] = host->Backend()->DrawCalls();
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
   state.counters["running"] = gm->Inicializado() && !gm->DeuGameOver() ? 1 : 0;

@@ -125,7 +125,8 @@ bool Device::OpenUrlOrCopy(std::string_view url, std::string_view text) {
   if (!AcceptUrl(url)) return false;
   if (backend_->OpenUrl(std::string(url))) return true;
   SetClipboardText(text);
-  Log::Line(Concat("device: no browser could open \"", Printable(url), "\"; the text is on the clipboard instead"));
+  Log::Line(
+      Concat("device: no browser could open \"", Printable(url), "\"; the text is on the clipboard instead"));
   return false;
 }
 

@@ -59,9 +59,10 @@ void PilotoAutomatico::OnDestroy() {
 std::string PilotoAutomatico::Resumo() const {
   const double segundos = std::chrono::duration<double>(fim_ - inicio_).count();
   const long long porSegundo = segundos > 0 ? std::llround(static_cast<double>(quadros_) / segundos) : 0;
-  return engine::Concat("autoplay: ", distancia_, " m, ", moedas_, " coins, ", itens_, " items, ",
-                        capturado_ ? engine::Concat("caught at ", distancia_, " m") : std::string("not caught"),
-                        ", ", porSegundo, " frames/s");
+  return engine::Concat(
+      "autoplay: ", distancia_, " m, ", moedas_, " coins, ", itens_, " items, ",
+      capturado_ ? engine::Concat("caught at ", distancia_, " m") : std::string("not caught"), ", ",
+      porSegundo, " frames/s");
 }
 
 void PilotoAutomatico::Segurar(engine::Key tecla, bool& segurada, bool querSegurar) {
@@ -103,7 +104,8 @@ void PilotoAutomatico::ContarItem() {
   }
 }
 
-float PilotoAutomatico::EscolherFaixa(float xAnimal, float zAnimal, float velocidade, bool kidsPerigosos) const {
+float PilotoAutomatico::EscolherFaixa(float xAnimal, float zAnimal, float velocidade,
+                                      bool kidsPerigosos) const {
   const GameManager& gm = *GameManager::GetInstance();
   const float L = gm.limiteHorizontal.x, H = gm.limiteHorizontal.y;
   float custo[kFaixasPiloto];
@@ -131,7 +133,8 @@ float PilotoAutomatico::EscolherFaixa(float xAnimal, float zAnimal, float veloci
           for (int i = 0; i < kFaixasPiloto; ++i) {
             const float passo = std::clamp(faixa[i] - xAnimal, -frente, frente);
             const float folga = std::fabs(xAnimal + passo - p.x) - frente / 3;
-            if (folga < larguraPerigo) custo[i] += kPesoKidPiloto * perto * (larguraPerigo - folga) / larguraPerigo;
+            if (folga < larguraPerigo)
+              custo[i] += kPesoKidPiloto * perto * (larguraPerigo - folga) / larguraPerigo;
           }
         }
   }

@@ -40,13 +40,13 @@ class PilotoAutomatico final : public engine::Component {
   static PilotoAutomatico* GetInstance() { return instance_; }
 
   // fields
-  float alcanceVisao = 50;       // metres ahead it looks (the fog hides what lies beyond)
-  float larguraPerigo = 1.3f;    // a kid closer sideways than this is in the way
-  float larguraColeta = 0.6f;    // a pickup closer sideways than this is taken
-  float tempoReacao = 0.3f;      // seconds before meeting a kid from which it is dodged
-  float distanciaPulo = 0.45f;   // jump a kid in the way this many seconds before meeting it
-  float folgaDirecao = 0.12f;    // no key while the animal is this close to its lane
-  bool relatarNoLog = true;      // the summary line goes to the log (the headless runner prints it)
+  float alcanceVisao = 50;      // metres ahead it looks (the fog hides what lies beyond)
+  float larguraPerigo = 1.3f;   // a kid closer sideways than this is in the way
+  float larguraColeta = 0.6f;   // a pickup closer sideways than this is taken
+  float tempoReacao = 0.3f;     // seconds before meeting a kid from which it is dodged
+  float distanciaPulo = 0.45f;  // jump a kid in the way this many seconds before meeting it
+  float folgaDirecao = 0.12f;   // no key while the animal is this close to its lane
+  bool relatarNoLog = true;     // the summary line goes to the log (the headless runner prints it)
 
   // hooks
   void Awake() override;

@@ -28,7 +28,8 @@ void PopupEntregaItem::Mostrar(TipoAnimal tipo, int quantidade) {
 void PopupEntregaItem::Mostrar(int quantidade) { MostrarComIcone(kIconeMoedas, quantidade); }
 
 void PopupEntregaItem::MostrarComIcone(int indice, int quantidade) {
-  if (indice < 0 || indice >= static_cast<int>(listaIcones.size()) || !listaIcones[static_cast<size_t>(indice)]) {
+  if (indice < 0 || indice >= static_cast<int>(listaIcones.size()) ||
+      !listaIcones[static_cast<size_t>(indice)]) {
     engine::Log::Line(engine::Concat("PopupEntregaItem: no icon ", indice, "; shown without one"));
   } else if (engine::Image* destino = icone.Get()) {
     const engine::Image& origem = *listaIcones[static_cast<size_t>(indice)];

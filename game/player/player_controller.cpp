@@ -294,10 +294,11 @@ ENGINE_REGISTER_COMPONENT(PlayerController, [](engine::FieldTable<PlayerControll
 
 namespace {
 [[maybe_unused]] const bool reinicioPlayerController = (RegistrarReinicioDoProcesso([] {
-                                          PlayerController::tipoInput = TipoInput::JOYSTICK_VIRTUAL;
-                                          PlayerController::instance = nullptr;
-                                        }),
-                                        true);
+                                                          PlayerController::tipoInput =
+                                                              TipoInput::JOYSTICK_VIRTUAL;
+                                                          PlayerController::instance = nullptr;
+                                                        }),
+                                                        true);
 }  // namespace
 
 }  // namespace game

@@ -22,13 +22,13 @@
 namespace game {
 namespace {
 
-constexpr float kPulsoHud = 0.25f;           // seconds a run's counter grows after going up
-constexpr float kEscalaPulsoHud = 0.22f;     // how much it grows
+constexpr float kPulsoHud = 0.25f;            // seconds a run's counter grows after going up
+constexpr float kEscalaPulsoHud = 0.22f;      // how much it grows
 constexpr float kEscalaBotaoApertado = 0.9f;  // a held on-screen button shrinks under the thumb
-constexpr float kTremorAlertaHud = 14;       // canvas units the stamina bar shakes at the start
-constexpr float kVelTremorAlertaHud = 55;    // radians per second
-constexpr float kPiscarAlertaHud = 10;       // flashes per second
-constexpr float kCrescerMarcaHud = 0.7f;     // the cost mark grows this much at the start
+constexpr float kTremorAlertaHud = 14;        // canvas units the stamina bar shakes at the start
+constexpr float kVelTremorAlertaHud = 55;     // radians per second
+constexpr float kPiscarAlertaHud = 10;        // flashes per second
+constexpr float kCrescerMarcaHud = 0.7f;      // the cost mark grows this much at the start
 
 void MostrarHud(engine::Node* node, bool visivel) {
   if (node && node->ActiveSelf() != visivel) node->SetActive(visivel);
@@ -94,9 +94,11 @@ void HUD::TomarReferencias() {
   if (!ps) ps = PlayerStatus::GetInstance();
   if (posicoesGuardadas_) return;
   posicoesGuardadas_ = true;
-  if (const engine::RectTransform* r = RectHud(painelEstamina.Get())) posicaoPainelEstamina_ = r->anchoredPosition;
+  if (const engine::RectTransform* r = RectHud(painelEstamina.Get()))
+    posicaoPainelEstamina_ = r->anchoredPosition;
   if (const engine::RectTransform* r = RectHud(fundoHeroi.Get())) posicaoFundoHeroi_ = r->anchoredPosition;
-  if (const engine::RectTransform* r = RectHud(fundoPimenta.Get())) posicaoFundoPimenta_ = r->anchoredPosition;
+  if (const engine::RectTransform* r = RectHud(fundoPimenta.Get()))
+    posicaoFundoPimenta_ = r->anchoredPosition;
   if (const engine::Image* aro = aroBtPular.Get()) corAroBtPular_ = aro->color;
 }
 
@@ -206,7 +208,8 @@ void HUD::AtualizarBarrasEfeitos() {
       barra->SetFillAmount(inicial > 0 ? g->ObterTempoRestanteNoAr() / inicial : 0);
     }
   if (engine::RectTransform* r = RectHud(fundoPimenta.Get()))
-    r->anchoredPosition = VisivelHud(fundoHeroi.Get()) || !fundoHeroi ? posicaoFundoPimenta_ : posicaoFundoHeroi_;
+    r->anchoredPosition =
+        VisivelHud(fundoHeroi.Get()) || !fundoHeroi ? posicaoFundoPimenta_ : posicaoFundoHeroi_;
 }
 
 void HUD::AvisarPuloSemEstamina() {
@@ -254,8 +257,8 @@ void HUD::AtualizarEstamina() {
 // ---- the animated counters -----------------------------------------------------------------------
 
 void HUD::AtualizarMoedas(int vl) {
-  AtualizarContador({lbMoedas.Get(), lbMoedasValorInt, moedasInicialAnim, alfaAnimQtdMoedas, alvoMoedasAvisado_,
-                     "Novo valor nas moedas!"},
+  AtualizarContador({lbMoedas.Get(), lbMoedasValorInt, moedasInicialAnim, alfaAnimQtdMoedas,
+                     alvoMoedasAvisado_, "Novo valor nas moedas!"},
                     vl);
 }
 

@@ -91,7 +91,7 @@ class HUD : public engine::Component {
   engine::Ref<engine::Image> alertaEstamina;
   engine::Ref<engine::Node> marcaCustoPulo;
   engine::Ref<engine::Image> aroBtPular;  // the jump button's ring flashes with the bar, may be absent
-  float duracaoAlertaEstamina = 0.7f;  // seconds
+  float duracaoAlertaEstamina = 0.7f;     // seconds
   engine::Color corEstamina{0.31f, 0.76f, 0.97f, 1};       // a jump can be paid
   engine::Color corEstaminaBaixa{1.0f, 0.68f, 0.22f, 1};   // it cannot
   engine::Color corEstaminaRecusa{1.0f, 0.23f, 0.19f, 1};  // the flash of a refused jump

@@ -113,12 +113,14 @@ void TelaGameOver::Abrir() {
   if (novoRecorde_) {
     MostrarNo(lbNovoRecorde.Get(), true);
     TextoGameOver(lbNovoRecordeEstrelas, TextoDe(ChaveTextos::NOVO_RECORDE) + "\n" +
-                                             std::to_string(pi->ObterDistanciaMaximaDoNivel(idCenario)) + " m");
+                                             std::to_string(pi->ObterDistanciaMaximaDoNivel(idCenario)) +
+                                             " m");
     StartRoutine(MostrarEstrelas(estrelasAntes_, estrelasGanhas_));
   }
 
   PreencherLabels();
-  if (SocialHelper* s = SocialHelper::GetInstance()) s->ReportarFimDaCorrida(*pi, tipo, idCenario, distancia_);
+  if (SocialHelper* s = SocialHelper::GetInstance())
+    s->ReportarFimDaCorrida(*pi, tipo, idCenario, distancia_);
   SaveGameManager::Salvar(pi);
 
   if (ads && ads->TemRewarded(TipoAnuncioRewarded::DOBRAR_MOEDAS) && moedasGanhas >= ads->qtdMinDobrarMoedas)
@@ -144,10 +146,13 @@ ResultadoBanco TelaGameOver::BancarCorrida(PlayerInfo& pi, const CorridaTerminad
 void TelaGameOver::PreencherLabels() {
   const PlayerInfo* pi = PlayerInfo::GetInstance();
   const int recorde = pi ? pi->ObterDistanciaMaximaDoNivel(GameManager::idCenarioSelecionado) : 0;
-  TextoGameOver(lbMoedasGanhas, TextoDe(ChaveTextos::MOEDAS_COLETADAS) + ": " + std::to_string(moedasColetadas));
+  TextoGameOver(lbMoedasGanhas,
+                TextoDe(ChaveTextos::MOEDAS_COLETADAS) + ": " + std::to_string(moedasColetadas));
   TextoGameOver(lbBonusMoedas, TextoDe(ChaveTextos::MOEDAS_GANHAS) + ": " + std::to_string(moedasGanhas));
-  TextoGameOver(lbDistanciaCorrida, TextoDe(ChaveTextos::DISTANCIA) + ": " + std::to_string(distancia_) + " m");
-  TextoGameOver(lbDistanciaRecorde, TextoDe(ChaveTextos::MELHOR_DISTANCIA) + ": " + std::to_string(recorde) + " m");
+  TextoGameOver(lbDistanciaCorrida,
+                TextoDe(ChaveTextos::DISTANCIA) + ": " + std::to_string(distancia_) + " m");
+  TextoGameOver(lbDistanciaRecorde,
+                TextoDe(ChaveTextos::MELHOR_DISTANCIA) + ": " + std::to_string(recorde) + " m");
   TextoGameOver(lbMoedasTotais,
                 TextoDe(ChaveTextos::MOEDAS_TOTAIS) + ": " + std::to_string(moedasGanhas + moedasColetadas));
 }
@@ -237,10 +242,11 @@ void TelaGameOver::DobrarMoedas() {
   SaveGameManager::Salvar(pi);
   if (PopupEntregaItem* popup = PopupEntregaItem::GetInstance()) popup->Mostrar(total);
   TextoGameOver(lbMoedasTotais, TextoDe(ChaveTextos::MOEDAS_TOTAIS) + ": " + std::to_string(2 * total));
-  TextoGameOver(lbMoedasGanhas, TextoDe(ChaveTextos::MOEDAS_COLETADAS) + ": " + std::to_string(moedasColetadas) +
-                                    " + " + std::to_string(moedasColetadas));
-  TextoGameOver(lbBonusMoedas, TextoDe(ChaveTextos::MOEDAS_GANHAS) + ": " + std::to_string(moedasGanhas) + " + " +
-                                   std::to_string(moedasGanhas));
+  TextoGameOver(lbMoedasGanhas, TextoDe(ChaveTextos::MOEDAS_COLETADAS) + ": " +
+                                    std::to_string(moedasColetadas) + " + " +
+                                    std::to_string(moedasColetadas));
+  TextoGameOver(lbBonusMoedas, TextoDe(ChaveTextos::MOEDAS_GANHAS) + ": " + std::to_string(moedasGanhas) +
+                                   " + " + std::to_string(moedasGanhas));
 }
 
 std::string TelaGameOver::EnderecoCompartilhar(const std::string& texto) const {

@@ -17,8 +17,8 @@ struct SaidaAutoplay {
 };
 
 SaidaAutoplay RodarAutoplay(const testsupport::TempDir& dir, const std::string& args) {
-  const std::string linha = std::string(PAWBOLT_BINARY) + " " + args + " >" + dir.File("out.txt") + " 2>" +
-                            dir.File("err.txt");
+  const std::string linha =
+      std::string(PAWBOLT_BINARY) + " " + args + " >" + dir.File("out.txt") + " 2>" + dir.File("err.txt");
   const int status = std::system(linha.c_str());
   SaidaAutoplay s;
   s.codigo = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -37,8 +37,9 @@ int DistanciaParado(int semente) {
   testsupport::TempDir dir;
   testsupport::WriteFile(dir.File("s.txt"),
                          "until GameManager.gameOver == true 600\nget GameManager.distanciaCorrida\n");
-  const SaidaAutoplay s = RodarAutoplay(dir, "--headless --play --seed " + std::to_string(semente) + " --data-dir " +
-                                 dir.File("d") + " --script " + dir.File("s.txt"));
+  const SaidaAutoplay s =
+      RodarAutoplay(dir, "--headless --play --seed " + std::to_string(semente) + " --data-dir " +
+                             dir.File("d") + " --script " + dir.File("s.txt"));
   const std::string ultima = s.out.substr(s.out.rfind("{\"ok\":true,\"value\":"));
   return static_cast<int>(std::stod(ultima.substr(19)));
 }
@@ -47,8 +48,8 @@ TEST(Autoplay, PlaysFartherThanAnIdleAnimalAndPrintsOneLine) {
   for (int semente : {5, 7}) {
     SCOPED_TRACE(semente);
     testsupport::TempDir dir;
-    const SaidaAutoplay s = RodarAutoplay(dir, "--headless --autoplay=600 --seed " + std::to_string(semente) +
-                                   " --data-dir " + dir.File("d"));
+    const SaidaAutoplay s = RodarAutoplay(
+        dir, "--headless --autoplay=600 --seed " + std::to_string(semente) + " --data-dir " + dir.File("d"));
     ASSERT_EQ(s.codigo, 0) << s.err;
     std::smatch m;
     ASSERT_TRUE(std::regex_match(s.out, m, kSaidaSoDoResumo)) << s.out;
@@ -66,8 +67,8 @@ TEST(Autoplay, PlaysFartherThanAnIdleAnimalAndPrintsOneLine) {
 TEST(Autoplay, UnderAScriptTheLineGoesToTheLog) {
   testsupport::TempDir dir;
   testsupport::WriteFile(dir.File("s.txt"), "seconds 12\nget GameManager.fase\n");
-  const SaidaAutoplay s =
-      RodarAutoplay(dir, "--headless --autoplay --seed 3 --data-dir " + dir.File("d") + " --script " + dir.File("s.txt"));
+  const SaidaAutoplay s = RodarAutoplay(
+      dir, "--headless --autoplay --seed 3 --data-dir " + dir.File("d") + " --script " + dir.File("s.txt"));
   ASSERT_EQ(s.codigo, 0) << s.err;
   EXPECT_EQ(s.out, "{\"ok\":true,\"frames\":720}\n{\"ok\":true,\"value\":2}\n");
   std::smatch m;

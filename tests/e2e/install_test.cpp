@@ -41,9 +41,9 @@ class Instalacao : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     stage_ = new testsupport::TempDir;
-    const SaidaInstalado install = RodarEm(*stage_, "/", std::string("DESTDIR=") + stage_->Path() + " " +
-                                                            PAWBOLT_CMAKE + " --install " + PAWBOLT_BUILD_DIR +
-                                                            " --prefix " + kPrefixo);
+    const SaidaInstalado install = RodarEm(*stage_, "/",
+                                           std::string("DESTDIR=") + stage_->Path() + " " + PAWBOLT_CMAKE +
+                                               " --install " + PAWBOLT_BUILD_DIR + " --prefix " + kPrefixo);
     installExit_ = install.exitCode;
     installLog_ = install.out + install.err;
   }
@@ -98,7 +98,8 @@ TEST_F(Instalacao, TheInstalledGameFindsItsAssetsUnderThePrefix) {
   std::filesystem::create_directories(longe);
   const std::string script = dir.File("script.txt");
   testsupport::WriteFile(script, "frames 3\nget GameManager.fase\n");
-  const std::string rodar = Raiz() + "/bin/pawbolt --headless --data-dir " + dir.File("dados") + " --script " + script;
+  const std::string rodar =
+      Raiz() + "/bin/pawbolt --headless --data-dir " + dir.File("dados") + " --script " + script;
 
   const SaidaInstalado instalado = RodarEm(dir, longe, rodar);
   EXPECT_EQ(instalado.exitCode, 0) << instalado.err;
@@ -115,7 +116,8 @@ TEST_F(Instalacao, TheInstalledGameFindsItsAssetsUnderThePrefix) {
   EXPECT_NE(semCopia.out.find("\"value\":0"), std::string::npos) << semCopia.out << semCopia.err;
 
   // --assets still wins over the installed copy.
-  const SaidaInstalado escolhido = RodarEm(dir, longe, rodar + " --assets " + Raiz() + "/share/pawbolt/assets/");
+  const SaidaInstalado escolhido =
+      RodarEm(dir, longe, rodar + " --assets " + Raiz() + "/share/pawbolt/assets/");
   EXPECT_NE(escolhido.err.find("assets " + Raiz() + "/share/pawbolt/assets/\n"), std::string::npos)
       << escolhido.err;
 }

@@ -217,7 +217,8 @@ std::vector<uint8_t> Png(const std::vector<uint8_t>& rgba, int lado) {
   for (int y = 0; y < lado; ++y) {
     const uint8_t* r = &rgba[y * linha];
     filtrado.push_back(1);
-    for (size_t i = 0; i < linha; ++i) filtrado.push_back(static_cast<uint8_t>(r[i] - (i >= 4 ? r[i - 4] : 0)));
+    for (size_t i = 0; i < linha; ++i)
+      filtrado.push_back(static_cast<uint8_t>(r[i] - (i >= 4 ? r[i - 4] : 0)));
   }
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> ihdr;

@@ -430,7 +430,9 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   const auto mirrored = [](const MeshInstance* m) { return glm::determinant(glm::mat3(m->world)) < 0; };
   // Near to far inside each batch, and the batches by their nearest (DrawOpaqueRuns): the depth test
   // then rejects most hidden pixels before they are shaded.
-  const auto ahead = [&view](const MeshInstance* m) { return glm::dot(Vec3(m->world[3]) - view.position, view.forward); };
+  const auto ahead = [&view](const MeshInstance* m) {
+    return glm::dot(Vec3(m->world[3]) - view.position, view.forward);
+  };
   std::sort(sorted_.begin(), sorted_.begin() + opaqueSorted,
             [&mirrored, &ahead](const MeshInstance* a, const MeshInstance* b) {
               if (a->primitive != b->primitive) return a->primitive < b->primitive;

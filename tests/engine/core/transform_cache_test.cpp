@@ -84,13 +84,34 @@ struct Caso {
 
 TEST(TransformCache, DescendantsFollowEveryChange) {
   const std::vector<Caso> casos = {
-      {"the root moves", [](Arvore& a) { a.raiz->SetLocalPosition({7, -1, 4}); }},
-      {"the root moves in world space", [](Arvore& a) { a.raiz->SetPosition({0, 0, 50}); }},
-      {"a middle node turns", [](Arvore& a) { a.braco->SetLocalEuler({10, 80, -5}); }},
-      {"a middle node turns in world space", [](Arvore& a) { a.braco->SetRotation(engine::QuatFromEuler({0, 0, 45})); }},
-      {"a middle node looks somewhere", [](Arvore& a) { a.braco->LookAt({3, 3, -3}); }},
-      {"a middle node scales", [](Arvore& a) { a.mao->SetLocalScale({2, 1, 4}); }},
-      {"a node translates", [](Arvore& a) { a.mao->Translate({0, 5, 0}); }},
+      {"the root moves",
+       [](Arvore& a) {
+         a.raiz->SetLocalPosition({7, -1, 4});
+       }},
+      {"the root moves in world space",
+       [](Arvore& a) {
+         a.raiz->SetPosition({0, 0, 50});
+       }},
+      {"a middle node turns",
+       [](Arvore& a) {
+         a.braco->SetLocalEuler({10, 80, -5});
+       }},
+      {"a middle node turns in world space",
+       [](Arvore& a) {
+         a.braco->SetRotation(engine::QuatFromEuler({0, 0, 45}));
+       }},
+      {"a middle node looks somewhere",
+       [](Arvore& a) {
+         a.braco->LookAt({3, 3, -3});
+       }},
+      {"a middle node scales",
+       [](Arvore& a) {
+         a.mao->SetLocalScale({2, 1, 4});
+       }},
+      {"a node translates",
+       [](Arvore& a) {
+         a.mao->Translate({0, 5, 0});
+       }},
       {"a branch is reparented, keeping its place", [](Arvore& a) { a.mao->SetParent(a.outra); }},
       {"a branch is reparented, keeping its locals", [](Arvore& a) { a.mao->SetParent(a.outra, false); }},
       {"a branch becomes a root", [](Arvore& a) { a.mao->SetParent(nullptr, false); }},

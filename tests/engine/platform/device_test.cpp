@@ -122,7 +122,8 @@ TEST_F(DeviceTest, OpensOnlyWebAddresses) {
       EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
     }
   }
-  EXPECT_EQ(backend.urls, (std::vector<std::string>{"https://pawbolt.example/loja?x=1", "HTTPS://pawbolt.example"}));
+  EXPECT_EQ(backend.urls,
+            (std::vector<std::string>{"https://pawbolt.example/loja?x=1", "HTTPS://pawbolt.example"}));
 }
 
 // Without a browser the text goes to the clipboard with a log line saying so; with one, nothing is
@@ -139,7 +140,8 @@ TEST_F(DeviceTest, OpenOrCopyPutsTheTextOnTheClipboardWhenNoBrowserOpensIt) {
   const Case cases[] = {
       {"browser", true, "https://pawbolt.example/p?text=a", true, "", nullptr},
       {"no browser", false, "https://pawbolt.example/p?text=a", false, "a b",
-       "device: no browser could open \"https://pawbolt.example/p?text=a\"; the text is on the clipboard instead"},
+       "device: no browser could open \"https://pawbolt.example/p?text=a\"; the text is on the clipboard "
+       "instead"},
       {"not https", true, "http://pawbolt.example/p?text=a", false, "", "refused to open"},
       {"not https, no browser", false, "http://pawbolt.example/p?text=a", false, "", "refused to open"},
   };

@@ -28,7 +28,8 @@ const std::vector<ValorPrefs> kValoresPrefs = {
     {"empty", ""},
     {"plain", "saveNew"},
     {"quotes and backslashes", R"({"a":"b\\c","d":[1,2]})"},
-    {"every control character", [] {
+    {"every control character",
+     [] {
        std::string s;
        for (int c = 1; c < 0x20; ++c) s.push_back(static_cast<char>(c));
        return s + std::string(1, '\0') + "\x7f";

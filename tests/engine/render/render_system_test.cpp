@@ -95,9 +95,21 @@ TEST(RenderSystem, CullingFollowsChangesAfterTheFirstFrame) {
   };
   const Case cases[] = {
       {"nothing changes", [](engine::MeshRenderer&, engine::Node&) {}, true},
-      {"the node moves behind", [](engine::MeshRenderer& r, engine::Node&) { r.GetNode().SetLocalPosition({0, 0, -30}); }, false},
-      {"the parent moves it past the far clip", [](engine::MeshRenderer&, engine::Node& p) { p.SetLocalPosition({0, 0, 200}); }, false},
-      {"the parent turns it behind", [](engine::MeshRenderer&, engine::Node& p) { p.SetLocalEuler({0, -90, 0}); }, false},
+      {"the node moves behind",
+       [](engine::MeshRenderer& r, engine::Node&) {
+         r.GetNode().SetLocalPosition({0, 0, -30});
+       },
+       false},
+      {"the parent moves it past the far clip",
+       [](engine::MeshRenderer&, engine::Node& p) {
+         p.SetLocalPosition({0, 0, 200});
+       },
+       false},
+      {"the parent turns it behind",
+       [](engine::MeshRenderer&, engine::Node& p) {
+         p.SetLocalEuler({0, -90, 0});
+       },
+       false},
       {"the node is reparented under a node behind the eye, keeping its locals",
        [](engine::MeshRenderer& r, engine::Node&) {
          engine::Node* behind = r.GetWorld().CreateNode("behind");
@@ -105,9 +117,11 @@ TEST(RenderSystem, CullingFollowsChangesAfterTheFirstFrame) {
          r.GetNode().SetParent(behind, false);
        },
        false},
-      {"the node shrinks out of the side", [](engine::MeshRenderer& r, engine::Node&) { r.GetNode().SetLocalScale(Vec3(1)); }, false},
+      {"the node shrinks out of the side",
+       [](engine::MeshRenderer& r, engine::Node&) { r.GetNode().SetLocalScale(Vec3(1)); }, false},
       {"the bounds scale shrinks", [](engine::MeshRenderer& r, engine::Node&) { r.boundsScale = 1; }, false},
-      {"the primitive becomes a plane", [](engine::MeshRenderer& r, engine::Node&) { r.primitive = "plane"; }, true},
+      {"the primitive becomes a plane", [](engine::MeshRenderer& r, engine::Node&) { r.primitive = "plane"; },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

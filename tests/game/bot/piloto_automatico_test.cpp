@@ -97,7 +97,8 @@ TEST(PilotoAutomatico, ItsRunIsPlayedAgainByItsKeysAlone) {
   const std::vector<Quadro> parado = Jogar(false, nullptr);
   ASSERT_EQ(parado.size(), comBot.size());
   bool diferente = false;
-  for (size_t i = 0; i < comBot.size() && !diferente; ++i) diferente = parado[i].animal.x != comBot[i].animal.x;
+  for (size_t i = 0; i < comBot.size() && !diferente; ++i)
+    diferente = parado[i].animal.x != comBot[i].animal.x;
   EXPECT_TRUE(diferente);
 }
 

@@ -37,7 +37,9 @@ class HUDNaCorrida : public CorridaComItens {
     return n && n->ActiveInHierarchy() ? n->GetComponent<engine::Label>()->Text() : "(hidden)";
   }
   HUD& Hud() { return *HUD::GetInstance(); }
-  float Y(const char* nome) { return W().FindUniqueName(nome)->GetComponent<engine::RectTransform>()->anchoredPosition.y; }
+  float Y(const char* nome) {
+    return W().FindUniqueName(nome)->GetComponent<engine::RectTransform>()->anchoredPosition.y;
+  }
 };
 
 TEST_F(HUDNaCorrida, ShowsTheDistanceAndEachPickupAsItHappens) {
@@ -66,7 +68,8 @@ TEST_F(HUDNaCorrida, ShowsTheDistanceAndEachPickupAsItHappens) {
   cena.Frames(1);
   EXPECT_EQ(Texto("lbColetaveis"), "1");
   EXPECT_TRUE(Ativo("icoOsso"));
-  EXPECT_EQ(PlayerInfo::GetInstance()->ObterMoedas(), saldo) << "the profile is credited only at the game over";
+  EXPECT_EQ(PlayerInfo::GetInstance()->ObterMoedas(), saldo)
+      << "the profile is credited only at the game over";
   cena.Seconds(1);
   EXPECT_EQ(Texto("lbDistancia"), std::to_string(gm->GetDistanciaCorridaEmInt()) + " m");
 }
@@ -113,7 +116,8 @@ TEST_F(HUDNaCorrida, FlightAndPepperBarsFillDrainAndHide) {
     cena.Seconds(2.5f);
     if (c.heroi) {
       ASSERT_TRUE(gm->EstaNoAr());
-      EXPECT_NEAR(Hud().barraHeroi->FillAmount(), gm->ObterTempoRestanteNoAr() / gm->ObterDuracaoInicialNoAr(), 1e-4f);
+      EXPECT_NEAR(Hud().barraHeroi->FillAmount(),
+                  gm->ObterTempoRestanteNoAr() / gm->ObterDuracaoInicialNoAr(), 1e-4f);
       EXPECT_LT(Hud().barraHeroi->FillAmount(), 1);
     }
     if (c.pimenta) {
@@ -190,7 +194,8 @@ TEST_P(PuloRecusado, ShowsOnTheStaminaBarOnlyForLackOfStamina) {
   EXPECT_GT(Hud().aroBtPular->color.g, 0.8f) << "and is white again";
   EXPECT_FLOAT_EQ(painel->anchoredPosition.x, repouso.x);
   EXPECT_FLOAT_EQ(Hud().marcaCustoPulo->LocalScale().y, 1);
-  EXPECT_NEAR(Hud().barraEstamina->FillAmount(), ps->ObterEstamina() / static_cast<float>(ps->maxEstamina), 1e-4f);
+  EXPECT_NEAR(Hud().barraEstamina->FillAmount(), ps->ObterEstamina() / static_cast<float>(ps->maxEstamina),
+              1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PuloRecusado,

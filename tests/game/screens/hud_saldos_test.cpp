@@ -48,8 +48,10 @@ void PrepararPerfil(CenaHeadless& cena) {
   PlayerInfo* perfil = PlayerInfo::GetInstance();
   ASSERT_NE(perfil, nullptr);
   perfil->AddMoedas(150 - perfil->ObterMoedas(), false);
-  const std::pair<TipoAnimal, int> estoques[] = {{TipoAnimal::CAO, 7}, {TipoAnimal::GATO, 3}, {TipoAnimal::RAPOSA, 5}};
-  for (const auto& [tipo, qtd] : estoques) perfil->AddQtdAoColetavel(tipo, qtd - perfil->ObterQtdColetavel(tipo), false);
+  const std::pair<TipoAnimal, int> estoques[] = {
+      {TipoAnimal::CAO, 7}, {TipoAnimal::GATO, 3}, {TipoAnimal::RAPOSA, 5}};
+  for (const auto& [tipo, qtd] : estoques)
+    perfil->AddQtdAoColetavel(tipo, qtd - perfil->ObterQtdColetavel(tipo), false);
   PlayerStatus* ps = PlayerStatus::GetInstance();
   ASSERT_NE(ps, nullptr);
   ps->moedasColetadas = 4;
@@ -70,24 +72,24 @@ TEST(HUDSaldos, EachStateShowsItsLabelsAndBars) {
     const char* icone;
   };
   const Caso casos[] = {
-      {"menu: the balance with the run's coins, the shown dog's bones", EstadoHUD::MENU, TipoAnimal::INDEFINIDO,
-       false, false, true, "154", "7", "icoOsso"},
+      {"menu: the balance with the run's coins, the shown dog's bones", EstadoHUD::MENU,
+       TipoAnimal::INDEFINIDO, false, false, true, "154", "7", "icoOsso"},
       {"in a run: the run's pickups", EstadoHUD::IN_GAME, TipoAnimal::INDEFINIDO, false, true, true, "4", "2",
        "icoOsso"},
-      {"game over: the profile's figures over the game-over screen", EstadoHUD::GAME_OVER, TipoAnimal::INDEFINIDO,
-       false, false, false, "150", "7", "icoOsso"},
-      {"collectibles shop: as the menu", EstadoHUD::LOJA_COLETAVEL, TipoAnimal::INDEFINIDO, false, false, true,
-       "154", "7", "icoOsso"},
+      {"game over: the profile's figures over the game-over screen", EstadoHUD::GAME_OVER,
+       TipoAnimal::INDEFINIDO, false, false, false, "150", "7", "icoOsso"},
+      {"collectibles shop: as the menu", EstadoHUD::LOJA_COLETAVEL, TipoAnimal::INDEFINIDO, false, false,
+       true, "154", "7", "icoOsso"},
       {"animal selection browsing cats", EstadoHUD::SELECAO_PERSONAGEM, TipoAnimal::GATO, false, false, true,
        "154", "3", "icoNovelo"},
-      {"animal selection browsing foxes", EstadoHUD::SELECAO_PERSONAGEM, TipoAnimal::RAPOSA, false, false, true,
-       "154", "5", "icoUva"},
+      {"animal selection browsing foxes", EstadoHUD::SELECAO_PERSONAGEM, TipoAnimal::RAPOSA, false, false,
+       true, "154", "5", "icoUva"},
       {"menu with the animal panel open follows the browsed species", EstadoHUD::MENU, TipoAnimal::GATO, true,
        false, true, "154", "3", "icoNovelo"},
-      {"menu without it keeps the shown animal's", EstadoHUD::MENU, TipoAnimal::GATO, false, false, true, "154",
-       "7", "icoOsso"},
-      {"shop with the animal panel open", EstadoHUD::LOJA_COLETAVEL, TipoAnimal::RAPOSA, true, false, true, "154",
-       "5", "icoUva"},
+      {"menu without it keeps the shown animal's", EstadoHUD::MENU, TipoAnimal::GATO, false, false, true,
+       "154", "7", "icoOsso"},
+      {"shop with the animal panel open", EstadoHUD::LOJA_COLETAVEL, TipoAnimal::RAPOSA, true, false, true,
+       "154", "5", "icoUva"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -137,7 +139,8 @@ TEST(HUDSaldos, ClosingTheShopReturnsToTheStateBefore) {
   hud->VoltarEstado();
   hud->VoltarEstado();  // one level only: the second return stays
   EXPECT_EQ(hud->GetEstadoHUD(), EstadoHUD::SELECAO_PERSONAGEM);
-  for (TipoAnimal t : {TipoAnimal::CAO, TipoAnimal::GATO, TipoAnimal::URSO, TipoAnimal::RAPOSA, TipoAnimal::INDEFINIDO})
+  for (TipoAnimal t :
+       {TipoAnimal::CAO, TipoAnimal::GATO, TipoAnimal::URSO, TipoAnimal::RAPOSA, TipoAnimal::INDEFINIDO})
     EXPECT_NE(hud->GetIconeColetavel(static_cast<int>(t)), nullptr) << static_cast<int>(t);
   EXPECT_EQ(hud->GetIconeColetavel(5), nullptr);
   EXPECT_EQ(hud->GetIconeColetavel(-1), nullptr);
@@ -156,12 +159,22 @@ TEST(HUDSaldos, AChangedBalanceCountsUpOverTwoSeconds) {
     std::vector<std::pair<float, int>> leituras;  // seconds after the change -> the figure shown
   };
   const Caso casos[] = {
-      {"coins 150 to 250", Contador::MOEDAS, 150, 250, 0, {{0.5f, 175}, {1, 200}, {1.5f, 225}, {2, 250}, {3, 250}}},
+      {"coins 150 to 250",
+       Contador::MOEDAS,
+       150,
+       250,
+       0,
+       {{0.5f, 175}, {1, 200}, {1.5f, 225}, {2, 250}, {3, 250}}},
       {"bones 150 to 250", Contador::COLETAVEIS, 150, 250, 0, {{1, 200}, {2, 250}, {4, 250}}},
       {"coins 0 to 100 jump", Contador::MOEDAS, 0, 100, 0, {{1.0f / 60, 100}, {1, 100}}},
       {"bones 0 to 100 jump", Contador::COLETAVEIS, 0, 100, 0, {{1.0f / 60, 100}}},
       {"coins down from 250 to 150", Contador::MOEDAS, 250, 150, 0, {{1, 200}, {2, 150}}},
-      {"coins 150 to 250, then 350 halfway", Contador::MOEDAS, 150, 250, 350, {{1, 200}, {1.5f, 300}, {2, 350}}},
+      {"coins 150 to 250, then 350 halfway",
+       Contador::MOEDAS,
+       150,
+       250,
+       350,
+       {{1, 200}, {1.5f, 300}, {2, 350}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -203,7 +216,8 @@ TEST(HUDSaldos, AChangedBalanceCountsUpOverTwoSeconds) {
         EXPECT_NEAR(mostrado, esperado, 1) << "at " << segundos << " s";
     }
     const std::vector<std::string> linhas = engine::Log::TakeLines();
-    const char* aviso = c.contador == Contador::MOEDAS ? "Novo valor nas moedas!" : "Novo valor nos coletáveis!";
+    const char* aviso =
+        c.contador == Contador::MOEDAS ? "Novo valor nas moedas!" : "Novo valor nos coletáveis!";
     const auto vezes = std::count(linhas.begin(), linhas.end(), std::string(aviso));
     EXPECT_EQ(vezes, c.inicial == 0 ? 0 : (c.depois1s ? 2 : 1)) << "a log line per new figure, not per frame";
   }

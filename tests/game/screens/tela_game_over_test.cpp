@@ -88,8 +88,8 @@ TEST(TelaGameOver, ANewRecordShowsTheStarsHeldAtOnceThenEachNewOneThreeQuartersO
     int estrelasAntes;
     int distancia;
     bool painel;
-    int antes;     // stars shown at once
-    int ganhas;    // stars added one by one
+    int antes;   // stars shown at once
+    int ganhas;  // stars added one by one
   };
   const Caso casos[] = {
       {"from 2 to 4 stars", 1200, 2, 2100, true, 2, 2},
@@ -104,7 +104,8 @@ TEST(TelaGameOver, ANewRecordShowsTheStarsHeldAtOnceThenEachNewOneThreeQuartersO
     ASSERT_TRUE(cena.Ok()) << cena.Error();
     CorrerComAnuncios(cena);
     const int nivel = GameManager::idCenarioSelecionado;
-    if (caso.recordeAntes > 0) PlayerInfo::GetInstance()->AtualizarInfoCenario(nivel, caso.recordeAntes, caso.estrelasAntes);
+    if (caso.recordeAntes > 0)
+      PlayerInfo::GetInstance()->AtualizarInfoCenario(nivel, caso.recordeAntes, caso.estrelasAntes);
     ASSERT_EQ(PlayerInfo::GetInstance()->ObterEstrelasDoNivel(nivel), caso.estrelasAntes);
     TerminarCorrida(cena, {caso.distancia});
     TelaGameOver* tela = Tela(cena);
@@ -226,9 +227,8 @@ TEST(TelaGameOver, TheRunIsBankedOnceAndSaved) {
   EXPECT_TRUE(coletavelVisto);
 
   // What was saved is what the profile holds now: the stored record reads back the same.
-  const nlohmann::json salvo = nlohmann::json::parse(nlohmann::json::parse(cena.Run("get prefs saveNew"))
-                                                        .at("value")
-                                                        .get<std::string>());
+  const nlohmann::json salvo = nlohmann::json::parse(
+      nlohmann::json::parse(cena.Run("get prefs saveNew")).at("value").get<std::string>());
   EXPECT_EQ(salvo.at("moedas"), p.at("moedas"));
   EXPECT_EQ(salvo.at("distanciaVoando"), 321);
 
@@ -294,9 +294,8 @@ TEST(TelaGameOver, DoublingGrantsTheRunsCoinsOnceForAWatchedAdvertisement) {
     cena.Seconds(Sdk(cena).settings.showDuration + 4);
     const int soma = 12 + 7;
     const nlohmann::json p = Perfil(cena);
-    const nlohmann::json salvo = nlohmann::json::parse(nlohmann::json::parse(cena.Run("get prefs saveNew"))
-                                                          .at("value")
-                                                          .get<std::string>());
+    const nlohmann::json salvo = nlohmann::json::parse(
+        nlohmann::json::parse(cena.Run("get prefs saveNew")).at("value").get<std::string>());
     PopupEntregaItem* popup = PopupEntregaItem::GetInstance();
     ASSERT_NE(popup, nullptr);
     if (caso.assiste) {
@@ -356,7 +355,8 @@ TEST(TelaGameOver, TwoLeavingButtonsInOneFrameReloadOnce) {
     // Play again starts the new scene's run at once; the menu waits for the player.
     cena.Seconds(6);
     ASSERT_NE(GameManager::GetInstance(), nullptr);
-    EXPECT_EQ(GameManager::GetInstance()->Fase(), caso.jogarPrimeiro ? FaseCorrida::CORRENDO : FaseCorrida::MENU);
+    EXPECT_EQ(GameManager::GetInstance()->Fase(),
+              caso.jogarPrimeiro ? FaseCorrida::CORRENDO : FaseCorrida::MENU);
     GameManager::jogarDeNovo = false;
   }
 }
@@ -369,7 +369,8 @@ TEST(TelaGameOver, LeavingWaitsForTheInterstitialButNeverForGood) {
   };
   const Caso casos[] = {
       {"closes after its show", [](engine::LocalAdsSettings&) {}, 3 + 3 + 0.5f},
-      {"its close never arrives", [](engine::LocalAdsSettings& s) { s.closeNeverArrives = true; }, 3 + 2 + 3 + 0.5f},
+      {"its close never arrives", [](engine::LocalAdsSettings& s) { s.closeNeverArrives = true; },
+       3 + 2 + 3 + 0.5f},
       {"its show fails", [](engine::LocalAdsSettings& s) { s.failNextShows = 1; }, 3 + 0.5f},
       {"it stays on screen for good", [](engine::LocalAdsSettings& s) { s.closesByItself = false; },
        TelaGameOver::kSegundosMaxAnuncio + 3 + 0.5f},
@@ -432,14 +433,15 @@ TEST(TelaGameOver, TheBragOpensTheComposeAddressWithTheExactText) {
   struct Caso {
     const char* nome;
     Idiomas idioma;
-    const char* frase;  // over the language's own brag when given; "[distancia]" the metres
+    const char* frase;     // over the language's own brag when given; "[distancia]" the metres
     const char* esperado;  // when given; else the language's own brag for 777 m
   };
   const Caso casos[] = {
       {"spaces, hash and ampersand", Idiomas::INGLES, "I ran [distancia] m & won #PawBolt",
        "I ran 777 m & won #PawBolt"},
       {"plus, percent, equals, question", Idiomas::INGLES, "a+b=100% ? [distancia]", "a+b=100% ? 777"},
-      {"CJK and accents", Idiomas::INGLES, "我刚刚逃脱了[distancia]米，#闪爪 é", "我刚刚逃脱了777米，#闪爪 é"},
+      {"CJK and accents", Idiomas::INGLES, "我刚刚逃脱了[distancia]米，#闪爪 é",
+       "我刚刚逃脱了777米，#闪爪 é"},
       {"Portuguese", Idiomas::PORTUGUES, nullptr, nullptr},
       {"English", Idiomas::INGLES, nullptr, nullptr},
       {"Spanish", Idiomas::ESPANHOL, nullptr, nullptr},
@@ -520,7 +522,10 @@ TEST(PopupEntregaItem, ShowsTheLastGrantOnly) {
   const Caso casos[] = {
       {"10 yarn", {{static_cast<int>(TipoAnimal::GATO), 10}}, 1, "10"},
       {"coins", {{-1, 34}}, PopupEntregaItem::kIconeMoedas, "34"},
-      {"yarn, then coins", {{static_cast<int>(TipoAnimal::GATO), 10}, {-1, 25}}, PopupEntregaItem::kIconeMoedas, "25"},
+      {"yarn, then coins",
+       {{static_cast<int>(TipoAnimal::GATO), 10}, {-1, 25}},
+       PopupEntregaItem::kIconeMoedas,
+       "25"},
       {"coins, then grapes", {{-1, 25}, {static_cast<int>(TipoAnimal::RAPOSA), 3}}, 3, "3"},
   };
   for (const Caso& caso : casos) {
