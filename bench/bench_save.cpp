@@ -124,33 +124,41 @@ void BM_BancarESalvar(benchmark::State& state) {
 }
 BENCHMARK(BM_BancarESalvar)->Unit(benchmark::kMicrosecond);
 
+// The bytes Salvar leaves in prefs.json for the full profile, saved once into `pasta`.
+std::string BytesDeUmSave(const std::string& pasta) {
+  engine::PrefsStore prefs;
+  prefs.Open(pasta);
+  auto pi = PerfilCompleto();
+  game::SaveGameManager::Salvar(pi.get(), prefs);
+  engine::Log::SetStderr(true);
+  std::string bytes;
+  std::FILE* f = std::fopen((pasta + "/prefs.json").c_str(), "rb");
+  char bloco[4096];
+  for (size_t n; f && (n = std::fread(bloco, 1, sizeof bloco, f)) > 0;) bytes.append(bloco, n);
+  if (f) std::fclose(f);
+  return bytes;
+}
+
+// Writes `bytes` over `caminho` and syncs the file, bare.
+bool EscreverESincronizar(const std::string& caminho, const std::string& bytes) {
+  const int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool ok =
+      ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 // The same bytes Salvar leaves in prefs.json, written over one file and synced: no temporary, no
 // rename, no folder sync, no JSON.
 void BM_EscritaCruaComFsync(benchmark::State& state) {
   engine::Log::SetStderr(false);
   Pasta pasta;
   if (pasta.caminho.empty()) return state.SkipWithError("no folder for the files");
-  engine::PrefsStore prefs;
-  prefs.Open(pasta.caminho);
-  auto pi = PerfilCompleto();
-  game::SaveGameManager::Salvar(pi.get(), prefs);
-  engine::Log::SetStderr(true);
-  std::string bytes;
-  {
-    std::FILE* f = std::fopen((pasta.caminho + "/prefs.json").c_str(), "rb");
-    char bloco[4096];
-    for (size_t n; f && (n = std::fread(bloco, 1, sizeof bloco, f)) > 0;) bytes.append(bloco, n);
-    if (f) std::fclose(f);
-  }
+  const std::string bytes = BytesDeUmSave(pasta.caminho);
   const std::string cru = pasta.caminho + "/cru.json";
   for (auto _ : state) {
-    const int fd = ::open(cru.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0) {
-      if (fd >= 0) ::close(fd);
-      return state.SkipWithError("raw write failed");
-    }
-    ::close(fd);
+    if (!EscreverESincronizar(cru, bytes)) return state.SkipWithError("raw write failed");
   }
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
@@ -163,28 +171,11 @@ void BM_ProtocoloDuravelCru(benchmark::State& state) {
   engine::Log::SetStderr(false);
   Pasta pasta;
   if (pasta.caminho.empty()) return state.SkipWithError("no folder for the files");
-  engine::PrefsStore prefs;
-  prefs.Open(pasta.caminho);
-  auto pi = PerfilCompleto();
-  game::SaveGameManager::Salvar(pi.get(), prefs);
-  engine::Log::SetStderr(true);
-  std::string bytes;
-  {
-    std::FILE* f = std::fopen((pasta.caminho + "/prefs.json").c_str(), "rb");
-    char bloco[4096];
-    for (size_t n; f && (n = std::fread(bloco, 1, sizeof bloco, f)) > 0;) bytes.append(bloco, n);
-    if (f) std::fclose(f);
-  }
+  const std::string bytes = BytesDeUmSave(pasta.caminho);
   const std::string cru = pasta.caminho + "/cru.json";
   const std::string temporario = pasta.caminho + "/cru.json.tmp";
   for (auto _ : state) {
-    const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0) {
-      if (fd >= 0) ::close(fd);
-      return state.SkipWithError("raw write failed");
-    }
-    ::close(fd);
+    if (!EscreverESincronizar(temporario, bytes)) return state.SkipWithError("raw write failed");
     if (::rename(temporario.c_str(), cru.c_str()) != 0) return state.SkipWithError("rename failed");
     const int pastaFd = ::open(pasta.caminho.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (pastaFd < 0 || ::fsync(pastaFd) != 0) {
