@@ -4,6 +4,7 @@
 #include "engine/core/type_info.h"
 #include "game/bot/piloto_automatico.h"
 #include "game/localization/ui_texts_helper.h"
+#include "game/menu/menu_manager.h"
 #include "game/menu/popup_entrega_item.h"
 #include "game/player/animal.h"
 #include "game/player/coletavel_especie.h"
@@ -53,6 +54,7 @@ void DeclararOrdemDosComponentes() {
       &Neve::StaticType(),
       &TelaGameOver::StaticType(),
       &PopupEntregaItem::StaticType(),
+      &MenuManager::StaticType(),  // the menu's back key, after the item popup's own state
       &AvisoArquivoGuardado::StaticType(),
       &MostrarFPS::StaticType(),
       &DevHelper::StaticType(),
