@@ -12,6 +12,8 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/sdk/local_game_services.h"
+#include "engine/sdk/sdk.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -25,6 +27,7 @@
 #include "game/services/analytics_helper.h"
 #include "game/services/anuncios_helper.h"
 #include "game/services/audio_helper.h"
+#include "game/services/tela_servicos_jogo.h"
 
 namespace game {
 namespace {
@@ -36,6 +39,19 @@ void MostrarNo(const engine::Ref<engine::Node>& ref, bool ativo) {
 bool NoMostrando(const engine::Ref<engine::Node>& ref) {
   const engine::Node* n = ref.Get();
   return n && n->ActiveInHierarchy();
+}
+
+// The game service's own screens lie over the menu and take the back key themselves: drawn, or
+// open at the service and about to be drawn this frame.
+bool ServicosJogoMostrando(engine::World& world) {
+  if (const TelaServicosJogo* tela = TelaServicosJogo::GetInstance())
+    for (const engine::Ref<engine::Node>* painel : {&tela->panelEntrar, &tela->panelConquistas, &tela->panelPlacares})
+      if (NoMostrando(*painel)) return true;
+  if (engine::Sdk* sdk = world.GetSystem<engine::Sdk>()) {
+    const engine::LocalGameServices& servico = sdk->GamesSim();
+    return servico.IsPromptOpen() || servico.IsScreenOpen();
+  }
+  return false;
 }
 
 }  // namespace
@@ -103,6 +119,7 @@ void MenuManager::Update() {
 }
 
 bool MenuManager::TratarVoltar() {
+  if (ServicosJogoMostrando(GetWorld())) return false;
   if (PopupEntregaItem* popup = PopupEntregaItem::GetInstance(); popup && popup->Mostrando()) {
     popup->Fechar();
     return true;
