@@ -27,8 +27,8 @@ namespace game {
 namespace {
 
 // The tab of the browsed species sits lower than the others.
-constexpr float kAlturaAba = 50;
-constexpr float kAlturaAbaEscolhida = 30;
+constexpr float kAlturaAbaPersonagens = 50;
+constexpr float kAlturaAbaEscolhidaPersonagens = 30;
 
 void MostrarNoPersonagens(engine::Node* n, bool ativo) {
   if (n) n->SetActive(ativo);
@@ -53,9 +53,9 @@ void HabilitarPersonagens(const engine::Ref<engine::Button>& ref, bool ativo) {
   if (auto* img = b->GetNode().GetComponent<engine::Image>()) img->grey = !ativo;
 }
 
-const std::string& TextoDaChave(ChaveTextos chave) { return Textos::GetInstance().ObterTexto(chave); }
+const std::string& TextoChavePersonagens(ChaveTextos chave) { return Textos::GetInstance().ObterTexto(chave); }
 
-ChaveTextos ChaveNomeEspecie(int especie) {
+ChaveTextos ChaveEspeciePersonagens(int especie) {
   switch (static_cast<TipoAnimal>(especie)) {
     case TipoAnimal::GATO:
       return ChaveTextos::GATOS;
@@ -67,7 +67,7 @@ ChaveTextos ChaveNomeEspecie(int especie) {
 }
 
 // The species as analytics names it: the enumerator's own spelling.
-const char* NomeTipoAnimal(TipoAnimal tipo) {
+const char* NomeTipoAnimalPersonagens(TipoAnimal tipo) {
   switch (tipo) {
     case TipoAnimal::CAO:
       return "CAO";
@@ -82,7 +82,7 @@ const char* NomeTipoAnimal(TipoAnimal tipo) {
   }
 }
 
-CodigoAnimais CodigoNoJogador() {
+CodigoAnimais CodigoNoJogadorPersonagens() {
   const PlayerStatus* ps = PlayerStatus::GetInstance();
   const Animal* a = ps ? ps->GetAnimalSelecionado() : nullptr;
   return a ? a->codigo : CodigoAnimais::INDEFINIDO;
@@ -117,7 +117,7 @@ void MenuManager::RestaurarAnimalSalvo() {
     if (!a || a->codigo != salvo) continue;
     // The player status already stands the stored choice on the player; building it again would
     // only throw away a copy that is already right.
-    if (CodigoNoJogador() != salvo) ps->SetAnimalSelecionado(*a);
+    if (CodigoNoJogadorPersonagens() != salvo) ps->SetAnimalSelecionado(*a);
     return;
   }
   // No model for the stored code: the player status has logged it and shows its default animal.
@@ -167,7 +167,7 @@ void MenuManager::AbrirTrocaPersonagem() {
   // Opening again while the flight runs or the panel shows would start a second flight.
   if (SelecaoAberta() || CameraEmVoo()) return;
   if (HUD* hud = HUD::GetInstance()) hud->SetEstadoHUD(EstadoHUD::SELECAO_PERSONAGEM);
-  TextoPersonagens(inputPlaceholder, TextoDaChave(ChaveTextos::SEM_NOME));
+  TextoPersonagens(inputPlaceholder, TextoChavePersonagens(ChaveTextos::SEM_NOME));
   AudioHelper::ClickBotao();
   if (engine::Node* n = panelMenuPrincipal.Get()) n->SetActive(false);
   PlayerStatus* ps = PlayerStatus::GetInstance();
@@ -208,7 +208,7 @@ void MenuManager::EncontrarAnimalSelecionado() {
   const std::vector<Animal*>& lista = listasAnimais[static_cast<size_t>(indiceEspecies)];
   const PlayerStatus* ps = PlayerStatus::GetInstance();
   if (ps && ps->TemAnimalSelecionado()) {
-    const CodigoAnimais codigo = CodigoNoJogador();
+    const CodigoAnimais codigo = CodigoNoJogadorPersonagens();
     for (size_t i = 0; i < lista.size(); ++i)
       if (lista[i] && lista[i]->codigo == codigo) {
         indiceRaca = static_cast<int>(i);
@@ -231,7 +231,7 @@ void MenuManager::TrocarEspecie(int idcEspc) {
     const bool escolhida = static_cast<int>(i) == indiceEspecies;
     aba->interactable = !escolhida;
     if (auto* rt = aba->GetNode().GetComponent<engine::RectTransform>())
-      rt->anchoredPosition.y = escolhida ? kAlturaAbaEscolhida : kAlturaAba;
+      rt->anchoredPosition.y = escolhida ? kAlturaAbaEscolhidaPersonagens : kAlturaAbaPersonagens;
   }
   MostrarPreviaAtual(false);
   // During the opening flight the panel is not showing yet: the breed found on the player stays.
@@ -261,7 +261,7 @@ void MenuManager::AlterarAnimal() {
 }
 
 void MenuManager::AtualizaUITrocaEspecie() {
-  TextoPersonagens(lbNomeEspecie, ParaCaixaAlta(TextoDaChave(ChaveNomeEspecie(indiceEspecies))));
+  TextoPersonagens(lbNomeEspecie, ParaCaixaAlta(TextoChavePersonagens(ChaveEspeciePersonagens(indiceEspecies))));
 }
 
 void MenuManager::AtualizarUITrocaAnimal() {
@@ -269,12 +269,12 @@ void MenuManager::AtualizarUITrocaAnimal() {
   const PlayerInfo* perfil = PlayerInfo::GetInstance();
   if (!a || !perfil) return;
   const bool temAnimal = perfil->TemAnimal(a->codigo);
-  MostrarPersonagens(btSelecionar, temAnimal && a->codigo != CodigoNoJogador());
+  MostrarPersonagens(btSelecionar, temAnimal && a->codigo != CodigoNoJogadorPersonagens());
   MostrarPersonagens(lbCustoAnimal, !temAnimal);
   MostrarPersonagens(lbNomePet, temAnimal);
   if (perfil->TemEspecie(a->tipo)) {
     TextoPersonagens(lbCustoAnimal,
-                     engine::Concat(TextoDaChave(ChaveTextos::DESBLOQUEAR), "\n", a->custoDesbloqueio));
+                     engine::Concat(TextoChavePersonagens(ChaveTextos::DESBLOQUEAR), "\n", a->custoDesbloqueio));
     // The collectible icons are drawn shapes, not pictures: the button holds one of each, named as
     // the HUD's with "Botao" after it, and shows the one the HUD would.
     if (engine::Image* sprite = spriteColetavelBotao.Get()) {
@@ -294,7 +294,7 @@ void MenuManager::AtualizarUITrocaAnimal() {
       if (nome.empty()) {
         engine::Log::Line("Animal ainda não nomeado.");
         if (editor) editor->SetText("");
-        TextoPersonagens(lbNomePet, TextoDaChave(ChaveTextos::TXT_NOMEAR_ANIMAIS));
+        TextoPersonagens(lbNomePet, TextoChavePersonagens(ChaveTextos::TXT_NOMEAR_ANIMAIS));
       } else {
         engine::Log::Line("Nome do animal: " + nome);
         if (editor) editor->SetText(nome);
@@ -304,7 +304,7 @@ void MenuManager::AtualizarUITrocaAnimal() {
     HabilitarPersonagens(btDesbloquearAnimal, perfil->ObterQtdColetavel(a->tipo) >= a->custoDesbloqueio);
     MostrarPersonagens(btDesbloquearEspecie, false);
   } else {
-    TextoPersonagens(lbCustoEspecie, engine::Concat(TextoDaChave(ChaveTextos::DESBLOQUEAR_ESPECIE), "\n",
+    TextoPersonagens(lbCustoEspecie, engine::Concat(TextoChavePersonagens(ChaveTextos::DESBLOQUEAR_ESPECIE), "\n",
                                                     custoDesbloqueioNovaEspecie));
     MostrarPersonagens(btDesbloquearAnimal, false);
     MostrarPersonagens(btDesbloquearEspecie, true);
@@ -320,8 +320,8 @@ void MenuManager::AtualizarUITrocaAnimal() {
 void MenuManager::AbrirPopupConfirmarDesbloqueio(bool desbloqueiaEspecie) {
   const engine::Label* rotulo = desbloqueiaEspecie ? lbNomeEspecie.Get() : lbNomeRaca.Get();
   TextoPersonagens(msgPopupConfirmarDesbloqueio,
-                   engine::Concat(TextoDaChave(ChaveTextos::DESBLOQUEAR), ": ", rotulo ? rotulo->Text() : "",
-                                  "\n", TextoDaChave(ChaveTextos::MSG_DESBLOQUEAR)));
+                   engine::Concat(TextoChavePersonagens(ChaveTextos::DESBLOQUEAR), ": ", rotulo ? rotulo->Text() : "",
+                                  "\n", TextoChavePersonagens(ChaveTextos::MSG_DESBLOQUEAR)));
   MostrarPersonagens(btConfirmarDesbloqueioAnimal, !desbloqueiaEspecie);
   MostrarPersonagens(btConfirmarDesbloqueioEspecie, desbloqueiaEspecie);
   MostrarPersonagens(popupConfirmarDesbloqueio, true);
@@ -413,7 +413,7 @@ void MenuManager::ConfirmarAnimal() {
   }
   if (GameManager* gm = GameManager::GetInstance()) gm->AtualizarItemColetavel();
   AnalyticsHelper::ReportarEvento("Confirmar_animal", "Raca", a->TagAnalytics);
-  AnalyticsHelper::ReportarEvento("Confirmar_animal", "Especie", NomeTipoAnimal(a->tipo));
+  AnalyticsHelper::ReportarEvento("Confirmar_animal", "Especie", NomeTipoAnimalPersonagens(a->tipo));
   FecharTrocaPersonagem();
 }
 
@@ -440,7 +440,7 @@ void MenuManager::SalvarNomeDoAnimal() {
   const std::string texto = editor->Text();
   perfil->SetNomeAnimal(a->codigo, texto);
   SaveGameManager::Salvar(perfil);
-  TextoPersonagens(lbNomePet, texto.empty() ? TextoDaChave(ChaveTextos::TXT_NOMEAR_ANIMAIS) : "- " + texto + " -");
+  TextoPersonagens(lbNomePet, texto.empty() ? TextoChavePersonagens(ChaveTextos::TXT_NOMEAR_ANIMAIS) : "- " + texto + " -");
   AudioHelper::ClickBotao();
   ToggleEditarNomeDoAnimal(false);
 }
