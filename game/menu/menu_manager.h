@@ -177,6 +177,8 @@ class MenuManager final : public engine::Component {
   void ToggleEditarNomeDoAnimal(bool vl);
   void SalvarNomeDoAnimal();
   int GetIndiceEspecie() const { return indiceEspecies; }
+  // The end of the flight to the selection view: the browsed species, then the panel shows.
+  void TerminarVooParaPersonagem();
 
   // ---- the camera and the intro (menu_manager_camera.cpp) ----
   engine::Routine FadeInAbertura();
@@ -234,6 +236,15 @@ class MenuManager final : public engine::Component {
   int indiceRaca = 0;
   int indiceEspecies = 0;
   std::array<std::vector<Animal*>, kEspecies> listasAnimais;
+  // The buttons take no arguments: one listener per tab, arrow and unlock button.
+  template <int E>
+  void PressionarAba() { TrocarEspecie(E); }
+  template <int D>
+  void PressionarSetaRaca() { AlternaRaca(D); }
+  template <bool E>
+  void PedirDesbloqueio() { AbrirPopupConfirmarDesbloqueio(E); }
+  void AbrirEditorNome() { ToggleEditarNomeDoAnimal(true); }
+  void MostrarPreviaAtual(bool ativo);  // the previewed model, when there is one
 
   // camera and intro
   engine::Vec3 posCameraMenuOriginal{0, 0, 0};

@@ -28,11 +28,50 @@ void PlayerStatus::Awake() {
 }
 
 void PlayerStatus::Start() {
-  if (!animalDefault.empty() && !TemAnimalSelecionado()) {
-    SetAnimalSelecionado(animalDefault);
+  // The stored choice stands on the player from the first frame: a save made before the menu's
+  // first frame must not write the default animal over it.
+  if (!TemAnimalSelecionado()) {
+    const std::string salvo = TemplateDoAnimalSalvo();
+    if (!salvo.empty()) SetAnimalSelecionado(salvo);
+    if (!TemAnimalSelecionado() && !animalDefault.empty()) SetAnimalSelecionado(animalDefault);
     ToggleAnimalSelecionado(true);
   }
   Atualizar();
+}
+
+std::string PlayerStatus::TemplateDoAnimal(CodigoAnimais codigo) {
+  const int n = static_cast<int>(codigo);
+  if (n <= 0 || n >= static_cast<int>(CodigoAnimais::_ultimaChave)) return {};
+  std::string nome = "Animais/AN000";
+  nome[10] = static_cast<char>('0' + n / 100);
+  nome[11] = static_cast<char>('0' + n / 10 % 10);
+  nome[12] = static_cast<char>('0' + n % 10);
+  return nome;
+}
+
+std::string PlayerStatus::TemplateDoAnimalSalvo() {
+  const PlayerInfo* perfil = PlayerInfo::GetInstance();
+  if (!perfil) return {};
+  const CodigoAnimais codigo = perfil->ObterCodigoAnimalSalvo();
+  if (codigo == CodigoAnimais::INDEFINIDO) return {};
+  std::string nome = TemplateDoAnimal(codigo);
+  std::string erro;
+  auto* templates = GetWorld().GetSystem<engine::TemplateLibrary>();
+  if (nome.empty() || !templates || !templates->Load(nome, erro)) {
+    engine::Log::Line(engine::Concat("PlayerStatus: the saved animal ", static_cast<int>(codigo),
+                                     " has no model; showing the default ", animalDefault));
+    return {};
+  }
+  return nome;
+}
+
+void PlayerStatus::SetAnimalSelecionado(const Animal& modelo) {
+  const std::string nome = TemplateDoAnimal(modelo.codigo);
+  if (nome.empty()) {
+    engine::Log::Line(engine::Concat("PlayerStatus: the model ", modelo.GetNode().Name(), " has no breed code"));
+    return;
+  }
+  SetAnimalSelecionado(nome);
 }
 
 void PlayerStatus::OnDestroy() {

@@ -46,6 +46,10 @@ class PlayerStatus final : public engine::Component {
   bool TemAnimalSelecionado() const { return animalSelecionado.Get() != nullptr; }
   // Replaces the shown animal by a new copy of the template, under meshPersonagem.
   void SetAnimalSelecionado(const std::string& animalTemplate);
+  // The same with the template of a model's breed (a menu preview): the player gets its own copy.
+  void SetAnimalSelecionado(const Animal& modelo);
+  // The template of a breed, "Animais/AN007"; "" for a value that is no breed.
+  static std::string TemplateDoAnimal(CodigoAnimais codigo);
   void ToggleAnimalSelecionado(bool ativo);
 
   // hitpoints and stamina
@@ -78,6 +82,8 @@ class PlayerStatus final : public engine::Component {
   engine::Routine DesativarPoeira();
   // Takes the cape and the flame off an animal that is about to go, so they outlive it.
   void SoltarEfeitos(engine::Node& animal);
+  // The stored choice's template when it can be built; "" otherwise (logged when a choice is lost).
+  std::string TemplateDoAnimalSalvo();
 
   engine::RoutineId rotinaPoeira_;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/template_library.h"
 #include "game/player/coletavel_especie.h"
 #include "game/player/item_pimenta.h"
+#include "game/progress/player_info.h"
 #include "game/run/cenario.h"
 #include "tests/game/run/corrida_com_itens.h"
 
@@ -272,7 +274,8 @@ class ColetavelDaEspecie : public CorridaComItens, public ::testing::WithParamIn
 
 TEST_P(ColetavelDaEspecie, TheReleasedCollectibleIsThatOfTheShownAnimalsSpecies) {
   const CasoEspecie c = GetParam();
-  if (*c.animal) Ok(cena.Run(std::string("set PlayerStatus.animalDefault ") + c.animal));
+  // The breed shown from the start is the stored choice ("Animais/AN014": code 14).
+  if (*c.animal) game::PlayerInfo::GetInstance()->SetCodigoAnimalSalvo(static_cast<CodigoAnimais>(std::atoi(c.animal + 10)));
   cena.Frames(2);
   gm = GameManager::GetInstance();
   ps = PlayerStatus::GetInstance();
