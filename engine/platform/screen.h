@@ -23,11 +23,17 @@ class Screen : public System {
   float Dpi() const { return dpi_; }
   // The part of the screen free of notches and rounded corners; the whole screen on a desktop.
   Rect SafeArea() const { return hasSafeArea_ ? safeArea_ : Rect{{0, 0}, Size()}; }
+  // False while nothing of the game shows: the window is minimised, or its size was reported as
+  // zero. Width and Height never drop below one pixel, but a layout fitted to them then would be
+  // meaningless, so whatever fits itself to the screen waits until the area is back.
+  bool HasArea() const { return !minimized_ && !zeroSize_; }
 
   void SetSize(int width, int height) {
+    zeroSize_ = width <= 0 || height <= 0;
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
   }
+  void SetMinimized(bool minimized) { minimized_ = minimized; }
   void SetDpi(float dpi) { dpi_ = dpi; }
   void SetSafeArea(const Rect& area) {
     safeArea_ = area;
@@ -41,6 +47,8 @@ class Screen : public System {
   float dpi_ = 96;
   Rect safeArea_;
   bool hasSafeArea_ = false;
+  bool minimized_ = false;
+  bool zeroSize_ = false;
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@
 #include "game/run/world_curver.h"
 #include "game/screens/aviso_arquivo_guardado.h"
 #include "game/screens/hud.h"
+#include "game/screens/safe_area.h"
 #include "game/screens/tela_game_over.h"
 #include "game/services/anuncios_helper.h"
 #include "game/services/anuncios_helper_editor_proxy.h"
@@ -49,6 +50,7 @@ void DeclararOrdemDosComponentes() {
       &Inimigo::StaticType(),  // the kids
       &Cenario::StaticType(),  // the segments
       &HUD::StaticType(),
+      &SafeArea::StaticType(),  // panels refitted to the screen's safe part before they draw
       &JoystickVirtual::StaticType(),  // touch handling
       &WorldCurver::StaticType(),      // the bend, from this frame's state
       &Neve::StaticType(),

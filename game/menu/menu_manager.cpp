@@ -120,6 +120,7 @@ void MenuManager::Update() {
 
 bool MenuManager::TratarVoltar() {
   if (ServicosJogoMostrando(GetWorld())) return false;
+  if (cameraEmVoo_) return false;  // nothing to close until the camera has landed
   if (PopupEntregaItem* popup = PopupEntregaItem::GetInstance(); popup && popup->Mostrando()) {
     popup->Fechar();
     return true;

@@ -218,8 +218,11 @@ void SdlHost::UpdateScreen() {
   if (!world_) return;
   int width = 0, height = 0;
   DrawableSize(width, height);
-  if (Screen* screen = world_->GetSystem<Screen>();
-      screen && width > 0 && height > 0 && (screen->Width() != width || screen->Height() != height))
+  Screen* screen = world_->GetSystem<Screen>();
+  if (!screen) return;
+  // Some desktops report a minimised window as 0x0, others keep its size: either way it shows nothing.
+  screen->SetMinimized(minimized_ || width <= 0 || height <= 0);
+  if (width > 0 && height > 0 && (screen->Width() != width || screen->Height() != height))
     screen->SetSize(width, height);
 }
 

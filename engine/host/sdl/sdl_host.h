@@ -102,6 +102,7 @@ class SdlHost {
   bool quit_ = false;
   bool focused_ = true;
   bool fullscreen_ = false;
+  bool minimized_ = false;
   int64_t fingers_[10] = {};  // SDL finger id per touch slot, 0 = free
   bool fingerUsed_[10] = {};
   double realTime_ = 0;

@@ -161,8 +161,14 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
         // A minimised window is the desktop's "in the background": the system has paused the app.
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
+          minimized_ = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+          UpdateScreen();
           if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
             platform->onApplicationPause.Raise(e.window.event == SDL_WINDOWEVENT_MINIMIZED);
+          break;
+        case SDL_WINDOWEVENT_MAXIMIZED:  // also how some desktops bring a minimised window back
+          minimized_ = false;
+          UpdateScreen();
           break;
         default: break;
       }

@@ -13,6 +13,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/screen.h"
 #include "support/test_support.h"
 #include "tests/engine/host_sdl/offscreen_host.h"
 
@@ -145,5 +146,34 @@ TEST_F(SdlEventsTest, WindowAndAppEventsReachThePlatformsFocusAndPauseEvents) {
     EXPECT_TRUE(host_->HandleEvent(c.evento));
     ASSERT_EQ(ouvinte.ouvido.size(), 1u);
     EXPECT_EQ(ouvinte.ouvido[0], c.ouvido);
+  }
+}
+
+// A minimised window shows nothing, whatever size it reports: the screen says it has no area until
+// the window is back (restored, or maximised straight from the taskbar).
+TEST_F(SdlEventsTest, AMinimisedWindowLeavesTheScreenWithNoArea) {
+  auto* screen = host_->GetWorld().GetSystem<engine::Screen>();
+  ASSERT_NE(screen, nullptr);
+  auto janela = [](Uint8 evento) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = evento;
+    return e;
+  };
+  host_->Frame(1.0f / 60);
+  EXPECT_TRUE(screen->HasArea());
+  const struct {
+    Uint8 evento;
+    bool area;
+  } casos[] = {
+      {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_RESTORED, true},
+      {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_MAXIMIZED, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.evento));
+    Send(janela(c.evento));
+    EXPECT_EQ(screen->HasArea(), c.area);
+    host_->Frame(1.0f / 60);
+    EXPECT_EQ(screen->HasArea(), c.area) << "and the next frame keeps it";
   }
 }
