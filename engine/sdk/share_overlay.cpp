@@ -57,6 +57,7 @@ Label* ShareLabel(Node* node, std::string_view text, int size, Color color,
   label->color = color;
   label->alignment = align;
   label->wrap = true;
+  label->outline = false;  // dark ink on a light sheet reads best plain
   return label;
 }
 
