@@ -95,7 +95,8 @@ class Sdk : public System {
   const std::string& ServicesFolder() const { return servicesFolder_; }
 
   // Delivers the answers that are due (see the top of this file), then draws the advertisement on
-  // screen, if any, and holds the game's input and sound while it shows.
+  // screen, if any, and holds the game's input and sound while it shows; then the share sheet, if
+  // one is open, holding the game's input while it shows.
   void OnInput(World& world) override;
 
  private:
