@@ -90,11 +90,13 @@ void ShareOverlay::Frame(World& world) {
   if (confirmUntil_ > 0 && now >= confirmUntil_) confirmUntil_ = 0;
 
   const bool sheetUp = sheet_.IsOpen() && sheet_.AwaitingPlayer();
-  if (sheetUp && input_) {
+  if (input_) {
     // The back key backs out of the sheet, as on a phone; the press goes no further.
-    if (input_->BackPressed()) CancelClicked();
-    input_->HoldForThisFrame();
+    if (sheetUp && input_->BackPressed()) CancelClicked();
+    // Also the frame it was answered in: the press that answered it must not reach the game.
+    if (sheetUp || wasUp_) input_->HoldForThisFrame();
   }
+  wasUp_ = sheetUp;
   const bool confirming = confirmUntil_ > 0;
   Node* root = root_.Get();
   if (!sheetUp && !confirming) {

@@ -68,6 +68,7 @@ class ShareOverlay {
   size_t toCopy_ = LocalShareSheet::kNone;        // a shared request whose text is not yet copied
   double confirmUntil_ = 0;                       // unscaled time the confirmation goes; 0 none
   bool sheetShown_ = false;
+  bool wasUp_ = false;  // the sheet awaited the player at the last frame
   bool confirmationShown_ = false;
 };
 

@@ -29,9 +29,12 @@ class ShareGameProbe : public engine::Component {
   ENGINE_COMPONENT(ShareGameProbe)
  public:
   int backPresses = 0;
+  int pointerUps = 0;  // releases the game's own code saw
   int gameButtonClicks = 0;
   void Update() override {
-    if (GetWorld().GetSystem<engine::Input>()->BackPressed()) ++backPresses;
+    const engine::Input* input = GetWorld().GetSystem<engine::Input>();
+    if (input->BackPressed()) ++backPresses;
+    if (input->GetPointerUp(0)) ++pointerUps;
   }
   void GameButtonClicked() { ++gameButtonClicks; }
 };
@@ -138,6 +141,7 @@ TEST_F(ShareScreenTest, ThePlayerCompletesOrBacksOut) {
     // The game under the sheet heard neither the press nor the key.
     EXPECT_EQ(Probe()->gameButtonClicks, 0);
     EXPECT_EQ(Probe()->backPresses, 0);
+    EXPECT_EQ(Probe()->pointerUps, 0) << "not even the release that answered it";
     Run("seconds 2");
     EXPECT_FALSE(Shown("PartilhaSimulada")) << "the confirmation goes after a second or two";
     // The sheet opens again for the next share.
