@@ -16,6 +16,11 @@ void LocalPush::Initialize(std::string_view appId) {
   state_ = PushState::INITIALISING;
   const bool ok = !appId.empty() && !settings.initFails;
   Log::Line(appId.empty() ? "push: initialise with an empty app id" : "push: initialise");
+  if (settings.initNeverAnswers) {
+    // The wish is still kept (SetSubscribed), it just never reaches a device.
+    Log::Line("push: the service does not answer; initialising for ever");
+    return;
+  }
   queue_.Post(settings.latency, [this, ok] {
     state_ = ok ? PushState::READY : PushState::FAILED;
     Log::Line(ok ? "push: ready" : "push: initialisation failed");

@@ -13,6 +13,7 @@ namespace engine {
 struct LocalPushSettings {
   float latency = 0.5f;             // unscaled seconds for initialising and for each subscription change
   bool initFails = false;           // the service refuses the app id
+  bool initNeverAnswers = false;    // initialising never answers: the client stays INITIALISING
   bool permissionDenied = false;    // the player refused notifications: the device never subscribes
   bool subscribedByDefault = true;  // the wish before the game says anything
 };

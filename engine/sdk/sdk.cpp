@@ -68,6 +68,7 @@ void Sdk::ReportEvent(std::string_view event, std::span<const AnalyticsParam> pa
 void Sdk::OnInput(World& world) {
   queue_.Deliver(world.Time().UnscaledTime());
   overlay_.Frame(world);
+  shareOverlay_.Frame(world);
   analyticsA_.Tick();
   analyticsB_.Tick();
 }

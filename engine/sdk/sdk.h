@@ -37,6 +37,7 @@
 #include "engine/sdk/local_game_services.h"
 #include "engine/sdk/local_push.h"
 #include "engine/sdk/local_share_sheet.h"
+#include "engine/sdk/share_overlay.h"
 
 namespace engine {
 
@@ -88,11 +89,14 @@ class Sdk : public System {
   CallbackQueue& Callbacks() { return queue_; }
   // The picture of the advertisement on screen (ad_overlay.h).
   AdOverlay& AdScreen() { return overlay_; }
+  // The picture of the share sheet while one is open (share_overlay.h).
+  ShareOverlay& ShareScreen() { return shareOverlay_; }
   // <dataDir>/services, or empty when files are off.
   const std::string& ServicesFolder() const { return servicesFolder_; }
 
   // Delivers the answers that are due (see the top of this file), then draws the advertisement on
-  // screen, if any, and holds the game's input and sound while it shows.
+  // screen, if any, and holds the game's input and sound while it shows; then the share sheet, if
+  // one is open, holding the game's input while it shows.
   void OnInput(World& world) override;
 
  private:
@@ -109,6 +113,7 @@ class Sdk : public System {
   LocalPush push_;
   LocalShareSheet share_;
   AdOverlay overlay_{ads_};
+  ShareOverlay shareOverlay_{share_};
 };
 
 }  // namespace engine

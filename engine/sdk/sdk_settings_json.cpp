@@ -225,13 +225,17 @@ bool ReadSdkSettings(const Json& json, SdkSettings& settings, std::string& error
     return ReadObject(j, "push",
                       {{"latency", Seconds(p.latency)},
                        {"initFails", Bool(p.initFails)},
+                       {"initNeverAnswers", Bool(p.initNeverAnswers)},
                        {"permissionDenied", Bool(p.permissionDenied)},
                        {"subscribedByDefault", Bool(p.subscribedByDefault)}},
                       e);
   };
   sections["share"] = [&s](const Json& j, std::string& e) {
     return ReadObject(j, "share",
-                      {{"latency", Seconds(s.share.latency)}, {"userCancels", Bool(s.share.userCancels)}}, e);
+                      {{"latency", Seconds(s.share.latency)},
+                       {"userCancels", Bool(s.share.userCancels)},
+                       {"waitsForPlayer", Bool(s.share.waitsForPlayer)}},
+                      e);
   };
   sections["dataDir"] = Text(s.dataDir);
 
@@ -309,9 +313,13 @@ Json SdkSettingsToJson(const SdkSettings& s) {
       {"push",
        {{"latency", s.push.latency},
         {"initFails", s.push.initFails},
+        {"initNeverAnswers", s.push.initNeverAnswers},
         {"permissionDenied", s.push.permissionDenied},
         {"subscribedByDefault", s.push.subscribedByDefault}}},
-      {"share", {{"latency", s.share.latency}, {"userCancels", s.share.userCancels}}},
+      {"share",
+       {{"latency", s.share.latency},
+        {"userCancels", s.share.userCancels},
+        {"waitsForPlayer", s.share.waitsForPlayer}}},
   };
 }
 

@@ -255,6 +255,7 @@ class MenuManager final : public engine::Component {
   // outside
   bool ouvindoRewarded_ = false;  // RetornoRewardedMoedasGratis is on AoFecharRewarded
   bool ouvindoInicio_ = false;    // Ocultar is on the run's AoIniciar
+  bool ouvindoNotificacoes_ = false;  // HandleNotificationOpened is on the push client
 };
 
 }  // namespace game

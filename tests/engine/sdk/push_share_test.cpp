@@ -49,11 +49,13 @@ TEST_F(PushTest, FailuresLeaveTheDeviceUnsubscribed) {
     bool initFails;
     bool permissionDenied;
     Lines expected;
+    bool hangs = false;
   };
   const Case cases[] = {
       {"no app id", "", false, false, {"push failed"}},
       {"service refuses", "app", true, false, {"push failed"}},
       {"player denied notifications", "app", false, true, {"push ready"}},
+      {"service never answers", "app", false, false, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,8 +63,15 @@ TEST_F(PushTest, FailuresLeaveTheDeviceUnsubscribed) {
     Sim().settings.latency = 0.1f;
     Sim().settings.initFails = c.initFails;
     Sim().settings.permissionDenied = c.permissionDenied;
+    Sim().settings.initNeverAnswers = c.hangs;
     Push().Initialize(c.appId);
+    Push().SetSubscribed(true);
     Seconds(0.5);
+    if (c.hangs) {
+      Seconds(60);
+      EXPECT_EQ(Push().State(), engine::PushState::INITIALISING);
+      EXPECT_TRUE(Push().WantsSubscription()) << "the wish is kept for an answer that may yet come";
+    }
     Sim().SimulateNotificationOpened("promo");
     Frames(1);
     EXPECT_FALSE(Push().IsSubscribed());
@@ -84,6 +93,7 @@ using ShareTest = sdk_test::SdkWorld;
 
 TEST_F(ShareTest, Outcomes) {
   engine::LocalShareSheet& sim = Sdk().ShareSim();
+  sim.settings.waitsForPlayer = false;  // answered by itself, as a script that never looks
   sim.settings.latency = 0.5f;
   Sdk().Share().ShareText("Run with me! https://example.com/game");
   EXPECT_TRUE(Sdk().Share().IsOpen());
