@@ -27,6 +27,7 @@
 #include "game/services/analytics_helper.h"
 #include "game/services/anuncios_helper.h"
 #include "game/services/audio_helper.h"
+#include "game/services/opcoes_manager.h"
 #include "game/services/tela_servicos_jogo.h"
 
 namespace game {
@@ -190,7 +191,7 @@ void MenuManager::AbrirTelaCreditos() {
   if (AnunciosHelper* ads = AnunciosHelper::GetInstance()) ads->SetPodeMostrarAdOcioso(false);
   AudioHelper::ClickBotao();
   MostrarNo(panelOpcoes, false);
-  // The credits text in the current language comes with the options screen.
+  if (OpcoesManager* opcoes = OpcoesManager::GetOpcoes()) opcoes->AtualizarTextoTelaCreditos();
   MostrarNo(panelCreditos, true);
 }
 

@@ -16,7 +16,7 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_status.h"
 #include "game/run/game_manager.h"
-#include "game/services/opcoes.h"
+#include "game/services/opcoes_manager.h"
 
 namespace game {
 namespace {
@@ -230,7 +230,7 @@ void Inimigo::OnCollisionEnter(const engine::Collision& collision) {
       if (engine::Animator* a = kid->ac.Get()) a->SetBool("comemorando", true);
       continue;
     }
-    if (PodeVibrar())
+    if (OpcoesManager::PodeVibrar())
       if (auto* platform = GetWorld().GetSystem<engine::Platform>()) platform->device.Vibrate();
     if (engine::Animator* a = ac.Get()) a->SetBool("apertando", true);
     posAnimalNaCaptura = animal->Position();

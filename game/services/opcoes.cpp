@@ -4,7 +4,6 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "game/localization/textos.h"
-#include "game/progress/player_info.h"
 
 namespace game {
 namespace {
@@ -41,11 +40,6 @@ void Opcoes::Setup(bool a, bool v, bool n, Idiomas idm, bool s) {
   idioma = static_cast<int>(idm);
   Textos::TrocarIdioma(idm);
   social = s ? 1 : 0;
-}
-
-bool PodeVibrar() {
-  const PlayerInfo* perfil = PlayerInfo::GetInstance();
-  return perfil && perfil->GetOpcoes().vibrar > 0;
 }
 
 }  // namespace game

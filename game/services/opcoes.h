@@ -33,10 +33,6 @@ struct Opcoes {
   bool SocialOn() const { return social > 0; }
 };
 
-// Whether the device may vibrate, as the player's stored options say (the profile's `vibrar`). Until
-// an options screen exists, the stored record is the only say.
-bool PodeVibrar();
-
 // Every value means something, so all are kept as stored: a switch is on above 0 and off at or
 // below it, and a language beyond the table shows English while the stored value stays.
 template <>

@@ -75,6 +75,8 @@ TEST(CenaJogo, BuildsEveryObjectTheRunIsWiredTo) {
       {"Canvas/painelSaldos/fundoMoedas/lbMoedas", "Label", true},
       {"Canvas/painelSaldos/fundoColetaveis/lbColetaveis", "Label", true},
       {"Canvas/popupEntregaItem", "PopupEntregaItem", false},  // hides itself once registered
+      {"Canvas/telaMenu/panelOpcoes", "OpcoesManager", false},
+      {"Canvas/telaMenu/panelCreditos/lbCreditos", "Label", true},
       {"Canvas/lbFPS", "MostrarFPS", true},
       {"DevHelper", "DevHelper", true},
   };
