@@ -140,8 +140,7 @@ engine::Routine MenuManager::MoverCameraParaPersonagem() {
   co_await engine::NextFrame{};
 
   cameraEmVoo_ = false;
-  TrocarEspecie(indiceEspecies);
-  if (engine::Node* painel = panelPersonagens.Get()) painel->SetActive(true);
+  TerminarVooParaPersonagem();
 }
 
 engine::Routine MenuManager::VoltarCameraParaMenu() {

@@ -225,6 +225,8 @@ void MenuManager::TrocarEspecie(int idcEspc) {
     return;
   }
   indiceEspecies = idcEspc;
+  // The balances show the browsed species' collectible while this panel is open.
+  if (HUD* hud = HUD::GetInstance()) hud->especieNaSelecao = static_cast<TipoAnimal>(indiceEspecies);
   for (size_t i = 0; i < btAbasEspecies.size(); ++i) {
     engine::Button* aba = btAbasEspecies[i].Get();
     if (!aba) continue;
