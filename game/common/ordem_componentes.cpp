@@ -33,6 +33,7 @@
 #include "game/services/anuncios_helper_editor_proxy.h"
 #include "game/services/audio_helper.h"
 #include "game/services/conquista_por_toque_helper.h"
+#include "game/services/mercado_itens_gratis.h"
 #include "game/services/social_helper.h"
 #include "game/services/tela_servicos_jogo.h"
 
@@ -55,6 +56,7 @@ void DeclararOrdemDosComponentes() {
       &TelaGameOver::StaticType(),
       &PopupEntregaItem::StaticType(),
       &MenuManager::StaticType(),  // the menu's back key, after the item popup's own state
+      &MercadoItensGratis::StaticType(),
       &AvisoArquivoGuardado::StaticType(),
       &MostrarFPS::StaticType(),
       &DevHelper::StaticType(),
