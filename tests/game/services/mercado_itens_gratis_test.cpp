@@ -194,7 +194,10 @@ TEST(MercadoItensGratis, AVideoWatchedToTheEndGivesTenOfItsCollectibleSavedAndAn
        [](CenaHeadless& cena) {
          // The video leaves the screen; its reward is a frame late, the panel is closed at once.
          while (Sdk(cena).IsShowing()) cena.Frames(1);
+         ASSERT_TRUE(MercadoDaCena()->Ouvindo());
          MenuManager::GetInstance()->FecharItensGratis();
+         cena.Frames(1);
+         EXPECT_FALSE(MercadoDaCena()->GetNode().ActiveInHierarchy());
        },
        10},
   };
