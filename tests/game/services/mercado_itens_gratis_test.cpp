@@ -67,8 +67,12 @@ void CarregarSomenteItensGratis(CenaHeadless& cena, std::initializer_list<TipoAn
 }
 
 void AbrirPainelItensGratis(CenaHeadless& cena) {
-  ASSERT_NE(MenuManager::GetInstance(), nullptr);
-  MenuManager::GetInstance()->AbrirItensGratis();
+  MenuManager* menu = MenuManager::GetInstance();
+  ASSERT_NE(menu, nullptr);
+  // The intro's fade lies over the menu until it ends; the player opens the panel after it.
+  for (int i = 0; i < 600 && menu->IntroEmCurso(); ++i) cena.Frames(1);
+  ASSERT_FALSE(menu->IntroEmCurso());
+  menu->AbrirItensGratis();
   cena.Frames(1);
   ASSERT_TRUE(MercadoDaCena() && MercadoDaCena()->GetNode().ActiveInHierarchy());
 }
@@ -128,11 +132,11 @@ TEST(MercadoItensGratis, AVideoThatLoadsWhileThePanelShowsBringsItsButtonWithinA
   ASSERT_TRUE(cena.Ok()) << cena.Error();
   CarregarSomenteItensGratis(cena, {TipoAnuncioRewarded::OSSOS_GRATIS});
   AnunciosHelper* ads = AnunciosHelper::GetInstance();
+  AbrirPainelItensGratis(cena);
+  EXPECT_EQ(EstadoDasOfertas(), "yarn:note bones:button grapes:note");
   // Grapes come 2.3 s after the opening: between two of the routine's looks, not on one.
   Sdk(cena).settings.loadLatency = 2.3f;
   ads->RequestRewarded(TipoAnuncioRewarded::UVAS_GRATIS);
-  AbrirPainelItensGratis(cena);
-  EXPECT_EQ(EstadoDasOfertas(), "yarn:note bones:button grapes:note");
 
   int quadros = 0;
   while (!ads->TemRewarded(TipoAnuncioRewarded::UVAS_GRATIS) && quadros < 600) {
