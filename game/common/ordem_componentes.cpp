@@ -34,6 +34,7 @@
 #include "game/services/anuncios_helper_editor_proxy.h"
 #include "game/services/audio_helper.h"
 #include "game/services/conquista_por_toque_helper.h"
+#include "game/services/mercado_itens_gratis.h"
 #include "game/services/opcoes_manager.h"
 #include "game/services/social_helper.h"
 #include "game/services/tela_servicos_jogo.h"
@@ -59,6 +60,7 @@ void DeclararOrdemDosComponentes() {
       &PopupEntregaItem::StaticType(),
       &MenuManager::StaticType(),  // the menu's back key, after the item popup's own state
       &OpcoesManager::StaticType(),
+      &MercadoItensGratis::StaticType(),
       &AvisoArquivoGuardado::StaticType(),
       &MostrarFPS::StaticType(),
       &DevHelper::StaticType(),

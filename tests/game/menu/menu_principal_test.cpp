@@ -69,7 +69,7 @@ TEST(MenuPrincipal, ThePanelsOpenAndCloseByTheirButtons) {
        {"panelMenuPrincipal/btAbrirOpcoes", "panelOpcoes/btFecharOpcoes"}, "principal", true},
       {"free items: the shop button locked", {"panelMenuPrincipal/btAbrirItensGratis"}, "itens", false},
       {"free items closed: the shop button free again",
-       {"panelMenuPrincipal/btAbrirItensGratis", "panelItensGratis/cartao/btFecharItensGratis"}, "principal", true},
+       {"panelMenuPrincipal/btAbrirItensGratis", "panelItensGratis/btFecharItensGratis"}, "principal", true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -167,7 +167,7 @@ TEST(MenuPrincipal, TheCaptionsAreInThePlayersLanguage) {
       {"panelOpcoes/lbTitulo", "OPTIONS", "OPÇÕES"},
       {"panelOpcoes/btAbrirCreditos/lb", "CREDITS", "CRÉDITOS"},
       {"panelCreditos/lbTitulo", "CREDITS", "CRÉDITOS"},
-      {"panelItensGratis/cartao/lbTitulo", "FREE ITEMS", "ITENS GRÁTIS"},
+      {"panelItensGratis/lbTitulo", "FREE ITEMS", "ITENS GRÁTIS"},
   };
   for (const char* idioma : {"en", "pt"}) {
     SCOPED_TRACE(idioma);

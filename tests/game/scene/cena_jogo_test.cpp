@@ -74,6 +74,7 @@ TEST(CenaJogo, BuildsEveryObjectTheRunIsWiredTo) {
       {"Canvas/telaGameOver", "TelaGameOver", false},
       {"Canvas/painelSaldos/fundoMoedas/lbMoedas", "Label", true},
       {"Canvas/painelSaldos/fundoColetaveis/lbColetaveis", "Label", true},
+      {"Canvas/telaMenu/panelItensGratis", "MercadoItensGratis", false},
       {"Canvas/popupEntregaItem", "PopupEntregaItem", false},  // hides itself once registered
       {"Canvas/telaMenu/panelOpcoes", "OpcoesManager", false},
       {"Canvas/telaMenu/panelCreditos/lbCreditos", "Label", true},
