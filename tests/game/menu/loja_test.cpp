@@ -158,6 +158,42 @@ TEST(LojaColetaveis, OverAnimalSelectionSellsTheBrowsedSpecies) {
   EXPECT_TRUE(m.mm->SelecaoAberta());
 }
 
+// Coins turned into bones inside animal selection: closing the shop refreshes the panel, so the
+// breed whose cost the new stock reaches can be unlocked at once.
+TEST(LojaColetaveis, BuyingInAnimalSelectionEnablesAnAffordableBreedOnClosing) {
+  Menu m("AN001", 100);
+  ASSERT_TRUE(m.Pronto());
+  m.mm->AbrirTrocaPersonagem();
+  m.cena.Seconds(4);  // the camera flies to the selection view, then the panel shows
+  const Animal* alvo = nullptr;
+  for (size_t k = 0; m.mm->SelecaoAberta() && k < m.mm->ListaAnimais(0).size(); ++k) {
+    const Animal* a = m.mm->AnimalPrevisto();
+    if (a && a->tipo == TipoAnimal::CAO && a->custoDesbloqueio > 10 && !m.perfil->TemAnimal(a->codigo)) {
+      alvo = a;
+      break;
+    }
+    m.mm->AlternaRaca(1);
+    m.cena.Frames(1);
+  }
+  engine::Button* desbloquear = m.mm->btDesbloquearAnimal.Get();
+  if (!alvo || !desbloquear) GTEST_SKIP() << "animal selection does not browse breeds in this build";
+  m.perfil->AddQtdAoColetavel(TipoAnimal::CAO, alvo->custoDesbloqueio - 10 - m.perfil->ObterQtdColetavel(TipoAnimal::CAO),
+                              false);
+  m.mm->AtualizarUITrocaAnimal();
+  m.cena.Frames(1);
+  ASSERT_FALSE(desbloquear->interactable) << "10 bones short";
+
+  m.mm->AbrirLojaColetaveis();
+  m.cena.Frames(1);
+  ASSERT_EQ(m.loja->GetTipoAnimal(), TipoAnimal::CAO);
+  Ok(m.cena.Run("click " + BotaoComprar(0)));
+  Ok(m.cena.Run("click Jogo/Canvas/popupEntregaItem/cartao/btFecharPopup"));
+  Ok(m.cena.Run("click Jogo/Canvas/lojaColetaveis/cartao/btFecharLoja"));
+  EXPECT_EQ(m.perfil->ObterQtdColetavel(TipoAnimal::CAO), alvo->custoDesbloqueio);
+  EXPECT_TRUE(desbloquear->interactable);
+  EXPECT_EQ(m.Estado(), EstadoHUD::SELECAO_PERSONAGEM);
+}
+
 // The same offers through Abrir alone, for every species and language: the collectible's name in
 // lower case after the quantity, rewritten at once when the language changes while the shop shows.
 TEST(LojaColetaveis, NamesTheCollectibleInTheLanguageShown) {
