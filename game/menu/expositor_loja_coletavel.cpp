@@ -120,6 +120,7 @@ void ExpositorLojaColetavel::AtualizarLabels(TipoAnimal t, engine::Node* img) {
     if (engine::Node* antiga = imgMostrada_.Get()) antiga->SetActive(false);
     if (img) img->SetActive(true);
     imgMostrada_ = img;
+    if (engine::Node* slot = imgProduto.Get()) slot->SetActive(img != nullptr);
   }
   LiberarBotao(MoedasMostradasExpositor() >= custo);
 }

@@ -28,7 +28,7 @@ class ExpositorLojaColetavel final : public engine::Component {
   int quantidade = 10;  // collectibles one purchase delivers
   int custo = 100;      // coins
   // The offer's picture slot. The pictures of every species for this offer are laid inside it,
-  // hidden; the one in use shows.
+  // hidden; the one in use shows, and the slot hides while there is none.
   engine::Ref<engine::Node> imgProduto;
   engine::Ref<engine::Label> lbQtd;
   engine::Ref<engine::Label> lbCusto;
