@@ -4,6 +4,8 @@
 #include "engine/core/type_info.h"
 #include "game/bot/piloto_automatico.h"
 #include "game/localization/ui_texts_helper.h"
+#include "game/menu/expositor_loja_coletavel.h"
+#include "game/menu/loja_coletaveis_manager.h"
 #include "game/menu/menu_manager.h"
 #include "game/menu/popup_entrega_item.h"
 #include "game/player/animal.h"
@@ -58,6 +60,8 @@ void DeclararOrdemDosComponentes() {
       &Neve::StaticType(),
       &TelaGameOver::StaticType(),
       &PopupEntregaItem::StaticType(),
+      &LojaColetaveisManager::StaticType(),  // the offers follow this frame's balance
+      &ExpositorLojaColetavel::StaticType(),
       &MenuManager::StaticType(),  // the menu's back key, after the item popup's own state
       &OpcoesManager::StaticType(),
       &MercadoItensGratis::StaticType(),

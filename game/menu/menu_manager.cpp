@@ -134,7 +134,10 @@ bool MenuManager::TratarVoltar() {
     FecharTelaSelecaoDeNivel();
     return true;
   }
-  // The collectibles shop comes here once it exists.
+  if (LojaAberta()) {
+    FecharLojaColetaveis();
+    return true;
+  }
   if (NoMostrando(panelOpcoes)) {
     FecharTelaOpcoes();
     return true;
@@ -235,6 +238,7 @@ void MenuManager::BindButtons() {
   ligar(btJogarCenario, [this](engine::Button& b) { b.onClick.Add<&MenuManager::JogarCenario>(this); });
   BindButtonsPersonagens();
   BindButtonsExterno();
+  BindButtonsLoja();
 }
 
 void MenuManager::UnbindButtons() {
@@ -333,6 +337,9 @@ ENGINE_REGISTER_COMPONENT(MenuManager, [](engine::FieldTable<MenuManager>& f) {
   f.Field("velocidadeFadeIn", &MenuManager::velocidadeFadeIn);
   f.Field("yDestinoLogo", &MenuManager::yDestinoLogo);
   f.Field("escalaDestinoLogo", &MenuManager::escalaDestinoLogo);
+  // the collectibles shop
+  f.Field("lojaColetaveis", &MenuManager::lojaColetaveis);
+  f.Field("btAdquirirMais", &MenuManager::btAdquirirMais);
 })
 
 }  // namespace game

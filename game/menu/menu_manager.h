@@ -38,6 +38,7 @@ class TextInput;
 namespace game {
 
 class Animal;
+class LojaColetaveisManager;
 
 class MenuManager final : public engine::Component {
   ENGINE_COMPONENT(MenuManager)
@@ -205,6 +206,20 @@ class MenuManager final : public engine::Component {
   bool SelecaoAberta() const;  // the animal panel shows
   bool CameraEmVoo() const { return cameraEmVoo_; }
   bool IntroEmCurso() const { return introEmCurso_; }
+
+  // ---- the collectibles shop (menu_manager_loja.cpp) ----
+  engine::Ref<LojaColetaveisManager> lojaColetaveis;
+  engine::Ref<engine::Button> btAdquirirMais;  // on the animal-selection panel: get more collectibles
+  // Open over the main panel (for the species on the player) or over animal selection (for the
+  // species browsed); a second open or close while already so does nothing, so the HUD's one
+  // remembered state is never overwritten by the shop's own.
+  void AbrirLojaColetaveis();
+  void FecharLojaColetaveis();
+  bool LojaAberta() const;
+
+ private:
+  void BindButtonsLoja();
+  TipoAnimal EspecieParaLoja() const;
 
  private:
   // creation and first-frame steps of each concern

@@ -70,6 +70,7 @@ TEST(CenaJogo, BuildsEveryObjectTheRunIsWiredTo) {
       {"Canvas/hud/hudInGame/panelMenuPausa/cartao/btContinuar", "Button", true},
       {"Canvas/hud/hudInGame/panelMenuPausa/cartao/btRecomecar", "Button", true},
       {"Canvas/hud/hudInGame/panelMenuPausa/cartao/btVoltarMenu", "Button", true},
+      {"Canvas/lojaColetaveis", "LojaColetaveisManager", false},
       {"Canvas/telaReviver", "Image", false},
       {"Canvas/telaGameOver", "TelaGameOver", false},
       {"Canvas/painelSaldos/fundoMoedas/lbMoedas", "Label", true},
