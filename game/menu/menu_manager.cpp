@@ -215,7 +215,7 @@ void MenuManager::FecharItensGratis() {
 }
 
 void MenuManager::BindButtons() {
-  auto ligar = [this](const engine::Ref<engine::Button>& ref, auto metodo) {
+  auto ligar = [](const engine::Ref<engine::Button>& ref, auto metodo) {
     if (engine::Button* b = ref.Get()) metodo(*b);
   };
   ligar(btAbrirSelecaoDeNivel, [this](engine::Button& b) { b.onClick.Add<&MenuManager::AbrirTelaSelecaoDeNivel>(this); });
