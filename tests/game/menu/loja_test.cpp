@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -40,7 +42,8 @@ void Ok(const std::string& resposta) { EXPECT_EQ(resposta.rfind("{\"ok\":true", 
 struct Menu {
   explicit Menu(const char* animal, int moedas, int estoque = 0) {
     if (!cena.Ok()) return;
-    Ok(cena.Run(std::string("set PlayerStatus.animalDefault Animais/") + animal));
+    // The animal on the player is the stored choice ("AN014": code 14).
+    PlayerInfo::GetInstance()->SetCodigoAnimalSalvo(static_cast<CodigoAnimais>(std::atoi(animal + 2)));
     cena.Frames(2);
     mm = MenuManager::GetInstance();
     if (mm) loja = mm->lojaColetaveis.Get();

@@ -82,7 +82,6 @@ TEST(MenuPrincipal, ThePanelsOpenAndCloseByTheirButtons) {
     EXPECT_EQ(PaineisMostrados(*m), c.mostrados);
     ASSERT_NE(m->botaoLojaColetaveis.Get(), nullptr);
     EXPECT_EQ(m->botaoLojaColetaveis->interactable, c.lojaHabilitada);
-    EXPECT_FALSE(m->botaoLojaColetaveis->GetNode().ActiveSelf()) << "the shop lands later";
   }
 }
 
