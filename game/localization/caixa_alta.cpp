@@ -36,6 +36,26 @@ void EscreverUtf8(char32_t c, std::string& out) {
   }
 }
 
+// Appends `texto` with every character mapped to the other case; bytes that are no character pass
+// unchanged.
+void AcrescentarNaCaixa(std::string_view texto, locale_t locale, bool alta, std::string& out) {
+  size_t pos = 0;
+  while (pos < texto.size()) {
+    const size_t inicio = pos;
+    const char32_t c = engine::DecodeUtf8(texto, pos);
+    if (c == engine::kReplacementChar) {
+      out.append(texto.substr(inicio, pos - inicio));
+    } else if (locale) {
+      const wint_t w = static_cast<wint_t>(c);
+      EscreverUtf8(static_cast<char32_t>(alta ? towupper_l(w, locale) : towlower_l(w, locale)), out);
+    } else if (alta) {
+      EscreverUtf8(c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c, out);
+    } else {
+      EscreverUtf8(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c, out);
+    }
+  }
+}
+
 }  // namespace
 
 std::string ParaCaixaAlta(std::string_view texto) { return ParaCaixaAlta(texto, LocaleUtf8()); }
@@ -43,19 +63,12 @@ std::string ParaCaixaAlta(std::string_view texto) { return ParaCaixaAlta(texto, 
 std::string ParaCaixaAlta(std::string_view texto, locale_t locale) {
   std::string out;
   out.reserve(texto.size());
-  size_t pos = 0;
-  while (pos < texto.size()) {
-    const size_t inicio = pos;
-    const char32_t c = engine::DecodeUtf8(texto, pos);
-    if (c == engine::kReplacementChar) {
-      out.append(texto.substr(inicio, pos - inicio));  // bytes that are no character pass unchanged
-    } else if (locale) {
-      EscreverUtf8(static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), locale)), out);
-    } else {
-      EscreverUtf8(c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c, out);
-    }
-  }
+  AcrescentarNaCaixa(texto, locale, true, out);
   return out;
+}
+
+void AcrescentarCaixaBaixa(std::string_view texto, std::string& out) {
+  AcrescentarNaCaixa(texto, LocaleUtf8(), false, out);
 }
 
 }  // namespace game

@@ -1,19 +1,16 @@
 #include "game/menu/expositor_loja_coletavel.h"
 
-#include <locale.h>
-#include <wctype.h>
-
 #include <string>
 #include <string_view>
 
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
-#include "engine/render/text_utf8.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/localization/caixa_alta.h"
 #include "game/localization/textos.h"
 #include "game/menu/popup_entrega_item.h"
 #include "game/player/player_status.h"
@@ -23,50 +20,6 @@
 
 namespace game {
 namespace {
-
-// Made once for the process and kept, like the C library's own locales.
-locale_t LocaleMinusculasExpositor() {
-  static const locale_t locale = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    if (!l) engine::Log::Line("locale C.UTF-8 indisponivel: minusculas so para letras ASCII");
-    return l;
-  }();
-  return locale;
-}
-
-void EscreverUtf8Expositor(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Appends the text in lower case (Bones → bones, Wollknäuel stays, CJK has no case).
-void AcrescentarMinusculas(std::string_view texto, std::string& out) {
-  const locale_t locale = LocaleMinusculasExpositor();
-  size_t pos = 0;
-  while (pos < texto.size()) {
-    const size_t inicio = pos;
-    const char32_t c = engine::DecodeUtf8(texto, pos);
-    if (c == engine::kReplacementChar)
-      out.append(texto.substr(inicio, pos - inicio));
-    else if (locale)
-      EscreverUtf8Expositor(static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale)), out);
-    else
-      EscreverUtf8Expositor(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c, out);
-  }
-}
 
 const std::string& NomeColetavelExpositor(TipoAnimal t) {
   static const std::string vazio;
@@ -105,7 +58,7 @@ void ExpositorLojaColetavel::AtualizarLabels(TipoAnimal t, engine::Node* img) {
   if (!labelsEscritos_ || tipoEscrito_ != t || qtdEscrita_ != quantidade || nomeEscrito_ != nome) {
     std::string texto = std::to_string(quantidade);
     texto += ' ';
-    AcrescentarMinusculas(nome, texto);
+    AcrescentarCaixaBaixa(nome, texto);
     if (engine::Label* lb = lbQtd.Get()) lb->SetText(texto);
     tipoEscrito_ = t;
     qtdEscrita_ = quantidade;

@@ -144,12 +144,12 @@ TEST(LojaColetaveis, OverAnimalSelectionSellsTheBrowsedSpecies) {
   Menu m("AN001", 0);
   ASSERT_TRUE(m.Pronto());
   m.mm->AbrirTrocaPersonagem();
-  m.cena.Frames(1);
+  m.cena.Seconds(4);  // the camera flies to the selection view, then the panel shows
+  ASSERT_TRUE(m.mm->SelecaoAberta());
   m.mm->TrocarEspecie(static_cast<int>(TipoAnimal::GATO));
   m.cena.Frames(1);
   const Animal* previsto = m.mm->AnimalPrevisto();
-  if (!m.mm->SelecaoAberta() || !previsto || previsto->tipo != TipoAnimal::GATO)
-    GTEST_SKIP() << "animal selection does not browse species in this build";
+  ASSERT_TRUE(previsto && previsto->tipo == TipoAnimal::GATO) << "the cats' tab previews a cat";
   const EstadoHUD naSelecao = m.Estado();
   m.mm->AbrirLojaColetaveis();
   m.cena.Frames(1);
@@ -179,7 +179,7 @@ TEST(LojaColetaveis, BuyingInAnimalSelectionEnablesAnAffordableBreedOnClosing) {
     m.cena.Frames(1);
   }
   engine::Button* desbloquear = m.mm->btDesbloquearAnimal.Get();
-  if (!alvo || !desbloquear) GTEST_SKIP() << "animal selection does not browse breeds in this build";
+  ASSERT_TRUE(alvo && desbloquear) << "a locked dog breed costing more than 10 bones";
   m.perfil->AddQtdAoColetavel(TipoAnimal::CAO, alvo->custoDesbloqueio - 10 - m.perfil->ObterQtdColetavel(TipoAnimal::CAO),
                               false);
   m.mm->AtualizarUITrocaAnimal();
