@@ -12,61 +12,28 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/sdk/overlay_ui.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
 
-constexpr Color AdHex(uint32_t rgba) {
-  return {static_cast<float>((rgba >> 24) & 0xff) / 255.0f, static_cast<float>((rgba >> 16) & 0xff) / 255.0f,
-          static_cast<float>((rgba >> 8) & 0xff) / 255.0f, static_cast<float>(rgba & 0xff) / 255.0f};
-}
+using overlay_ui::Hex;
+using overlay_ui::Picture;
+using overlay_ui::Place;
+using overlay_ui::Text;
 
-constexpr Color kAdBackground = AdHex(0x0F1A2CFF);
-constexpr Color kAdGold = AdHex(0xFFC845FF);
-constexpr Color kAdPaw = AdHex(0xFF9F43FF);
-constexpr Color kAdGreen = AdHex(0x3DBE6AFF);
-constexpr Color kAdSoft = AdHex(0xA9BBCEFF);
-constexpr Color kAdInk = AdHex(0x1A1A24FF);
-constexpr Color kAdCloseOn = AdHex(0xFFFFFF38);
-constexpr Color kAdCloseOff = AdHex(0xFFFFFF12);
-constexpr Color kAdCrossOn = AdHex(0xFFFFFFFF);
-constexpr Color kAdCrossOff = AdHex(0xFFFFFF40);
-
-// A node placed at `anchor` of its parent (canvas units of the 1920x1080 reference).
-Node* AdNode(World& world, Node* parent, std::string_view name, Vec2 anchor, Vec2 position, Vec2 size) {
-  Node* node = world.CreateNode(name, parent);
-  auto* rect = node->AddComponent<RectTransform>();
-  rect->anchorMin = anchor;
-  rect->anchorMax = anchor;
-  rect->anchoredPosition = position;
-  rect->sizeDelta = size;
-  return node;
-}
-
-Image* AdImage(Node* node, Color color, ImageShape shape = ImageShape::RECT, float radius = 0,
-               const char* sprite = "") {
-  auto* image = node->AddComponent<Image>();
-  image->color = color;
-  image->shape = shape;
-  image->cornerRadius = radius;
-  image->sprite = sprite;
-  image->raycastTarget = false;
-  return image;
-}
-
-Label* AdLabel(Node* node, std::string_view text, int size, Color color,
-               TextAlign align = TextAlign::MIDDLE_CENTER, bool outline = false) {
-  auto* label = node->AddComponent<Label>();
-  label->SetText(text);
-  label->fontSize = size;
-  label->color = color;
-  label->alignment = align;
-  label->outline = outline;
-  label->wrap = true;
-  return label;
-}
+constexpr Color kAdBackground = Hex(0x0F1A2CFF);
+constexpr Color kAdGold = Hex(0xFFC845FF);
+constexpr Color kAdPaw = Hex(0xFF9F43FF);
+constexpr Color kAdGreen = Hex(0x3DBE6AFF);
+constexpr Color kAdSoft = Hex(0xA9BBCEFF);
+constexpr Color kAdInk = Hex(0x1A1A24FF);
+constexpr Color kAdCloseOn = Hex(0xFFFFFF38);
+constexpr Color kAdCloseOff = Hex(0xFFFFFF12);
+constexpr Color kAdCrossOn = Hex(0xFFFFFFFF);
+constexpr Color kAdCrossOff = Hex(0xFFFFFF40);
 
 enum AdNotice { CLOSE_IN, ENDS_IN, REWARD_IN, REWARD_EARNED, WATCHED };
 
@@ -178,10 +145,10 @@ void AdOverlay::Build(World& world) {
   canvas->sortOrder = kSortOrder;
   root->AddComponent<RectTransform>()->Fill();
   // Opaque and catching every pointer: nothing of the game shows through or takes a press.
-  AdImage(root, kAdBackground)->raycastTarget = true;
+  Picture(root, kAdBackground)->raycastTarget = true;
 
   // The promotion: a paw print in a warm glow, the name, a line and a play button of a picture.
-  AdImage(AdNode(world, root, "brilho", {0.5f, 0.5f}, {-470, 10}, {1150, 1150}), AdHex(0xFF9F4348),
+  Picture(Place(world, root, "brilho", {0.5f, 0.5f}, {-470, 10}, {1150, 1150}), Hex(0xFF9F4348),
           ImageShape::RECT, 0, "brilho");
   // Coins tumbling around it.
   struct AdCoin {
@@ -191,58 +158,58 @@ void AdOverlay::Build(World& world) {
   const AdCoin coins[] = {
       {{-800, 300}, 78}, {{-170, 330}, 56}, {{-790, -280}, 60}, {{-150, -300}, 88}, {{-470, 390}, 44}};
   for (const AdCoin& c : coins) {
-    Node* coin = AdNode(world, root, "moeda", {0.5f, 0.5f}, c.at, {c.size, c.size});
-    AdImage(coin, kAdGold, ImageShape::CIRCLE);
-    AdImage(AdNode(world, coin, "face", {0.5f, 0.5f}, {0, 0}, {c.size * 0.62f, c.size * 0.62f}),
-            AdHex(0xE0A526FF), ImageShape::CIRCLE);
+    Node* coin = Place(world, root, "moeda", {0.5f, 0.5f}, c.at, {c.size, c.size});
+    Picture(coin, kAdGold, ImageShape::CIRCLE);
+    Picture(Place(world, coin, "face", {0.5f, 0.5f}, {0, 0}, {c.size * 0.62f, c.size * 0.62f}),
+            Hex(0xE0A526FF), ImageShape::CIRCLE);
   }
-  Node* paw = AdNode(world, root, "pata", {0.5f, 0.5f}, {-470, -10}, {520, 520});
-  AdImage(AdNode(world, paw, "almofada", {0.5f, 0.5f}, {0, -85}, {270, 230}), kAdPaw, ImageShape::CIRCLE);
+  Node* paw = Place(world, root, "pata", {0.5f, 0.5f}, {-470, -10}, {520, 520});
+  Picture(Place(world, paw, "almofada", {0.5f, 0.5f}, {0, -85}, {270, 230}), kAdPaw, ImageShape::CIRCLE);
   const Vec2 toes[] = {{-158, 62}, {-60, 150}, {60, 150}, {158, 62}};
   for (const Vec2& toe : toes)
-    AdImage(AdNode(world, paw, "dedo", {0.5f, 0.5f}, toe, {104, 128}), kAdPaw, ImageShape::CIRCLE);
-  AdLabel(AdNode(world, root, "lbMarca", {0.5f, 0.5f}, {330, 215}, {1040, 200}), "PAW BOLT", 176, kAdGold,
+    Picture(Place(world, paw, "dedo", {0.5f, 0.5f}, toe, {104, 128}), kAdPaw, ImageShape::CIRCLE);
+  Text(Place(world, root, "lbMarca", {0.5f, 0.5f}, {330, 215}, {1040, 200}), "PAW BOLT", 176, kAdGold,
           TextAlign::MIDDLE_CENTER, true);
-  AdLabel(AdNode(world, root, "lbSlogan", {0.5f, 0.5f}, {330, 55}, {980, 150}),
-          "Outrun the kids, grab the coins and take to the sky!", 54, AdHex(0xFFFFFFFF));
-  AdLabel(AdNode(world, root, "lbDetalhes", {0.5f, 0.5f}, {330, -58}, {980, 70}),
+  Text(Place(world, root, "lbSlogan", {0.5f, 0.5f}, {330, 55}, {980, 150}),
+          "Outrun the kids, grab the coins and take to the sky!", 54, Hex(0xFFFFFFFF));
+  Text(Place(world, root, "lbDetalhes", {0.5f, 0.5f}, {330, -58}, {980, 70}),
           "Dogs, cats and foxes  \xC2\xB7  four neighbourhoods  \xC2\xB7  free to play", 36, kAdSoft);
-  Node* play = AdNode(world, root, "jogar", {0.5f, 0.5f}, {330, -205}, {540, 128});
-  AdImage(play, kAdGreen, ImageShape::ROUNDED, 64);
-  AdLabel(AdNode(world, play, "lbJogar", {0.5f, 0.5f}, {0, 0}, {500, 110}), "PLAY NOW", 58,
-          AdHex(0xFFFFFFFF));
+  Node* play = Place(world, root, "jogar", {0.5f, 0.5f}, {330, -205}, {540, 128});
+  Picture(play, kAdGreen, ImageShape::ROUNDED, 64);
+  Text(Place(world, play, "lbJogar", {0.5f, 0.5f}, {0, 0}, {500, 110}), "PLAY NOW", 58,
+          Hex(0xFFFFFFFF));
 
   // The frame of every advertisement: its badge, the countdown ring, the close button, the notice
   // and the progress bar.
-  Node* badge = AdNode(world, root, "selo", {0, 1}, {150, -70}, {200, 60});
-  AdImage(badge, kAdGold, ImageShape::ROUNDED, 30);
-  badge_ = AdLabel(AdNode(world, badge, "lbSelo", {0.5f, 0.5f}, {0, 0}, {190, 56}), "AD", 30, kAdInk);
-  AdLabel(AdNode(world, root, "lbCasa", {0, 1}, {510, -70}, {480, 60}), "House advertisement", 30, kAdSoft,
+  Node* badge = Place(world, root, "selo", {0, 1}, {150, -70}, {200, 60});
+  Picture(badge, kAdGold, ImageShape::ROUNDED, 30);
+  badge_ = Text(Place(world, badge, "lbSelo", {0.5f, 0.5f}, {0, 0}, {190, 56}), "AD", 30, kAdInk);
+  Text(Place(world, root, "lbCasa", {0, 1}, {510, -70}, {480, 60}), "House advertisement", 30, kAdSoft,
           TextAlign::MIDDLE_LEFT);
 
-  AdImage(AdNode(world, root, "fundoContagem", {1, 1}, {-250, -82}, {112, 112}), AdHex(0xFFFFFF24),
+  Picture(Place(world, root, "fundoContagem", {1, 1}, {-250, -82}, {112, 112}), Hex(0xFFFFFF24),
           ImageShape::CIRCLE, 0, "anel");
-  ring_ = AdImage(AdNode(world, root, "anelContagem", {1, 1}, {-250, -82}, {112, 112}), kAdGold,
+  ring_ = Picture(Place(world, root, "anelContagem", {1, 1}, {-250, -82}, {112, 112}), kAdGold,
                   ImageShape::CIRCLE, 0, "anel");
   ring_.Get()->fillMethod = FillMethod::RADIAL;
   countdown_ =
-      AdLabel(AdNode(world, root, "lbContagem", {1, 1}, {-250, -82}, {112, 112}), "", 46, AdHex(0xFFFFFFFF));
+      Text(Place(world, root, "lbContagem", {1, 1}, {-250, -82}, {112, 112}), "", 46, Hex(0xFFFFFFFF));
 
-  Node* close = AdNode(world, root, "btFechar", {1, 1}, {-100, -82}, {112, 112});
-  closeImage_ = AdImage(close, kAdCloseOn, ImageShape::CIRCLE);
+  Node* close = Place(world, root, "btFechar", {1, 1}, {-100, -82}, {112, 112});
+  closeImage_ = Picture(close, kAdCloseOn, ImageShape::CIRCLE);
   closeImage_.Get()->raycastTarget = true;
   close_ = close->AddComponent<Button>();
   close_.Get()->onClick.Add<&AdOverlay::CloseClicked>(this);
   closeLabel_ =
-      AdLabel(AdNode(world, close, "lbFechar", {0.5f, 0.5f}, {0, 4}, {112, 112}), "\xC3\x97", 76, kAdCrossOn);
+      Text(Place(world, close, "lbFechar", {0.5f, 0.5f}, {0, 4}, {112, 112}), "\xC3\x97", 76, kAdCrossOn);
 
   notice_ =
-      AdLabel(AdNode(world, root, "lbAviso", {0.5f, 0}, {0, 118}, {1600, 64}), "", 38, AdHex(0xDDE6F0FF));
-  Node* track = AdNode(world, root, "barraProgresso", {0.5f, 0}, {0, 62}, {1700, 16});
-  AdImage(track, AdHex(0xFFFFFF1F), ImageShape::ROUNDED, 8);
+      Text(Place(world, root, "lbAviso", {0.5f, 0}, {0, 118}, {1600, 64}), "", 38, Hex(0xDDE6F0FF));
+  Node* track = Place(world, root, "barraProgresso", {0.5f, 0}, {0, 62}, {1700, 16});
+  Picture(track, Hex(0xFFFFFF1F), ImageShape::ROUNDED, 8);
   Node* fill = world.CreateNode("preenchimento", track);
   fill->AddComponent<RectTransform>()->Fill();
-  bar_ = AdImage(fill, kAdGold, ImageShape::ROUNDED, 8);
+  bar_ = Picture(fill, kAdGold, ImageShape::ROUNDED, 8);
   bar_.Get()->fillMethod = FillMethod::HORIZONTAL;
 
   world.KeepOnLoad(root);

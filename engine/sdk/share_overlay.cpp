@@ -10,56 +10,25 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/sdk/overlay_ui.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
 
-constexpr Color ShareHex(uint32_t rgba) {
-  return {static_cast<float>((rgba >> 24) & 0xff) / 255.0f, static_cast<float>((rgba >> 16) & 0xff) / 255.0f,
-          static_cast<float>((rgba >> 8) & 0xff) / 255.0f, static_cast<float>(rgba & 0xff) / 255.0f};
-}
+using overlay_ui::Hex;
+using overlay_ui::Picture;
+using overlay_ui::Place;
+using overlay_ui::Text;
 
-constexpr Color kShareDim = ShareHex(0x0000008C);
-constexpr Color kShareSheet = ShareHex(0xF4F6F9FF);
-constexpr Color kShareInk = ShareHex(0x1A1F2BFF);
-constexpr Color kShareSoft = ShareHex(0x5E6878FF);
-constexpr Color kShareBlue = ShareHex(0x2F7BEFFF);
-constexpr Color kShareGrey = ShareHex(0xDDE2EAFF);
-constexpr Color kShareToast = ShareHex(0x1A1F2BE6);
-
-// A node placed at `anchor` of its parent (canvas units of the 1920x1080 reference).
-Node* ShareNode(World& world, Node* parent, std::string_view name, Vec2 anchor, Vec2 position, Vec2 size) {
-  Node* node = world.CreateNode(name, parent);
-  auto* rect = node->AddComponent<RectTransform>();
-  rect->anchorMin = anchor;
-  rect->anchorMax = anchor;
-  rect->anchoredPosition = position;
-  rect->sizeDelta = size;
-  return node;
-}
-
-Image* ShareImage(Node* node, Color color, ImageShape shape = ImageShape::RECT, float radius = 0) {
-  auto* image = node->AddComponent<Image>();
-  image->color = color;
-  image->shape = shape;
-  image->cornerRadius = radius;
-  image->raycastTarget = false;
-  return image;
-}
-
-Label* ShareLabel(Node* node, std::string_view text, int size, Color color,
-                  TextAlign align = TextAlign::MIDDLE_CENTER) {
-  auto* label = node->AddComponent<Label>();
-  label->SetText(text);
-  label->fontSize = size;
-  label->color = color;
-  label->alignment = align;
-  label->wrap = true;
-  label->outline = false;  // dark ink on a light sheet reads best plain
-  return label;
-}
+constexpr Color kShareDim = Hex(0x0000008C);
+constexpr Color kShareSheet = Hex(0xF4F6F9FF);
+constexpr Color kShareInk = Hex(0x1A1F2BFF);
+constexpr Color kShareSoft = Hex(0x5E6878FF);
+constexpr Color kShareBlue = Hex(0x2F7BEFFF);
+constexpr Color kShareGrey = Hex(0xDDE2EAFF);
+constexpr Color kShareToast = Hex(0x1A1F2BE6);
 
 }  // namespace
 
@@ -144,38 +113,38 @@ void ShareOverlay::Build(World& world) {
   // The game dimmed behind the sheet; it takes every press that misses the sheet's buttons.
   Node* dim = world.CreateNode("fundo", root);
   dim->AddComponent<RectTransform>()->Fill();
-  ShareImage(dim, kShareDim)->raycastTarget = true;
+  Picture(dim, kShareDim)->raycastTarget = true;
   sheetParts_[0] = dim;
 
-  Node* panel = ShareNode(world, root, "folha", {0.5f, 0}, {0, 250}, {1240, 520});
-  ShareImage(panel, kShareSheet, ImageShape::ROUNDED, 40)->raycastTarget = true;
-  ShareImage(ShareNode(world, panel, "alca", {0.5f, 1}, {0, -30}, {120, 12}), kShareGrey, ImageShape::ROUNDED, 6);
+  Node* panel = Place(world, root, "folha", {0.5f, 0}, {0, 250}, {1240, 520});
+  Picture(panel, kShareSheet, ImageShape::ROUNDED, 40)->raycastTarget = true;
+  Picture(Place(world, panel, "alca", {0.5f, 1}, {0, -30}, {120, 12}), kShareGrey, ImageShape::ROUNDED, 6);
   sheetParts_[1] = panel;
 
-  sheetParts_[2] = ShareNode(world, root, "lbTitulo", {0.5f, 0}, {0, 445}, {1140, 70});
-  ShareLabel(sheetParts_[2].Get(), "Share", 48, kShareInk);
+  sheetParts_[2] = Place(world, root, "lbTitulo", {0.5f, 0}, {0, 445}, {1140, 70});
+  Text(sheetParts_[2].Get(), "Share", 48, kShareInk);
 
-  Node* text = ShareNode(world, root, "lbTexto", {0.5f, 0}, {0, 305}, {1120, 200});
-  text_ = ShareLabel(text, "", 34, kShareSoft);
+  Node* text = Place(world, root, "lbTexto", {0.5f, 0}, {0, 305}, {1120, 200});
+  text_ = Text(text, "", 34, kShareSoft);
   sheetParts_[3] = text;
 
   auto button = [&world, root](std::string_view name, float x, Color back, Color ink, std::string_view caption) {
-    Node* node = ShareNode(world, root, name, {0.5f, 0}, {x, 105}, {520, 110});
-    ShareImage(node, back, ImageShape::ROUNDED, 55)->raycastTarget = true;
-    ShareLabel(ShareNode(world, node, "lbBotao", {0.5f, 0.5f}, {0, 0}, {500, 100}), caption, 42, ink);
+    Node* node = Place(world, root, name, {0.5f, 0}, {x, 105}, {520, 110});
+    Picture(node, back, ImageShape::ROUNDED, 55)->raycastTarget = true;
+    Text(Place(world, node, "lbBotao", {0.5f, 0.5f}, {0, 0}, {500, 100}), caption, 42, ink);
     return node;
   };
   Node* cancel = button("btCancelar", -290, kShareGrey, kShareInk, "Cancel");
   cancel->AddComponent<Button>()->onClick.Add<&ShareOverlay::CancelClicked>(this);
   sheetParts_[4] = cancel;
-  Node* share = button("btPartilhar", 290, kShareBlue, ShareHex(0xFFFFFFFF), "Copy and share");
+  Node* share = button("btPartilhar", 290, kShareBlue, Hex(0xFFFFFFFF), "Copy and share");
   share->AddComponent<Button>()->onClick.Add<&ShareOverlay::ShareClicked>(this);
   sheetParts_[5] = share;
 
-  Node* toast = ShareNode(world, root, "aviso", {0.5f, 0}, {0, 150}, {760, 104});
-  ShareImage(toast, kShareToast, ImageShape::ROUNDED, 52);
-  ShareLabel(ShareNode(world, toast, "lbAviso", {0.5f, 0.5f}, {0, 0}, {720, 96}), kConfirmation, 40,
-             ShareHex(0xFFFFFFFF));
+  Node* toast = Place(world, root, "aviso", {0.5f, 0}, {0, 150}, {760, 104});
+  Picture(toast, kShareToast, ImageShape::ROUNDED, 52);
+  Text(Place(world, toast, "lbAviso", {0.5f, 0.5f}, {0, 0}, {720, 96}), kConfirmation, 40,
+             Hex(0xFFFFFFFF));
   toast->SetActive(false);
   confirmation_ = toast;
 
