@@ -9,7 +9,9 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/sdk/sdk.h"
+#include "engine/core/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "game/localization/textos.h"
 #include "game/menu/menu_manager.h"
 #include "game/menu/popup_entrega_item.h"
@@ -72,6 +74,10 @@ void MenuManager::AtualizarBotaoMoedasGratis() {
 // ---- the buttons --------------------------------------------------------------------------------------
 
 void MenuManager::BindButtonsExterno() {
+  // The free-coins button says what it grants, whatever amount the scene sets.
+  if (engine::Button* b = btVerAdsPorMoeda.Get())
+    if (engine::Node* n = b->GetNode().Find("lbQtd"))
+      if (auto* lb = n->GetComponent<engine::Label>()) lb->SetText("+" + std::to_string(qtdMoedasPorVideoAds));
   LigarBotaoExterno(btVerAdsPorMoeda, this,
                     [](engine::Button& b, MenuManager* m) { b.onClick.Add<&MenuManager::VerVideoPorMoedas>(m); });
   LigarBotaoExterno(btAvaliarJogo, this,
