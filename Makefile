@@ -9,7 +9,7 @@ ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev \
-            libgl1-mesa-dri fonts-dejavu-core fonts-wqy-microhei clang libclang-rt-dev
+            libgl1-mesa-dri fonts-dejavu-core fonts-wqy-microhei clang libclang-rt-dev lld
 
 .PHONY: all deps build play test test-plain asan-build test-asan fuzz bench clean
 
