@@ -9,7 +9,7 @@ ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             nlohmann-json3-dev libglm-dev libstb-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev \
-            libgl1-mesa-dri fonts-dejavu-core fonts-wqy-microhei clang libclang-rt-dev
+            libgl1-mesa-dri fonts-dejavu-core fonts-wqy-microhei clang libclang-rt-dev lld
 
 .PHONY: all deps build play test test-plain asan-build test-asan fuzz bench clean
 
@@ -44,17 +44,16 @@ play: deps $(BUILD)/build.ninja
 	  ./$(BUILD)/pawbolt --headless --autoplay --data-dir $(BUILD)/autoplay 2>$(BUILD)/autoplay.log; fi
 
 # Both builds first; then the fuzzer takes one core for its 20 s while the plain build's tests run
-# on the others (its log follows theirs), and the sanitized tests, the slowest, get every core.
+# on every core at the lowest priority (its log follows theirs): they take nothing from the
+# fuzzer, and its core from the moment it is done, where a job fewer left that core idle for the
+# tests' last minute. The sanitized tests, the slowest, get every core.
 test: build asan-build
 	@echo "== the plain build's tests, beside the fuzzer (fuzz/run.sh, log in $(ASAN)/fuzz.log)"
 	@FUZZ_LIBS=$(ASAN) sh fuzz/run.sh > $(ASAN)/fuzz.log 2>&1 & fuzz=$$!; \
-	  ctest --test-dir $(BUILD) --output-on-failure -j $(BESIDE_FUZZ); plain=$$?; \
+	  nice -n 19 ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); plain=$$?; \
 	  wait $$fuzz; fuzzed=$$?; cat $(ASAN)/fuzz.log; \
 	  [ $$fuzzed -eq 0 ] || echo "fuzz/run.sh failed"; [ $$plain -eq 0 ] && [ $$fuzzed -eq 0 ]
 	$(ASAN_TESTS)
-
-# One job fewer than JOBS, at least one.
-BESIDE_FUZZ = $(shell j=$$(($(JOBS) - 1)); [ $$j -ge 1 ] || j=1; echo $$j)
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -18,6 +18,9 @@ CXX=${FUZZ_CXX:-clang++}
 CC=${FUZZ_CC:-clang}
 
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+# lld, where installed, links the whole-archive fuzzer several times faster than ld.bfd.
+link=""
+if command -v ld.lld >/dev/null 2>&1; then link="-fuse-ld=lld"; fi
 
 # The engine and game libraries, instrumented for coverage but without libFuzzer's main. With
 # FUZZ_LIBS=DIR they come from a build that already made them that way (make test's sanitized
@@ -37,7 +40,7 @@ archives=$(ls "$libs"/libpawbolt_*.a | grep -v '/libpawbolt_host_sdl\.a$')
 
 # nlohmann-json and GLM are header-only: their include folders are the system ones. GLM's
 # definitions are those of the sanitized build (CMakeLists.txt).
-"$CXX" -std=c++20 $flags -fsanitize=fuzzer \
+"$CXX" -std=c++20 $flags $link -fsanitize=fuzzer \
   -I"$root" -DGLM_FORCE_XYZW_ONLY -DGLM_ENABLE_EXPERIMENTAL -DGLM_FORCE_INLINE \
   -DPAWBOLT_ASSETS_DIR="\"$root/assets\"" \
   "$root/fuzz/save_loader_fuzz.cpp" \
