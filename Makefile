@@ -32,8 +32,8 @@ $(ASAN)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Until the menu screens land, a plain `make play` starts a run at once.
-ARGS ?= --play
+# A plain `make play` opens the main menu; ARGS passes flags (`make play ARGS="--play --level 3"`).
+ARGS ?=
 
 # With no display to open a window on, the bot plays one run headless and prints its summary line;
 # its data folder is its own, so the player's profile never gets the bot's coins.
