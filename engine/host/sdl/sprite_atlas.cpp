@@ -70,25 +70,30 @@ void Premultiply(std::vector<uint8_t>& rgba) {
   }
 }
 
-// Halves a premultiplied picture, averaging each 2 x 2 block (an odd last row or column is kept
-// with its neighbour).
-void Halve(std::vector<uint8_t>& rgba, int& width, int& height) {
+// Halves a premultiplied picture into `out`, averaging each 2 x 2 block (an odd last row or column
+// is kept with its neighbour).
+void HalveInto(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out) {
   const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 4; ++c) {
-        unsigned sum = 0;
-        for (int dy = 0; dy < 2; ++dy)
-          for (int dx = 0; dx < 2; ++dx) {
-            const int sx = std::min(2 * x + dx, width - 1), sy = std::min(2 * y + dy, height - 1);
-            sum += rgba[(static_cast<size_t>(sy) * width + sx) * 4 + c];
-          }
-        out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
-      }
+  out.resize(static_cast<size_t>(w) * h * 4);
+  const size_t stride = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* r0 = rgba + static_cast<size_t>(std::min(2 * y, height - 1)) * stride;
+    const uint8_t* r1 = rgba + static_cast<size_t>(std::min(2 * y + 1, height - 1)) * stride;
+    uint8_t* o = out.data() + static_cast<size_t>(y) * w * 4;
+    for (int x = 0; x < w; ++x) {
+      const int x0 = std::min(2 * x, width - 1) * 4, x1 = std::min(2 * x + 1, width - 1) * 4;
+      for (int c = 0; c < 4; ++c)
+        o[x * 4 + c] = static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2u) / 4);
+    }
+  }
+}
+
+void Halve(std::vector<uint8_t>& rgba, int& width, int& height) {
+  std::vector<uint8_t> out;
+  HalveInto(rgba.data(), width, height, out);
   rgba.swap(out);
-  width = w;
-  height = h;
+  width = std::max(1, width / 2);
+  height = std::max(1, height / 2);
 }
 
 }  // namespace
@@ -98,6 +103,18 @@ SpriteAtlas::SpriteAtlas() = default;
 bool SpriteAtlas::IsGenerated(const std::string& name) {
   return std::any_of(std::begin(kGenerated), std::end(kGenerated),
                      [&](const Generated& g) { return name == g.name; });
+}
+
+void SpriteAtlas::BuildMipmaps() {
+  size_t levels = 0;
+  for (int w = width_, h = height_; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2)) ++levels;
+  mipmaps_.resize(levels);
+  int w = width_, h = height_;
+  for (size_t i = 0; i < levels; ++i) {
+    HalveInto(i == 0 ? pixels_.data() : mipmaps_[i - 1].data(), w, h, mipmaps_[i]);
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+  }
 }
 
 size_t SpriteAtlas::SpriteCount() const {
