@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 
 #include "engine/core/log.h"
 
@@ -16,32 +15,16 @@ namespace {
 
 constexpr int kSamples = 4;  // per side of a pixel, for the generated shapes' soft edges
 
-// Coverage of every pixel of a kGeneratedSize square by `inside`, which takes coordinates from
-// -0.5 to 0.5 across the square, y up.
-void Generate(const std::function<float(float, float)>& inside, std::vector<uint8_t>& rgba) {
-  const int n = SpriteAtlas::kGeneratedSize;
-  rgba.assign(static_cast<size_t>(n) * n * 4, 255);
-  for (int row = 0; row < n; ++row)
-    for (int col = 0; col < n; ++col) {
-      float sum = 0;
-      for (int sy = 0; sy < kSamples; ++sy)
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const float x = (static_cast<float>(col) + (sx + 0.5f) / kSamples) / n - 0.5f;
-          const float y = 0.5f - (static_cast<float>(row) + (sy + 0.5f) / kSamples) / n;
-          sum += inside(x, y);
-        }
-      rgba[(static_cast<size_t>(row) * n + col) * 4 + 3] =
-          static_cast<uint8_t>(std::lround(255 * std::clamp(sum / (kSamples * kSamples), 0.0f, 1.0f)));
-    }
-}
-
 // The generated sprites' shapes; a little margin keeps the filtered rim inside the square.
 constexpr float kRadius = 0.5f - 1.0f / SpriteAtlas::kGeneratedSize;
 
-float Circle(float x, float y) { return std::hypot(x, y) <= kRadius ? 1.0f : 0.0f; }
+// hypot's overflow care is wasted inside a unit square, and it costs several times sqrt.
+float Radius(float x, float y) { return std::sqrt(x * x + y * y); }
+
+float Circle(float x, float y) { return Radius(x, y) <= kRadius ? 1.0f : 0.0f; }
 
 float Ring(float x, float y) {
-  const float r = std::hypot(x, y);
+  const float r = Radius(x, y);
   return r <= kRadius && r >= kRadius - 0.1f ? 1.0f : 0.0f;
 }
 
@@ -53,15 +36,39 @@ float Arrow(float x, float y) {
 }
 
 float Glow(float x, float y) {
-  const float t = std::clamp(1 - std::hypot(x, y) / kRadius, 0.0f, 1.0f);
+  const float t = std::clamp(1 - Radius(x, y) / kRadius, 0.0f, 1.0f);
   return t * t * (3 - 2 * t);
+}
+
+// Coverage of every pixel of a kGeneratedSize square by `Inside`, which takes coordinates from
+// -0.5 to 0.5 across the square, y up. A template, so the shape inlines into the loop: a million
+// samples a shape cost 7 ms a call away, on the menu's first frame.
+template <float (*Inside)(float, float)>
+void Generate(std::vector<uint8_t>& rgba) {
+  const int n = SpriteAtlas::kGeneratedSize;
+  rgba.assign(static_cast<size_t>(n) * n * 4, 255);
+  for (int row = 0; row < n; ++row)
+    for (int col = 0; col < n; ++col) {
+      float sum = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const float x = (static_cast<float>(col) + (sx + 0.5f) / kSamples) / n - 0.5f;
+          const float y = 0.5f - (static_cast<float>(row) + (sy + 0.5f) / kSamples) / n;
+          sum += Inside(x, y);
+        }
+      rgba[(static_cast<size_t>(row) * n + col) * 4 + 3] =
+          static_cast<uint8_t>(std::lround(255 * std::clamp(sum / (kSamples * kSamples), 0.0f, 1.0f)));
+    }
 }
 
 struct Generated {
   const char* name;
-  float (*shape)(float, float);
+  void (*generate)(std::vector<uint8_t>& rgba);
 };
-constexpr Generated kGenerated[] = {{"circulo", Circle}, {"anel", Ring}, {"seta", Arrow}, {"brilho", Glow}};
+constexpr Generated kGenerated[] = {{"circulo", Generate<Circle>},
+                                    {"anel", Generate<Ring>},
+                                    {"seta", Generate<Arrow>},
+                                    {"brilho", Generate<Glow>}};
 
 void Premultiply(std::vector<uint8_t>& rgba) {
   for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
@@ -164,7 +171,7 @@ bool SpriteAtlas::Load(const std::string& name, std::vector<uint8_t>& rgba, int&
   for (const Generated& g : kGenerated)
     if (name == g.name) {
       width = height = kGeneratedSize;
-      Generate(g.shape, rgba);
+      g.generate(rgba);
       return true;
     }
   Log::Line(Concat("ui: no sprite \"", name, "\"", tried, "; drawn as its plain shape (logged once)"));
