@@ -21,6 +21,9 @@ class AudioClip {
   int channels = 1;
   std::vector<float> samples;  // interleaved, -1..1
   double declaredLength = 0;   // seconds, used only while `samples` is empty
+  // Still being made off the main thread (AudioLibrary::Prepare): no samples and no length yet.
+  // Voices started on it wait, silent and at time 0, until the library hands the clip over.
+  bool pending = false;
 
   // Sample frames (one sample per channel each).
   size_t Frames() const;

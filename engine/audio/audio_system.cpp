@@ -61,7 +61,7 @@ void AudioSystem::SwitchHold(bool was) {
   if (now == was) return;
   for (int i = 0; i < VoiceCount(); ++i) {
     const Voice& v = voices_[i];
-    if (!v.clip || v.paused) continue;  // a source's own pause outlasts the global one
+    if (!v.clip || v.paused || v.waiting) continue;  // a source's own pause outlasts the global one
     if (now)
       backend_->Pause(i);
     else
@@ -90,7 +90,8 @@ int AudioSystem::FreeSlot() {
 
 void AudioSystem::Release(int index) {
   Voice& v = voices_[index];
-  backend_->Stop(index);
+  if (!v.waiting) backend_->Stop(index);
+  v.waiting = false;
   v.clip = nullptr;
   v.owner.Reset();
   v.paused = false;
@@ -129,9 +130,15 @@ AudioSystem::VoiceId AudioSystem::Start(AudioSource& owner, const AudioClip& cli
     Log::Line(
         Concat("audio source ", owner.GetNode().Path(), ": no bus \"", owner.bus, "\"; playing on effects"));
   v.sentVolume = VolumeOf(v, owner);
-  backend_->Play(slot, clip, v.sentVolume, v.pitch, v.loop);
-  if (Holding()) backend_->Pause(slot);
+  v.waiting = clip.pending;
+  if (!v.waiting) SendToBackend(slot);
   return {slot, v.generation};
+}
+
+void AudioSystem::SendToBackend(int index) {
+  Voice& v = voices_[index];
+  backend_->Play(index, *v.clip, v.sentVolume, v.pitch, v.loop);
+  if (Holding() || v.paused) backend_->Pause(index);
 }
 
 bool AudioSystem::IsLive(VoiceId id) const {
@@ -157,7 +164,7 @@ void AudioSystem::PauseAll(const AudioSource& owner) {
     Voice& v = voices_[i];
     if (!v.clip || v.paused || v.owner.Id() != owner.GetId()) continue;
     v.paused = true;
-    if (!Holding()) backend_->Pause(i);  // under a global pause the backend already holds it
+    if (!Holding() && !v.waiting) backend_->Pause(i);  // under a global pause the backend already holds it
   }
 }
 
@@ -166,7 +173,7 @@ void AudioSystem::ResumeAll(const AudioSource& owner) {
     Voice& v = voices_[i];
     if (!v.clip || !v.paused || v.owner.Id() != owner.GetId()) continue;
     v.paused = false;
-    if (!Holding()) backend_->Resume(i);
+    if (!Holding() && !v.waiting) backend_->Resume(i);
   }
 }
 
@@ -184,6 +191,20 @@ void AudioSystem::OnAfterUpdate(World& world) {
       continue;
     }
     const float volume = VolumeOf(v, *owner);
+    if (v.waiting) {
+      v.sentVolume = volume;
+      if (v.clip->pending) continue;
+      if (v.clip->Length() <= 0) {  // the library could not make it: nothing to play
+        Release(i);
+        continue;
+      }
+      // Ready now: it starts from the beginning, and this frame's time does not count.
+      v.waiting = false;
+      v.time = 0;
+      v.startedFrame = frame;
+      SendToBackend(i);
+      continue;
+    }
     if (volume != v.sentVolume) {
       v.sentVolume = volume;
       backend_->SetVoiceVolume(i, volume);

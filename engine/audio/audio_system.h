@@ -23,6 +23,10 @@
 // is the source's volume times that bus's gain, so a bus change reaches every voice on it the
 // next frame.
 //
+// A voice started on a pending clip (one the library is still making, AudioLibrary::Prepare) waits:
+// it counts as playing, stays at time 0 and is sent to the backend on the first frame after the
+// clip is ready, so music asked for early simply starts a moment late.
+//
 // The backend mirrors all of this (audio_backend.h); NullAudioBackend is the default.
 
 #include <cstdint>
@@ -99,6 +103,7 @@ class AudioSystem : public System {
     bool loop = false;
     bool oneShot = false;
     bool paused = false;  // by its source
+    bool waiting = false;  // on a pending clip: the backend has not heard of it yet
     AudioBus bus = AudioBus::EFFECTS;
   };
 
@@ -114,6 +119,8 @@ class AudioSystem : public System {
 
   int FreeSlot();
   void Release(int index);
+  // Plays the voice on the backend, held if the voice or the whole system is.
+  void SendToBackend(int index);
   float VolumeOf(const Voice& voice, const AudioSource& owner) const;
   bool Holding() const { return paused_ || held_; }
   // Pauses or resumes the backend's voices when the global hold changed from `was`.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/audio_library.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -71,10 +72,14 @@ void GameManager::Start() {
   tempoParaReviver = static_cast<float>(configs->TimerParaReviver());
   if (!ConstruirCenario(*cenario)) return;
   AplicarVisualDoCenario(*cenario);
-  // The level's music is a minute long and synthesised on first use: render it with the street,
-  // while the scene loads, not on the frame the run starts.
-  if (auto* biblioteca = GetWorld().GetSystem<engine::AudioLibrary>())
-    biblioteca->Resolve(cenario->trilhaSonora);
+  // The level's music is a minute long and synthesised on first use: render it while the menu
+  // shows, not on the frame the run starts. Where it is heard, a worker renders it, so the menu
+  // comes up without waiting (a run started sooner has its music a moment late); headless runs
+  // render it here, so their frames stay the same from run to run.
+  if (auto* biblioteca = GetWorld().GetSystem<engine::AudioLibrary>()) {
+    auto* audio = GetWorld().GetSystem<engine::AudioSystem>();
+    biblioteca->Prepare(cenario->trilhaSonora, audio && audio->Backend().IsDevice());
+  }
   idCenarioCarregado = idCenarioSelecionado;
   ps = PlayerStatus::GetInstance();
   PrepararMoedasEItens();

@@ -83,19 +83,28 @@ bool InstalarSonsSintetizados(engine::World& world, std::string_view pastaAssets
     engine::Log::Line("synthesised sounds not installed: no platform and no assets folder given");
     return false;
   }
-  biblioteca->SetGenerator([proprios, recursos, taxaDeAmostragem](std::string_view nome,
-                                                                  engine::AudioClip& out) {
+  // The recipe is read on the caller's thread; the job renders from its own copy alone, so the
+  // library may run it on a worker. An unusable rate is reported here, where logging is safe, and
+  // the job gets the rate Synthesize would fall back to, so it logs nothing.
+  if (taxaDeAmostragem < engine::kSynthMinRate || taxaDeAmostragem > engine::kSynthMaxRate) {
+    engine::Log::Line(engine::Concat("synthesised sounds: sample rate ", taxaDeAmostragem,
+                                     " is unusable, using 44100"));
+    taxaDeAmostragem = 44100;
+  }
+  biblioteca->SetPreparer([proprios, recursos, taxaDeAmostragem](std::string_view nome) {
     const std::string receita = "Sons/" + std::string(nome);
     nlohmann::json json;
     std::string erro;
     engine::SynthRecipe recipe;
     if (!recursos->ReadJson(receita, json, erro) || !engine::ReadSynthRecipe(json, receita, recipe, erro)) {
       engine::Log::Line(erro);
-      return false;
+      return engine::AudioLibrary::Job();
     }
     recipe.name = nome;
-    out = engine::Synthesize(recipe, taxaDeAmostragem);
-    return true;
+    return engine::AudioLibrary::Job([recipe = std::move(recipe), taxaDeAmostragem](engine::AudioClip& out) {
+      out = engine::Synthesize(recipe, taxaDeAmostragem);
+      return true;
+    });
   });
   return true;
 }

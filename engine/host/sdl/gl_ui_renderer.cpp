@@ -175,7 +175,6 @@ bool GlUiRenderer::Init(std::string& error) {
   // Until a sprite arrives: one transparent texel, so the texture is complete wherever it is read.
   const uint8_t clear[4] = {0, 0, 0, 0};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
-  glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
   ready_ = true;
   return true;
@@ -261,9 +260,10 @@ void GlUiRenderer::UploadSprites() {
   // Sprites join rarely (the first time each is drawn), so the whole picture goes up again.
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites_.Width(), sprites_.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               sprites_.Pixels());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  sprites_.BuildMipmaps();
+  for (int level = 0; level < sprites_.MipmapLevels(); ++level)
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, sprites_.Width() >> level),
+                 std::max(1, sprites_.Height() >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, sprites_.MipmapPixels(level));
   sprites_.ClearDirty();
 }
 

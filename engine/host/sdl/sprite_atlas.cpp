@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 
 #include "engine/core/log.h"
 
@@ -16,32 +15,16 @@ namespace {
 
 constexpr int kSamples = 4;  // per side of a pixel, for the generated shapes' soft edges
 
-// Coverage of every pixel of a kGeneratedSize square by `inside`, which takes coordinates from
-// -0.5 to 0.5 across the square, y up.
-void Generate(const std::function<float(float, float)>& inside, std::vector<uint8_t>& rgba) {
-  const int n = SpriteAtlas::kGeneratedSize;
-  rgba.assign(static_cast<size_t>(n) * n * 4, 255);
-  for (int row = 0; row < n; ++row)
-    for (int col = 0; col < n; ++col) {
-      float sum = 0;
-      for (int sy = 0; sy < kSamples; ++sy)
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const float x = (static_cast<float>(col) + (sx + 0.5f) / kSamples) / n - 0.5f;
-          const float y = 0.5f - (static_cast<float>(row) + (sy + 0.5f) / kSamples) / n;
-          sum += inside(x, y);
-        }
-      rgba[(static_cast<size_t>(row) * n + col) * 4 + 3] =
-          static_cast<uint8_t>(std::lround(255 * std::clamp(sum / (kSamples * kSamples), 0.0f, 1.0f)));
-    }
-}
-
 // The generated sprites' shapes; a little margin keeps the filtered rim inside the square.
 constexpr float kRadius = 0.5f - 1.0f / SpriteAtlas::kGeneratedSize;
 
-float Circle(float x, float y) { return std::hypot(x, y) <= kRadius ? 1.0f : 0.0f; }
+// hypot's overflow care is wasted inside a unit square, and it costs several times sqrt.
+float Radius(float x, float y) { return std::sqrt(x * x + y * y); }
+
+float Circle(float x, float y) { return Radius(x, y) <= kRadius ? 1.0f : 0.0f; }
 
 float Ring(float x, float y) {
-  const float r = std::hypot(x, y);
+  const float r = Radius(x, y);
   return r <= kRadius && r >= kRadius - 0.1f ? 1.0f : 0.0f;
 }
 
@@ -53,15 +36,39 @@ float Arrow(float x, float y) {
 }
 
 float Glow(float x, float y) {
-  const float t = std::clamp(1 - std::hypot(x, y) / kRadius, 0.0f, 1.0f);
+  const float t = std::clamp(1 - Radius(x, y) / kRadius, 0.0f, 1.0f);
   return t * t * (3 - 2 * t);
+}
+
+// Coverage of every pixel of a kGeneratedSize square by `Inside`, which takes coordinates from
+// -0.5 to 0.5 across the square, y up. A template, so the shape inlines into the loop: a million
+// samples a shape cost 7 ms a call away, on the menu's first frame.
+template <float (*Inside)(float, float)>
+void Generate(std::vector<uint8_t>& rgba) {
+  const int n = SpriteAtlas::kGeneratedSize;
+  rgba.assign(static_cast<size_t>(n) * n * 4, 255);
+  for (int row = 0; row < n; ++row)
+    for (int col = 0; col < n; ++col) {
+      float sum = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const float x = (static_cast<float>(col) + (sx + 0.5f) / kSamples) / n - 0.5f;
+          const float y = 0.5f - (static_cast<float>(row) + (sy + 0.5f) / kSamples) / n;
+          sum += Inside(x, y);
+        }
+      rgba[(static_cast<size_t>(row) * n + col) * 4 + 3] =
+          static_cast<uint8_t>(std::lround(255 * std::clamp(sum / (kSamples * kSamples), 0.0f, 1.0f)));
+    }
 }
 
 struct Generated {
   const char* name;
-  float (*shape)(float, float);
+  void (*generate)(std::vector<uint8_t>& rgba);
 };
-constexpr Generated kGenerated[] = {{"circulo", Circle}, {"anel", Ring}, {"seta", Arrow}, {"brilho", Glow}};
+constexpr Generated kGenerated[] = {{"circulo", Generate<Circle>},
+                                    {"anel", Generate<Ring>},
+                                    {"seta", Generate<Arrow>},
+                                    {"brilho", Generate<Glow>}};
 
 void Premultiply(std::vector<uint8_t>& rgba) {
   for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
@@ -70,25 +77,30 @@ void Premultiply(std::vector<uint8_t>& rgba) {
   }
 }
 
-// Halves a premultiplied picture, averaging each 2 x 2 block (an odd last row or column is kept
-// with its neighbour).
-void Halve(std::vector<uint8_t>& rgba, int& width, int& height) {
+// Halves a premultiplied picture into `out`, averaging each 2 x 2 block (an odd last row or column
+// is kept with its neighbour).
+void HalveInto(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out) {
   const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 4; ++c) {
-        unsigned sum = 0;
-        for (int dy = 0; dy < 2; ++dy)
-          for (int dx = 0; dx < 2; ++dx) {
-            const int sx = std::min(2 * x + dx, width - 1), sy = std::min(2 * y + dy, height - 1);
-            sum += rgba[(static_cast<size_t>(sy) * width + sx) * 4 + c];
-          }
-        out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
-      }
+  out.resize(static_cast<size_t>(w) * h * 4);
+  const size_t stride = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* r0 = rgba + static_cast<size_t>(std::min(2 * y, height - 1)) * stride;
+    const uint8_t* r1 = rgba + static_cast<size_t>(std::min(2 * y + 1, height - 1)) * stride;
+    uint8_t* o = out.data() + static_cast<size_t>(y) * w * 4;
+    for (int x = 0; x < w; ++x) {
+      const int x0 = std::min(2 * x, width - 1) * 4, x1 = std::min(2 * x + 1, width - 1) * 4;
+      for (int c = 0; c < 4; ++c)
+        o[x * 4 + c] = static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2u) / 4);
+    }
+  }
+}
+
+void Halve(std::vector<uint8_t>& rgba, int& width, int& height) {
+  std::vector<uint8_t> out;
+  HalveInto(rgba.data(), width, height, out);
   rgba.swap(out);
-  width = w;
-  height = h;
+  width = std::max(1, width / 2);
+  height = std::max(1, height / 2);
 }
 
 }  // namespace
@@ -98,6 +110,18 @@ SpriteAtlas::SpriteAtlas() = default;
 bool SpriteAtlas::IsGenerated(const std::string& name) {
   return std::any_of(std::begin(kGenerated), std::end(kGenerated),
                      [&](const Generated& g) { return name == g.name; });
+}
+
+void SpriteAtlas::BuildMipmaps() {
+  size_t levels = 0;
+  for (int w = width_, h = height_; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2)) ++levels;
+  mipmaps_.resize(levels);
+  int w = width_, h = height_;
+  for (size_t i = 0; i < levels; ++i) {
+    HalveInto(i == 0 ? pixels_.data() : mipmaps_[i - 1].data(), w, h, mipmaps_[i]);
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+  }
 }
 
 size_t SpriteAtlas::SpriteCount() const {
@@ -147,7 +171,7 @@ bool SpriteAtlas::Load(const std::string& name, std::vector<uint8_t>& rgba, int&
   for (const Generated& g : kGenerated)
     if (name == g.name) {
       width = height = kGeneratedSize;
-      Generate(g.shape, rgba);
+      g.generate(rgba);
       return true;
     }
   Log::Line(Concat("ui: no sprite \"", name, "\"", tried, "; drawn as its plain shape (logged once)"));

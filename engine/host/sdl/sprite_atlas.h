@@ -53,6 +53,14 @@ class SpriteAtlas {
   int Height() const { return height_; }
   const uint8_t* Pixels() const { return pixels_.data(); }  // RGBA, premultiplied, rows from the top
   bool Dirty() const { return dirty_; }
+  // The mipmap chain below Pixels(), down to 1 x 1: each level the 2 x 2 box average of the one
+  // above, right for premultiplied pixels. Built here for the upload, since a software GL's own
+  // glGenerateMipmap costs a hundred times more. Level 0 is Pixels(); sides max(1, Width() >> level).
+  void BuildMipmaps();
+  int MipmapLevels() const { return static_cast<int>(mipmaps_.size()) + 1; }
+  const uint8_t* MipmapPixels(int level) const {
+    return level == 0 ? pixels_.data() : mipmaps_[static_cast<size_t>(level) - 1].data();
+  }
   void ClearDirty() { dirty_ = false; }
   size_t SpriteCount() const;
 
@@ -72,6 +80,7 @@ class SpriteAtlas {
   std::unordered_map<std::string, Region> regions_;  // an empty region is a missing sprite
   std::vector<Shelf> shelves_;
   std::vector<uint8_t> pixels_;
+  std::vector<std::vector<uint8_t>> mipmaps_;  // levels 1.., as BuildMipmaps last made them
   int width_ = 0, height_ = 0;
   bool dirty_ = false;
 };

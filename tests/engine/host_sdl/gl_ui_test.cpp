@@ -385,6 +385,39 @@ TEST(SpriteAtlasTest, PacksPadsAndGrowsWithoutMovingRegions) {
   EXPECT_TRUE(atlas.Dirty());
 }
 
+// The upload's mipmap chain is made on the CPU: every level down to 1 x 1 (a missing one leaves the
+// texture incomplete, and minified sprites black), each the 2 x 2 average of the one above.
+TEST(SpriteAtlasTest, MipmapsGoDownToOnePixelAveragingEachLevel) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.File("Sprites"));
+  WriteQuadrants(dir.File("Sprites/quadrantes.png"));
+  engine::SpriteAtlas atlas;
+  atlas.SetFolder(dir.File("Sprites"));
+  ASSERT_NE(atlas.Find("brilho"), nullptr);
+  const engine::SpriteAtlas::Region quad = *atlas.Find("quadrantes");
+  atlas.BuildMipmaps();
+  ASSERT_EQ(atlas.MipmapLevels(), 11) << "1024 down to 1";
+  for (int level = 1; level < atlas.MipmapLevels(); ++level) {
+    const int side = atlas.Width() >> level, above = side * 2;
+    const uint8_t* up = atlas.MipmapPixels(level - 1);
+    const uint8_t* here = atlas.MipmapPixels(level);
+    for (int y : {0, side / 2, side - 1})
+      for (int x : {0, side / 3, side - 1})
+        for (int c = 0; c < 4; ++c) {
+          const auto at = [&](int px, int py) { return up[(static_cast<size_t>(py) * above + px) * 4 + c]; };
+          const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+          EXPECT_EQ(here[(static_cast<size_t>(y) * side + x) * 4 + c], (sum + 2) / 4)
+              << "level " << level << " at " << x << "," << y;
+        }
+  }
+  // Half size, inside the red quarter: still red and opaque; inside the clear one: clear.
+  const uint8_t* half = atlas.MipmapPixels(1);
+  const auto halfPixel = [&](int x, int y) { return half + (static_cast<size_t>(y) * (atlas.Width() / 2) + x) * 4; };
+  EXPECT_EQ(halfPixel(quad.x / 2 + 1, quad.y / 2 + 1)[0], 255);
+  EXPECT_EQ(halfPixel(quad.x / 2 + 1, quad.y / 2 + 1)[3], 255);
+  EXPECT_EQ(halfPixel(quad.x / 2 + 6, quad.y / 2 + 6)[3], 0);
+}
+
 TEST_F(SdlUiTest, CompositionFollowsTheTextDimmedAndUnderlined) {
   std::string fontPath;
   if (!engine::Font::FindSystemFont(fontPath)) GTEST_SKIP() << "no system font installed";
