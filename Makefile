@@ -62,11 +62,14 @@ asan-build: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
 
 # Mesa and SDL keep a few allocations to the end in libraries they have already unloaded, so the
-# window's tests run with every check but the leak check.
+# window's tests run with every check but the leak check. Every allocation records the stack that
+# made it; the top 8 frames name the place (a report's own stack stays whole) at a quarter less
+# of the tests' time than the default 30: ASAN_OPTIONS=malloc_context_size=30 for a deeper look.
+ASAN_CONTEXT := malloc_context_size=8
 define ASAN_TESTS
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:$(ASAN_CONTEXT) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE host_sdl
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:$(ASAN_CONTEXT) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -L host_sdl
 endef
 
