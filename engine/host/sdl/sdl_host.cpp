@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/headless/headless_host.h"
@@ -237,11 +238,23 @@ void SdlHost::ToggleFullscreen() {
   UpdateScreen();
 }
 
+void SdlHost::SetBackground(bool background) {
+  if (background == background_) return;
+  background_ = background;
+  if (!background) returning_ = true;
+  Log::Line(background ? "window: in the background; sound held" : "window: back; sound resumed");
+  if (auto* audio = world_ ? world_->GetSystem<AudioSystem>() : nullptr) audio->SetPaused(background);
+}
+
 void SdlHost::Frame(float dt) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (!HandleEvent(event)) quit_ = true;
     if (event.type == SDL_TEXTEDITING_EXT) SDL_free(event.editExt.text);  // the event's own copy
+  }
+  if (returning_) {
+    returning_ = false;
+    if (dt > kReturnFrameTime) dt = kReturnFrameTime;
   }
   UpdateScreen();
   realTime_ += dt;

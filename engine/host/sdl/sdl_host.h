@@ -12,6 +12,11 @@
 // fatal); Clock::TargetFrameRate above 0 also caps the loop. F11 toggles full screen. Closing the
 // window ends the run; focus changes are logged and readable through HasFocus.
 //
+// A minimised window (or an app the system sent to the background) is silent: the audio system's
+// global pause holds every voice until the window is back; the player's own volume is untouched.
+// The first frame after a return (focus back, or out of the background) counts as one ordinary
+// frame, however long the absence was, so that no timer of the game leaps.
+//
 // With --headless-gl there is no window to show: SDL's offscreen driver (EGL with Mesa's software
 // renderer, no display server) gives the context, and the headless host runs its script on it at
 // the --window size, with the same sound device as a windowed run when one opens
@@ -62,6 +67,9 @@ class SdlHost {
   // The GL backend from Open, before Start hands it to a world; for --headless-gl.
   std::unique_ptr<GlRenderBackend> TakeBackend();
   bool HasFocus() const { return focused_; }
+  bool InBackground() const { return background_; }
+  // The most the first frame after a return counts for, in seconds.
+  static constexpr float kReturnFrameTime = 1.0f / 60.0f;
   bool Fullscreen() const { return fullscreen_; }
   void DrawableSize(int& width, int& height) const;
 
@@ -75,6 +83,8 @@ class SdlHost {
  private:
   void UpdateScreen();
   void ToggleFullscreen();
+  // Minimised or back: the sound is held or let go, and a return marks the next frame.
+  void SetBackground(bool background);
   // Window points (origin top left) to screen pixels (origin bottom left), and back.
   Vec2 WindowToScreen(float x, float y) const;
   Vec2 ScreenToWindow(Vec2 screen) const;
@@ -103,6 +113,8 @@ class SdlHost {
   bool focused_ = true;
   bool fullscreen_ = false;
   bool minimized_ = false;
+  bool background_ = false;
+  bool returning_ = false;  // the frame being prepared follows an absence
   int64_t fingers_[10] = {};  // SDL finger id per touch slot, 0 = free
   bool fingerUsed_[10] = {};
   double realTime_ = 0;

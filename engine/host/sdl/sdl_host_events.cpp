@@ -154,6 +154,7 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (!focused_) Log::Line("window: focus back");
+          if (!focused_) returning_ = true;
           focused_ = true;
           if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
             platform->onApplicationFocus.Raise(true);
@@ -162,12 +163,14 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
           minimized_ = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+          SetBackground(minimized_);
           UpdateScreen();
           if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
             platform->onApplicationPause.Raise(e.window.event == SDL_WINDOWEVENT_MINIMIZED);
           break;
         case SDL_WINDOWEVENT_MAXIMIZED:  // also how some desktops bring a minimised window back
           minimized_ = false;
+          SetBackground(false);
           UpdateScreen();
           break;
         default: break;
@@ -175,6 +178,7 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERFOREGROUND:
+      SetBackground(e.type == SDL_APP_WILLENTERBACKGROUND);
       if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
         platform->onApplicationPause.Raise(e.type == SDL_APP_WILLENTERBACKGROUND);
       break;
