@@ -145,7 +145,12 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: return false;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateScreen();
+          NotePlacement();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: NotePlacement(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (focused_) Log::Line("window: focus lost");
           focused_ = false;
@@ -165,6 +170,7 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
           minimized_ = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
           SetBackground(minimized_);
           UpdateScreen();
+          NotePlacement();
           if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
             platform->onApplicationPause.Raise(e.window.event == SDL_WINDOWEVENT_MINIMIZED);
           break;
@@ -172,6 +178,7 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
           minimized_ = false;
           SetBackground(false);
           UpdateScreen();
+          NotePlacement();
           break;
         default: break;
       }
