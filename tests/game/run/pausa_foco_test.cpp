@@ -131,8 +131,8 @@ TEST(PausaPorFoco, ALostFocusPausesOnlyARunningRunAndItsReturnNeverResumes) {
   }
 }
 
-// A pause from a lost focus is the pause button's own: the panel's resume undoes it, and a second
-// loss while paused changes nothing.
+// A pause from a lost focus is the pause button's own: its panel shows, its resume button undoes
+// it, and a second loss while paused changes nothing.
 TEST(PausaPorFoco, ThePlayerResumesAsFromThePauseButton) {
   CenaHeadless cena;
   ASSERT_TRUE(cena.Ok()) << cena.Error();
@@ -143,8 +143,9 @@ TEST(PausaPorFoco, ThePlayerResumesAsFromThePauseButton) {
   ASSERT_TRUE(gm->JogoEmPausa());
   EXPECT_TRUE(AnunciosHelper::GetInstance()->podeMostrarAdOcioso) << "as on the pause screen";
   FocoVolta(cena);
-  cena.Frames(1);
-  gm->PauseToggle();
+  cena.Frames(2);
+  ASSERT_TRUE(gm->JogoEmPausa());
+  ASSERT_EQ(cena.Run("click btContinuar").rfind("{\"ok\":true", 0), 0u) << "the pause panel shows";
   cena.Seconds(1);
   EXPECT_EQ(gm->Fase(), FaseCorrida::CORRENDO);
   const float distancia = gm->GetDistanciaCorrida();
