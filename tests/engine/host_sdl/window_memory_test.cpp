@@ -26,7 +26,7 @@ void BuildWindowMemoryScene(engine::World& world) { offscreen::AddCamera(world);
     (engine::World::RegisterScene("WindowMemoryScene", BuildWindowMemoryScene), true);
 
 // A real window (not --headless-gl) as `pawbolt ARGS` would open it, on `dir`.
-std::unique_ptr<engine::SdlHost> OpenWindow(const std::string& dir, std::vector<const char*> args = {}) {
+std::unique_ptr<engine::SdlHost> OpenRememberingWindow(const std::string& dir, std::vector<const char*> args = {}) {
   std::vector<const char*> argv = {"pawbolt"};
   argv.insert(argv.end(), args.begin(), args.end());
   engine::WindowOptions window;
@@ -48,13 +48,13 @@ std::unique_ptr<engine::SdlHost> OpenWindow(const std::string& dir, std::vector<
   return host;
 }
 
-struct Seen {
+struct SeenWindow {
   int width = 0, height = 0, x = 0, y = 0;
   bool fullscreen = false;
 };
 
-Seen Look(engine::SdlHost& host) {
-  Seen s;
+SeenWindow LookAtWindow(engine::SdlHost& host) {
+  SeenWindow s;
   SDL_GetWindowPosition(host.Window(), &s.x, &s.y);
   s.width = host.Placement().width;
   s.height = host.Placement().height;
@@ -70,7 +70,7 @@ SDL_Event WindowMemoryEvent(Uint8 which) {
   return e;
 }
 
-SDL_Rect FirstDisplay() {
+SDL_Rect FirstDisplayBounds() {
   SDL_Rect r{};
   SDL_GetDisplayBounds(0, &r);
   return r;
@@ -91,7 +91,7 @@ TEST(WindowMemoryTest, TheWindowComesBackAsItWasLeft) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
     {
-      auto host = OpenWindow(dir.Path());
+      auto host = OpenRememberingWindow(dir.Path());
       ASSERT_TRUE(host);
       SDL_SetWindowSize(host->Window(), c.width, c.height);
       SDL_SetWindowPosition(host->Window(), c.x, c.y);
@@ -104,9 +104,9 @@ TEST(WindowMemoryTest, TheWindowComesBackAsItWasLeft) {
         ASSERT_TRUE(host->Fullscreen());
       }
     }  // closed: written at exit
-    auto again = OpenWindow(dir.Path());
+    auto again = OpenRememberingWindow(dir.Path());
     ASSERT_TRUE(again);
-    const Seen seen = Look(*again);
+    const SeenWindow seen = LookAtWindow(*again);
     EXPECT_EQ(seen.fullscreen, c.fullscreen);
     EXPECT_EQ(seen.width, c.width);
     EXPECT_EQ(seen.height, c.height);
@@ -120,7 +120,7 @@ TEST(WindowMemoryTest, TheWindowComesBackAsItWasLeft) {
 // A drag sends many moves: the file is written once they have settled, not at each one.
 TEST(WindowMemoryTest, AChangeIsWrittenOnceItHasSettled) {
   testsupport::TempDir dir;
-  auto host = OpenWindow(dir.Path());
+  auto host = OpenRememberingWindow(dir.Path());
   ASSERT_TRUE(host);
   const std::string path = dir.File(engine::WindowMemory::kFileName);
   for (int x = 10; x <= 50; x += 10) {
@@ -154,10 +154,10 @@ TEST(WindowMemoryTest, APlaceOnNoDisplayNowIsCentred) {
     testsupport::TempDir dir;
     testsupport::WriteFile(dir.File(engine::WindowMemory::kFileName),
                            nlohmann::json{{"width", 320}, {"height", 200}, {"x", c.x}, {"y", c.y}}.dump());
-    auto host = OpenWindow(dir.Path());
+    auto host = OpenRememberingWindow(dir.Path());
     ASSERT_TRUE(host);
-    const SDL_Rect d = FirstDisplay();  // while SDL runs
-    const Seen seen = Look(*host);
+    const SDL_Rect d = FirstDisplayBounds();  // while SDL runs
+    const SeenWindow seen = LookAtWindow(*host);
     EXPECT_EQ(seen.width, 320);
     EXPECT_EQ(seen.x, c.kept ? c.x : d.x + (d.w - 320) / 2);
     EXPECT_EQ(seen.y, c.kept ? c.y : d.y + (d.h - 200) / 2);
@@ -227,9 +227,9 @@ TEST(WindowMemoryTest, ABrokenFileIsReportedAndKeptAsideNeverWrittenOver) {
     testsupport::WriteFile(path, c.text);
     engine::Log::ClearMemory();
     {
-      auto host = OpenWindow(dir.Path());
+      auto host = OpenRememberingWindow(dir.Path());
       ASSERT_TRUE(host);
-      const Seen seen = Look(*host);
+      const SeenWindow seen = LookAtWindow(*host);
       EXPECT_EQ(seen.width, 1280) << "as if nothing were remembered";
       EXPECT_EQ(seen.height, 720);
       EXPECT_FALSE(seen.fullscreen);
@@ -262,9 +262,9 @@ TEST(WindowMemoryTest, TheCommandLineWinsOverTheRememberedWindow) {
     testsupport::WriteFile(
         dir.File(engine::WindowMemory::kFileName),
         nlohmann::json{{"width", 640}, {"height", 480}, {"x", 30}, {"y", 40}, {"fullscreen", true}}.dump());
-    auto host = OpenWindow(dir.Path(), c.args);
+    auto host = OpenRememberingWindow(dir.Path(), c.args);
     ASSERT_TRUE(host);
-    const Seen seen = Look(*host);
+    const SeenWindow seen = LookAtWindow(*host);
     EXPECT_EQ(seen.fullscreen, c.fullscreen);
     EXPECT_EQ(seen.width, c.width);
     EXPECT_EQ(seen.height, c.height);

@@ -24,17 +24,17 @@ void FocoSai(CenaHeadless& cena) { PlataformaFoco(cena).onApplicationFocus.Raise
 void FocoVolta(CenaHeadless& cena) { PlataformaFoco(cena).onApplicationFocus.Raise(true); }
 
 // Minimised: the focus goes, then the system puts the app in the background; back in reverse.
-void Minimizar(CenaHeadless& cena) {
+void MinimizarJanelaFoco(CenaHeadless& cena) {
   FocoSai(cena);
   PlataformaFoco(cena).onApplicationPause.Raise(true);
 }
-void Restaurar(CenaHeadless& cena) {
+void RestaurarJanelaFoco(CenaHeadless& cena) {
   PlataformaFoco(cena).onApplicationPause.Raise(false);
   FocoVolta(cena);
 }
 
 // The intro flight under way, not yet running.
-void ComecarIntro(CenaHeadless& cena) {
+void ComecarIntroFoco(CenaHeadless& cena) {
   cena.Frames(2);
   GameManager::GetInstance()->Iniciar();
   cena.Frames(1);
@@ -57,14 +57,14 @@ TEST(PausaPorFoco, ALostFocusPausesOnlyARunningRunAndItsReturnNeverResumes) {
   };
   const Caso casos[] = {
       {"running: another window", correr, FocoSai, FaseCorrida::PAUSADO, voltar, FaseCorrida::PAUSADO},
-      {"running: minimised", correr, Minimizar, FaseCorrida::PAUSADO,
+      {"running: minimised", correr, MinimizarJanelaFoco, FaseCorrida::PAUSADO,
        [](CenaHeadless& cena) {
          cena.Seconds(1);
-         Restaurar(cena);
+         RestaurarJanelaFoco(cena);
          cena.Seconds(2);
        },
        FaseCorrida::PAUSADO},
-      {"intro: back before it ends", ComecarIntro, FocoSai, FaseCorrida::INTRO,
+      {"intro: back before it ends", ComecarIntroFoco, FocoSai, FaseCorrida::INTRO,
        [](CenaHeadless& cena) {
          cena.Frames(5);
          EXPECT_EQ(GameManager::GetInstance()->Fase(), FaseCorrida::INTRO);
@@ -74,7 +74,7 @@ TEST(PausaPorFoco, ALostFocusPausesOnlyARunningRunAndItsReturnNeverResumes) {
          cena.Seconds(1);
        },
        FaseCorrida::CORRENDO},
-      {"intro: still away when it ends", ComecarIntro, FocoSai, FaseCorrida::INTRO,
+      {"intro: still away when it ends", ComecarIntroFoco, FocoSai, FaseCorrida::INTRO,
        [](CenaHeadless& cena) {
          cena.Run("until GameManager.inicializado == true 10");
          cena.Frames(1);
@@ -105,10 +105,10 @@ TEST(PausaPorFoco, ALostFocusPausesOnlyARunningRunAndItsReturnNeverResumes) {
          testsupport::PegarAnimal(cena);
          ASSERT_EQ(GameManager::GetInstance()->Fase(), FaseCorrida::FIM);
        },
-       Minimizar, FaseCorrida::FIM,
+       MinimizarJanelaFoco, FaseCorrida::FIM,
        [](CenaHeadless& cena) {
          cena.Seconds(1);
-         Restaurar(cena);
+         RestaurarJanelaFoco(cena);
        },
        FaseCorrida::FIM},
   };
@@ -163,7 +163,7 @@ TEST(PausaPorFoco, TheFirstFrameBackIsNoIdleTimeAndNoLeapForTheShows) {
   };
   const Caso casos[] = {
       {"another window", [](CenaHeadless& cena) { FocoSai(cena); }},
-      {"minimised", [](CenaHeadless& cena) { Minimizar(cena); }},
+      {"minimised", [](CenaHeadless& cena) { MinimizarJanelaFoco(cena); }},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -177,7 +177,7 @@ TEST(PausaPorFoco, TheFirstFrameBackIsNoIdleTimeAndNoLeapForTheShows) {
       cena.Seconds(5);
       const float antes = ads->tempoOcioso;
       EXPECT_NEAR(antes, 5, 0.1f);
-      Restaurar(cena);
+      RestaurarJanelaFoco(cena);
       cena.World().Step(3600);
       EXPECT_FLOAT_EQ(ads->tempoOcioso, antes);
       EXPECT_EQ(ads->InterstitialAtivo(), TipoAnuncioInterstitial::INDEFINIDO);
@@ -196,7 +196,7 @@ TEST(PausaPorFoco, TheFirstFrameBackIsNoIdleTimeAndNoLeapForTheShows) {
       ads->ShowRewarded(TipoAnuncioRewarded::DOBRAR_MOEDAS);
       cena.Seconds(1);
       caso.ausencia(cena);
-      Restaurar(cena);
+      RestaurarJanelaFoco(cena);
       cena.World().Step(3600);  // the show closes in this frame; its reward comes on the next
       cena.Frames(2);
       EXPECT_TRUE(ads->TemRecompensa(TipoAnuncioRewarded::DOBRAR_MOEDAS));
