@@ -42,10 +42,12 @@ void GameManager::Awake() {
   GetWorld().Time().SetTargetFrameRate(60);
   if (auto* platform = GetWorld().GetSystem<engine::Platform>()) platform->device.SetScreenSleepTimeout(0);
   LigarOfertaReviver();
+  LigarPausaPorFoco();
 }
 
 void GameManager::OnDestroy() {
   DesligarOfertaReviver();
+  DesligarPausaPorFoco();
   if (instance == this) instance = nullptr;
 }
 

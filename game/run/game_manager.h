@@ -273,6 +273,15 @@ class GameManager final : public engine::Component {
   void ReciclarCenario(float zJogador);
   // pause
   void SairDaPausaSemSom();
+  // The window's focus: a run that loses it pauses as the pause button does, once it is past its
+  // intro and while no revive offer or game over shows; getting it back never resumes.
+  void LigarPausaPorFoco();     // creation: listen to the platform's focus and pause events
+  void DesligarPausaPorFoco();  // destruction
+  void PassoPausaPorFoco();     // each frame: a pause owed to a focus loss, once the run can take it
+  void AoMudarFocoJanela(bool foco);
+  void AoPausarAppJanela(bool pausado);
+  bool pausaPorFocoPendente_ = false;  // focus went away; the run pauses as soon as it is running
+  bool ouvindoFoco_ = false;
   // game over
   void AproximarCameraFimDeJogo(float dt);
   engine::Routine RotinaFimDeJogo();

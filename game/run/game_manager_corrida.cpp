@@ -24,6 +24,7 @@ int ArredondarPar(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 void GameManager::Update() {
   const float dt = GetWorld().Time().DeltaTime();
+  PassoPausaPorFoco();
   if (ReviverAberto()) {
     PassoOfertaReviver(dt);
     return;

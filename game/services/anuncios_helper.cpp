@@ -150,7 +150,13 @@ bool AnunciosHelper::AlgoPressionado() const {
 
 void AnunciosHelper::Update() {
   if (instance != this) return;  // an inert copy (test mode) does nothing
-  const float dtReal = GetWorld().Time().UnscaledDeltaTime();
+  // The first frame back from the background or another window may span the whole absence: it
+  // counts as one ordinary frame for the shows' watches and as none for the idle count. Taken here,
+  // whatever else this frame does, so that it never lands on a later, ordinary frame.
+  const bool retorno = skipFrame;
+  skipFrame = false;
+  float dtReal = GetWorld().Time().UnscaledDeltaTime();
+  if (retorno && dtReal > kSegundosQuadroRetorno) dtReal = kSegundosQuadroRetorno;
   {
     for (Anuncio* a :
          {&interstitial, &interstitialOcioso, &rewardedAdReviver, &rewardedAdDobrarMoedas,
@@ -166,9 +172,7 @@ void AnunciosHelper::Update() {
   if (tempoOcioso >= tempoOciosoParaAd) {
     tempoOcioso = 0;
     ShowInterstitial(TipoAnuncioInterstitial::OCIOSO);
-  } else if (skipFrame) {
-    skipFrame = false;
-  } else {
+  } else if (!retorno) {
     tempoOcioso += dtReal;
   }
 }

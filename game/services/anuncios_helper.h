@@ -68,6 +68,8 @@ class AnunciosHelper : public engine::Component {
 
   static constexpr float kSegundosSemTela = 2.0f;
   static constexpr float kSegundosRecompensaTardia = 1.0f;
+  // The most the first frame after a return counts for (real seconds).
+  static constexpr float kSegundosQuadroRetorno = 1.0f / 30.0f;
 
   // ---- events ----
   engine::Event<> AoFecharAnuncio;   // an interstitial closed

@@ -1,12 +1,15 @@
 #include "engine/host/sdl/sdl_host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/headless/headless_host.h"
@@ -15,6 +18,7 @@
 #if PAWBOLT_MIXER
 #include "engine/host/sdl/mixer_audio_backend.h"
 #endif
+#include "engine/platform/data_dir.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/text_input.h"
@@ -98,6 +102,10 @@ void ChooseAudioDriver() {
 SdlHost::SdlHost(HostOptions options, WindowOptions window) : options_(std::move(options)), window_(window) {}
 
 SdlHost::~SdlHost() {
+  if (world_) {
+    NotePlacement();
+    SavePlacement();
+  }
   // The world owns the backend, whose GL objects need the context: world first.
   world_.reset();
   pendingBackend_.reset();
@@ -140,9 +148,13 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (window_.headlessGl) flags |= SDL_WINDOW_HIDDEN;
-  if (window_.fullscreen && !window_.headlessGl) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  sdlWindow_ = SDL_CreateWindow("Paw Bolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_.width,
-                                window_.height, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (!window_.headlessGl) PlaceFromMemory(x, y);
+  if (window_.fullscreen && !window_.headlessGl)
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  else if (remember_ && placement_.maximized)
+    flags |= SDL_WINDOW_MAXIMIZED;
+  sdlWindow_ = SDL_CreateWindow("Paw Bolt", x, y, window_.width, window_.height, flags);
   if (!sdlWindow_) {
     error = Concat("window: cannot open a ", window_.width, "x", window_.height, " window: ", SDL_GetError());
     return false;
@@ -200,6 +212,10 @@ bool SdlHost::Start(std::string& error) {
   HostWorld started;
   const bool ok = StartHostWorld(options_, std::move(settings), started, error);
   logFileOpen_ = started.logFileOpen;
+  // Said before the log file opened; said again where the player will look.
+  for (const std::string& kept : memory_.KeptAside())
+    Log::Line(Concat("window: the remembered window could not be used and was kept as ", kept,
+                     "; the window opened as if nothing were remembered"));
   world_ = std::move(started.world);
   if (!world_) backend_ = nullptr;  // it went with the settings
   // An offscreen run keeps the headless device: no browser pops up from a script.
@@ -226,15 +242,109 @@ void SdlHost::UpdateScreen() {
     screen->SetSize(width, height);
 }
 
+void SdlHost::PlaceFromMemory(int& x, int& y) {
+  std::string error;
+  const std::string dir = DataDir::ResolveFromEnvironment(options_.dataDir, error);
+  if (dir.empty()) {
+    Log::Line(Concat("window: its size and place will not be remembered: ", error));
+    return;
+  }
+  remember_ = true;
+  WindowPlacement remembered;
+  const bool known = memory_.Load(dir, remembered);
+  placement_ = WindowPlacement{};
+  placement_.width = window_.width;
+  placement_.height = window_.height;
+  placement_.fullscreen = window_.fullscreen;
+  if (known) {
+    placement_.hasPosition = remembered.hasPosition;
+    placement_.x = remembered.x;
+    placement_.y = remembered.y;
+    placement_.display = remembered.display;
+    // --window asks for a window of that size: neither the remembered size nor full screen.
+    if (!window_.sizeGiven) {
+      if (remembered.width > 0) {
+        placement_.width = remembered.width;
+        placement_.height = remembered.height;
+      }
+      placement_.maximized = remembered.maximized;
+      if (!window_.fullscreenGiven) placement_.fullscreen = remembered.fullscreen;
+    }
+  }
+  window_.width = placement_.width;
+  window_.height = placement_.height;
+  window_.fullscreen = placement_.fullscreen;
+  std::vector<SDL_Rect> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) bounds = SDL_Rect{};  // keeps the indices
+    displays.push_back(bounds);
+  }
+  const WindowSpot spot = WindowMemory::ChooseSpot(placement_, displays);
+  x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(spot.display));
+  if (!spot.centred) {
+    x = spot.x;
+    y = spot.y;
+  }
+  if (!known) return;
+  Log::Line(Concat("window: as it was left (", memory_.Path(), "): ", placement_.width, "x", placement_.height,
+                   spot.centred ? ", centred" : Concat(" at ", spot.x, ",", spot.y), " on display ", spot.display,
+                   placement_.fullscreen ? ", full screen" : placement_.maximized ? ", maximised" : ""));
+  if (placement_.hasPosition && spot.centred)
+    Log::Line(Concat("window: the place it was left at (", placement_.x, ",", placement_.y,
+                     ") is on no display now; centred"));
+}
+
+void SdlHost::NotePlacement() {
+  if (!remember_ || !sdlWindow_) return;
+  const Uint32 flags = SDL_GetWindowFlags(sdlWindow_);
+  if (flags & SDL_WINDOW_MINIMIZED) return;  // a minimised window says nothing of where it will be
+  WindowPlacement now = placement_;
+  now.fullscreen = fullscreen_;
+  now.maximized = !fullscreen_ && (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  if (const int display = SDL_GetWindowDisplayIndex(sdlWindow_); display >= 0) now.display = display;
+  // Size and place are those of the plain window, to go back to from full screen or maximised.
+  if (!now.fullscreen && !now.maximized) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdlWindow_, &width, &height);
+    if (width > 0 && height > 0) {
+      now.width = std::clamp(width, WindowMemory::kMinSize, WindowMemory::kMaxSize);
+      now.height = std::clamp(height, WindowMemory::kMinSize, WindowMemory::kMaxSize);
+    }
+    SDL_GetWindowPosition(sdlWindow_, &now.x, &now.y);
+    now.hasPosition = true;
+  }
+  if (now == placement_) return;
+  placement_ = now;
+  placementDirty_ = true;
+  placementChangedAt_ = realTime_;
+}
+
+void SdlHost::SavePlacement() {
+  if (!remember_) return;
+  placementDirty_ = false;
+  memory_.Save(placement_);
+}
+
 void SdlHost::ToggleFullscreen() {
   if (!sdlWindow_ || window_.headlessGl) return;
+  NotePlacement();  // the plain window's size and place, to come back to
   const bool want = !fullscreen_;
   if (SDL_SetWindowFullscreen(sdlWindow_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Line(Concat("window: cannot switch full screen: ", SDL_GetError()));
     return;
   }
   fullscreen_ = want;
+  NotePlacement();
   UpdateScreen();
+}
+
+void SdlHost::SetBackground(bool background) {
+  if (background == background_) return;
+  background_ = background;
+  if (!background) returning_ = true;
+  Log::Line(background ? "window: in the background; sound held" : "window: back; sound resumed");
+  if (auto* audio = world_ ? world_->GetSystem<AudioSystem>() : nullptr) audio->SetPaused(background);
 }
 
 void SdlHost::Frame(float dt) {
@@ -243,6 +353,11 @@ void SdlHost::Frame(float dt) {
     if (!HandleEvent(event)) quit_ = true;
     if (event.type == SDL_TEXTEDITING_EXT) SDL_free(event.editExt.text);  // the event's own copy
   }
+  if (returning_) {
+    returning_ = false;
+    if (dt > kReturnFrameTime) dt = kReturnFrameTime;
+  }
+  if (placementDirty_ && realTime_ - placementChangedAt_ >= kPlacementSettleSeconds) SavePlacement();
   UpdateScreen();
   realTime_ += dt;
   world_->Step(dt, realTime_);

@@ -12,6 +12,15 @@
 // fatal); Clock::TargetFrameRate above 0 also caps the loop. F11 toggles full screen. Closing the
 // window ends the run; focus changes are logged and readable through HasFocus.
 //
+// A minimised window (or an app the system sent to the background) is silent: the audio system's
+// global pause holds every voice until the window is back; the player's own volume is untouched.
+// The first frame after a return (focus back, or out of the background) counts as one ordinary
+// frame, however long the absence was, so that no timer of the game leaps.
+//
+// The window opens as the player left it (size, place, display, full screen or maximised, kept in
+// the data dir by WindowMemory) unless the command line says otherwise; a place on no display now
+// falls back to centred. --headless-gl neither reads nor writes it.
+//
 // With --headless-gl there is no window to show: SDL's offscreen driver (EGL with Mesa's software
 // renderer, no display server) gives the context, and the headless host runs its script on it at
 // the --window size, with the same sound device as a windowed run when one opens
@@ -31,6 +40,7 @@
 #include "engine/core/math.h"
 #include "engine/host/headless/host_options.h"
 #include "engine/host/sdl/sdl_device_backend.h"
+#include "engine/host/sdl/window_memory.h"
 #include "engine/host/sdl/window_options.h"
 
 namespace engine {
@@ -62,7 +72,14 @@ class SdlHost {
   // The GL backend from Open, before Start hands it to a world; for --headless-gl.
   std::unique_ptr<GlRenderBackend> TakeBackend();
   bool HasFocus() const { return focused_; }
+  bool InBackground() const { return background_; }
+  // The most the first frame after a return counts for, in seconds.
+  static constexpr float kReturnFrameTime = 1.0f / 60.0f;
   bool Fullscreen() const { return fullscreen_; }
+  SDL_Window* Window() { return sdlWindow_; }
+  // The window as it will be remembered; written a moment after it last changed, and at exit.
+  const WindowPlacement& Placement() const { return placement_; }
+  static constexpr double kPlacementSettleSeconds = 0.5;
   void DrawableSize(int& width, int& height) const;
 
   // SDL's accelerometer reading (m/s^2, +z out of the screen, so a phone lying face up reads
@@ -75,6 +92,14 @@ class SdlHost {
  private:
   void UpdateScreen();
   void ToggleFullscreen();
+  // The remembered window merged with the command line: size and flags into window_, where it
+  // opens into x and y.
+  void PlaceFromMemory(int& x, int& y);
+  // Reads the window's state into placement_ (not while minimised); a change is saved once settled.
+  void NotePlacement();
+  void SavePlacement();
+  // Minimised or back: the sound is held or let go, and a return marks the next frame.
+  void SetBackground(bool background);
   // Window points (origin top left) to screen pixels (origin bottom left), and back.
   Vec2 WindowToScreen(float x, float y) const;
   Vec2 ScreenToWindow(Vec2 screen) const;
@@ -103,6 +128,13 @@ class SdlHost {
   bool focused_ = true;
   bool fullscreen_ = false;
   bool minimized_ = false;
+  bool background_ = false;
+  bool returning_ = false;  // the frame being prepared follows an absence
+  WindowMemory memory_;
+  WindowPlacement placement_;
+  bool remember_ = false;  // a real window with a data dir: its placement is kept
+  bool placementDirty_ = false;
+  double placementChangedAt_ = 0;
   int64_t fingers_[10] = {};  // SDL finger id per touch slot, 0 = free
   bool fingerUsed_[10] = {};
   double realTime_ = 0;

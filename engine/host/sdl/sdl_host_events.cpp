@@ -145,7 +145,12 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: return false;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateScreen();
+          NotePlacement();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: NotePlacement(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (focused_) Log::Line("window: focus lost");
           focused_ = false;
@@ -154,6 +159,7 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (!focused_) Log::Line("window: focus back");
+          if (!focused_) returning_ = true;
           focused_ = true;
           if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
             platform->onApplicationFocus.Raise(true);
@@ -162,19 +168,24 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
           minimized_ = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+          SetBackground(minimized_);
           UpdateScreen();
+          NotePlacement();
           if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
             platform->onApplicationPause.Raise(e.window.event == SDL_WINDOWEVENT_MINIMIZED);
           break;
         case SDL_WINDOWEVENT_MAXIMIZED:  // also how some desktops bring a minimised window back
           minimized_ = false;
+          SetBackground(false);
           UpdateScreen();
+          NotePlacement();
           break;
         default: break;
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERFOREGROUND:
+      SetBackground(e.type == SDL_APP_WILLENTERBACKGROUND);
       if (auto* platform = world_ ? world_->GetSystem<Platform>() : nullptr)
         platform->onApplicationPause.Raise(e.type == SDL_APP_WILLENTERBACKGROUND);
       break;

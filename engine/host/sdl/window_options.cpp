@@ -28,6 +28,7 @@ bool ExtractWindowOptions(int argc, const char* const* argv, WindowOptions& opti
     const std::string_view arg = argv[i] ? argv[i] : "";
     if (arg == "--fullscreen") {
       options.fullscreen = true;
+      options.fullscreenGiven = true;
     } else if (arg == "--no-vsync") {
       options.vsync = false;
     } else if (arg == "--headless-gl") {
@@ -43,6 +44,7 @@ bool ExtractWindowOptions(int argc, const char* const* argv, WindowOptions& opti
         error = Concat("--window needs WIDTHxHEIGHT, each 64 to 16384, got \"", value, "\"");
         return false;
       }
+      options.sizeGiven = true;
     } else if (arg == "--font" || arg.starts_with("--font=")) {
       std::string_view value;
       if (arg.size() > 6) {
@@ -65,8 +67,10 @@ bool ExtractWindowOptions(int argc, const char* const* argv, WindowOptions& opti
 const char* WindowUsageText() {
   return "\n"
          "Window (without --headless):\n"
-         "  --window WxH       window size in points (default 1280x720)\n"
+         "  --window WxH       window size in points (default: as it was left, else 1280x720)\n"
          "  --fullscreen       start full screen; F11 toggles\n"
+         "                     (the window's size, place and full screen are kept in janela.json in\n"
+         "                     the data dir; these two flags win over it)\n"
          "  --no-vsync         do not wait for the display's refresh\n"
          "  --font PATH        font file for the labels (default: WenQuanYi Micro Hei, else DejaVu Sans)\n"
          "\n"

@@ -2,9 +2,11 @@
 // The windowed host's own flags, taken out of the command line before the shared parser sees the
 // rest:
 //
-//   --window WxH   window size in points (default 1280x720); with --headless-gl the offscreen
-//                  picture's size, which is also the screen's
+//   --window WxH   window size in points (default: as the window was left, else 1280x720); with
+//                  --headless-gl the offscreen picture's size, which is also the screen's
 //   --fullscreen   start full screen (F11 toggles)
+// A window opens as it was left (window_memory.h) unless --window or --fullscreen say otherwise:
+// --window gives a window of that size, not full screen unless --fullscreen is given too.
 //   --no-vsync     do not wait for the display's refresh
 //   --headless-gl  no window: an offscreen GL context (SDL_VIDEODRIVER=offscreen) drawing the
 //                  headless run, so that `screenshot` works; implies --headless
@@ -19,6 +21,8 @@ struct WindowOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  bool sizeGiven = false;        // --window: the remembered size and full screen give way
+  bool fullscreenGiven = false;  // --fullscreen
   bool vsync = true;
   bool headlessGl = false;
   std::string font;  // empty: the system font

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
@@ -177,3 +178,74 @@ TEST_F(SdlEventsTest, AMinimisedWindowLeavesTheScreenWithNoArea) {
     EXPECT_EQ(screen->HasArea(), c.area) << "and the next frame keeps it";
   }
 }
+
+namespace {
+
+SDL_Event WindowEventOf(Uint8 which) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = which;
+  return e;
+}
+
+SDL_Event AppEventOf(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+// Through SDL's own queue, as the desktop delivers them: the host polls them at its next frame.
+void PushEvent(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+// Minimised, the game is silent; back, its sound goes on where it was. The player's volume (the
+// sound option) is never what silences it.
+TEST_F(SdlEventsTest, AMinimisedWindowIsSilentUntilItIsBack) {
+  auto* audio = host_->GetWorld().GetSystem<engine::AudioSystem>();
+  ASSERT_NE(audio, nullptr);
+  audio->SetGlobalVolume(0.5f);
+  const struct {
+    SDL_Event event;
+    bool held;
+  } cases[] = {
+      {WindowEventOf(SDL_WINDOWEVENT_FOCUS_LOST), false}, {WindowEventOf(SDL_WINDOWEVENT_MINIMIZED), true},
+      {WindowEventOf(SDL_WINDOWEVENT_RESTORED), false},   {WindowEventOf(SDL_WINDOWEVENT_MINIMIZED), true},
+      {WindowEventOf(SDL_WINDOWEVENT_MAXIMIZED), false},  {AppEventOf(SDL_APP_WILLENTERBACKGROUND), true},
+      {AppEventOf(SDL_APP_DIDENTERFOREGROUND), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.event.type == SDL_WINDOWEVENT ? static_cast<int>(c.event.window.event)
+                                                 : static_cast<int>(c.event.type));
+    PushEvent(c.event);
+    host_->Frame(1.0f / 60);
+    EXPECT_EQ(audio->Paused(), c.held);
+    EXPECT_EQ(host_->InBackground(), c.held);
+    EXPECT_FLOAT_EQ(audio->GlobalVolume(), 0.5f);
+  }
+}
+
+// However long the absence, the frame after a return is one ordinary frame to the game; the one
+// after that is measured again.
+TEST_F(SdlEventsTest, TheFirstFrameAfterAReturnIsAnOrdinaryOne) {
+  const struct {
+    const char* name;
+    SDL_Event away, back;
+  } cases[] = {
+      {"focus", WindowEventOf(SDL_WINDOWEVENT_FOCUS_LOST), WindowEventOf(SDL_WINDOWEVENT_FOCUS_GAINED)},
+      {"minimised", WindowEventOf(SDL_WINDOWEVENT_MINIMIZED), WindowEventOf(SDL_WINDOWEVENT_RESTORED)},
+      {"background", AppEventOf(SDL_APP_WILLENTERBACKGROUND), AppEventOf(SDL_APP_DIDENTERFOREGROUND)},
+  };
+  engine::World& world = host_->GetWorld();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PushEvent(c.away);
+    host_->Frame(0.25f);
+    EXPECT_FLOAT_EQ(world.Time().UnscaledDeltaTime(), 0.25f) << "leaving is measured as it is";
+    PushEvent(c.back);
+    host_->Frame(0.25f);
+    EXPECT_FLOAT_EQ(world.Time().UnscaledDeltaTime(), engine::SdlHost::kReturnFrameTime);
+    host_->Frame(0.25f);
+    EXPECT_FLOAT_EQ(world.Time().UnscaledDeltaTime(), 0.25f);
+  }
+}
+
+}  // namespace
