@@ -37,6 +37,8 @@
 #include "game/services/audio_helper.h"
 #include "game/services/conquista_por_toque_helper.h"
 #include "game/services/mercado_itens_gratis.h"
+#include "game/services/acessibilidade_manager.h"
+#include "game/services/aparencia_acessivel.h"
 #include "game/services/opcoes_manager.h"
 #include "game/services/social_helper.h"
 #include "game/services/tela_servicos_jogo.h"
@@ -64,6 +66,8 @@ void DeclararOrdemDosComponentes() {
       &ExpositorLojaColetavel::StaticType(),
       &MenuManager::StaticType(),  // the menu's back key, after the item popup's own state
       &OpcoesManager::StaticType(),
+      &AcessibilidadeManager::StaticType(),
+      &AparenciaAcessivel::StaticType(),
       &MercadoItensGratis::StaticType(),
       &AvisoArquivoGuardado::StaticType(),
       &MostrarFPS::StaticType(),
