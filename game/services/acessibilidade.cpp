@@ -5,17 +5,18 @@
 
 namespace game {
 
-// PlayerInfo::instance, not GetInstance(): a camera asking must not be what reads the save.
+// The canvas asks while the scene is built, before anything else has read the save: the first
+// question reads it, as any first use of the profile does.
 bool Acessibilidade::MovimentoReduzido() {
-  return PlayerInfo::instance && PlayerInfo::instance->GetOpcoes().MovimentoReduzidoOn();
+  return PlayerInfo::GetInstance()->GetOpcoes().MovimentoReduzidoOn();
 }
 
 bool Acessibilidade::AltoContraste() {
-  return PlayerInfo::instance && PlayerInfo::instance->GetOpcoes().AltoContrasteOn();
+  return PlayerInfo::GetInstance()->GetOpcoes().AltoContrasteOn();
 }
 
 bool Acessibilidade::TextoAmpliado() {
-  return PlayerInfo::instance && PlayerInfo::instance->GetOpcoes().TextoAmpliadoOn();
+  return PlayerInfo::GetInstance()->GetOpcoes().TextoAmpliadoOn();
 }
 
 void Acessibilidade::AtualizarAparencia() { AparenciaAcessivel::AplicarEmTodas(); }

@@ -16,6 +16,7 @@
 #include "game/localization/textos.h"
 #include "game/progress/player_info.h"
 #include "game/progress/save_game_manager.h"
+#include "game/services/acessibilidade.h"
 #include "game/services/audio_helper.h"
 
 namespace game {
@@ -156,6 +157,7 @@ void OpcoesManager::TrocarIdioma(int dir) {
   idioma = static_cast<Idiomas>(i);
   Textos::TrocarIdioma(idioma);
   MostrarIdioma();
+  Acessibilidade::AtualizarAparencia();  // larger text fits each line's new length
   if (dir != 0) alterado_ = true;
 }
 
