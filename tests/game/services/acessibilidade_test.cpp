@@ -21,6 +21,7 @@
 #include "game/localization/textos.h"
 #include "game/menu/menu_manager.h"
 #include "game/progress/player_info.h"
+#include "game/run/camera_manager.h"
 #include "game/run/game_manager.h"
 #include "game/services/acessibilidade.h"
 #include "game/services/acessibilidade_manager.h"
@@ -214,6 +215,28 @@ TEST(AcessibilidadeMovimento, TheSelectionCameraCutsThereAndDoesNotSway) {
   }
 }
 
+TEST(AcessibilidadeMovimento, TheRunCameraStaysBehindTheStreetsMiddleWhileTheAnimalSteers) {
+  for (const CasoMovimento& c : kMovimento) {
+    SCOPED_TRACE(c.reduzido);
+    CenaHeadless cena;
+    ComMovimento(cena, c.reduzido);
+    cena.Seconds(4);
+    Ok(cena, "click btJogar");
+    Ok(cena, "click btJogarCenario");
+    Ok(cena, "until GameManager.inicializado == true 20");
+    Ok(cena, "key Left down");
+    cena.Seconds(1.5f);
+    const game::CameraManager* camera = game::CameraManager::GetInstance();
+    ASSERT_NE(camera, nullptr);
+    const float x = camera->GetNode().Position().x;
+    if (c.reduzido) {
+      EXPECT_EQ(x, 0.0f);
+    } else {
+      EXPECT_LT(x, -0.05f) << "the camera slides with the animal";
+    }
+  }
+}
+
 // ---- the canvas's look -----------------------------------------------------------------------------
 
 int Tamanho(CenaHeadless& cena, const std::string& caminho) {
@@ -228,6 +251,7 @@ engine::Color Cor(CenaHeadless& cena, const std::string& caminho) {
   return img ? img->color : engine::Color{-1, -1, -1, -1};
 }
 
+// A line that does not wrap grows only as far as its box allows.
 TEST(AcessibilidadeAparencia, LargerTextScalesEveryLabelAtOnceAndPutsItBack) {
   struct Rotulo {
     const char* caminho;
@@ -245,6 +269,7 @@ TEST(AcessibilidadeAparencia, LargerTextScalesEveryLabelAtOnceAndPutsItBack) {
   for (int vez = 0; vez < 2; ++vez) {  // on and off twice: no drift
     Ok(cena, "click " + kPainel + "linhaTexto/tgTextoAmpliado");
     for (const Rotulo& r : rotulos) EXPECT_EQ(Tamanho(cena, r.caminho), std::lround(r.base * 1.25)) << r.caminho;
+    EXPECT_EQ(Tamanho(cena, "Jogo/Canvas/telaMenu/panelMenuPrincipal/logo/lbNome"), 152) << "the logo's name fills its plate and stays";
     Ok(cena, "click " + kPainel + "linhaTexto/tgTextoAmpliado");
     for (const Rotulo& r : rotulos) EXPECT_EQ(Tamanho(cena, r.caminho), r.base) << r.caminho;
   }
