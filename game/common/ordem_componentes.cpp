@@ -32,8 +32,10 @@
 #include "game/screens/hud.h"
 #include "game/screens/safe_area.h"
 #include "game/screens/tela_game_over.h"
+#include "game/services/acessibilidade_manager.h"
 #include "game/services/anuncios_helper.h"
 #include "game/services/anuncios_helper_editor_proxy.h"
+#include "game/services/aparencia_acessivel.h"
 #include "game/services/audio_helper.h"
 #include "game/services/conquista_por_toque_helper.h"
 #include "game/services/mercado_itens_gratis.h"
@@ -64,6 +66,8 @@ void DeclararOrdemDosComponentes() {
       &ExpositorLojaColetavel::StaticType(),
       &MenuManager::StaticType(),  // the menu's back key, after the item popup's own state
       &OpcoesManager::StaticType(),
+      &AcessibilidadeManager::StaticType(),
+      &AparenciaAcessivel::StaticType(),
       &MercadoItensGratis::StaticType(),
       &AvisoArquivoGuardado::StaticType(),
       &MostrarFPS::StaticType(),

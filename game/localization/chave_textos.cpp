@@ -59,6 +59,10 @@ constexpr std::array<std::string_view, static_cast<size_t>(ChaveTextos::_ultimaC
     "FECHAR",
     "UVAS",
     "RAPOSAS",
+    "ACESSIBILIDADE",
+    "MOVIMENTO_REDUZIDO",
+    "ALTO_CONTRASTE",
+    "TEXTO_AMPLIADO",
 };
 
 }  // namespace

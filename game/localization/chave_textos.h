@@ -60,7 +60,11 @@ enum class ChaveTextos : int {
   FECHAR = 50,
   UVAS = 51,
   RAPOSAS = 52,
-  _ultimaChave = 53
+  ACESSIBILIDADE = 53,
+  MOVIMENTO_REDUZIDO = 54,
+  ALTO_CONTRASTE = 55,
+  TEXTO_AMPLIADO = 56,
+  _ultimaChave = 57
 };
 
 // The key's own name ("JOGAR"), for logs and the automation driver; "" for values outside the keys.

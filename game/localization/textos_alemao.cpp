@@ -91,6 +91,10 @@ void TextosAlemao::PreencherTextos() {
       {C::FECHAR, "Verlassen"},
       {C::UVAS, "Traube"},
       {C::RAPOSAS, "Füchse"},
+      {C::ACESSIBILIDADE, "Barrierefreiheit"},
+      {C::MOVIMENTO_REDUZIDO, "Weniger Bewegung"},
+      {C::ALTO_CONTRASTE, "Kontrastreiches HUD"},
+      {C::TEXTO_AMPLIADO, "Größerer Text"},
   });
 
   fraseTwitter =

@@ -78,6 +78,10 @@ void TextosChines::PreencherTextos() {
       {C::FECHAR, "退出"},
       {C::UVAS, "葡萄"},
       {C::RAPOSAS, "狐狸"},
+      {C::ACESSIBILIDADE, "无障碍"},
+      {C::MOVIMENTO_REDUZIDO, "减少动态效果"},
+      {C::ALTO_CONTRASTE, "高对比度界面"},
+      {C::TEXTO_AMPLIADO, "更大的文字"},
   });
 
   fraseTwitter = "我刚刚从[loja]上的#闪爪孩子们逃脱了[distancia]米，";

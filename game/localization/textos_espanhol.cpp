@@ -79,6 +79,10 @@ void TextosEspanhol::PreencherTextos() {
       {C::FECHAR, "Dejar"},
       {C::UVAS, "Uvas"},
       {C::RAPOSAS, "Zorros"},
+      {C::ACESSIBILIDADE, "Accesibilidad"},
+      {C::MOVIMENTO_REDUZIDO, "Menos movimiento"},
+      {C::ALTO_CONTRASTE, "HUD de alto contraste"},
+      {C::TEXTO_AMPLIADO, "Texto más grande"},
   });
 
   fraseTwitter = "Acabé de huir [distancia] metros de los niños en el  #PawBolt que descargué en la [loja]";

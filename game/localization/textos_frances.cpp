@@ -91,6 +91,10 @@ void TextosFrances::PreencherTextos() {
       {C::FECHAR, "Quitter"},
       {C::UVAS, "Grappe"},
       {C::RAPOSAS, "Renards"},
+      {C::ACESSIBILIDADE, "Accessibilité"},
+      {C::MOVIMENTO_REDUZIDO, "Mouvements réduits"},
+      {C::ALTO_CONTRASTE, "HUD très contrasté"},
+      {C::TEXTO_AMPLIADO, "Texte agrandi"},
   });
 
   fraseTwitter = "Je viens de fuir à [distancia] des enfants dans #PawBolt que j´ai téléchargé de [loja]";

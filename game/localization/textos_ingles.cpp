@@ -91,6 +91,10 @@ void TextosIngles::PreencherTextos() {
       {C::FECHAR, "Quit"},
       {C::UVAS, "Grapes"},
       {C::RAPOSAS, "Foxes"},
+      {C::ACESSIBILIDADE, "Accessibility"},
+      {C::MOVIMENTO_REDUZIDO, "Reduced motion"},
+      {C::ALTO_CONTRASTE, "High-contrast HUD"},
+      {C::TEXTO_AMPLIADO, "Larger text"},
   });
 
   fraseTwitter = "I've just escaped [distancia] meters from the kids in #PawBolt I got on the [loja]";

@@ -90,6 +90,10 @@ void TextosPortugues::PreencherTextos() {
       {C::FECHAR, "Sair"},
       {C::UVAS, "Uvas"},
       {C::RAPOSAS, "Raposas"},
+      {C::ACESSIBILIDADE, "Acessibilidade"},
+      {C::MOVIMENTO_REDUZIDO, "Menos movimento"},
+      {C::ALTO_CONTRASTE, "HUD em alto contraste"},
+      {C::TEXTO_AMPLIADO, "Texto maior"},
   });
 
   fraseTwitter = "Acabei de fugir [distancia] metros das crianças no #PawBolt que baixei na [loja]";

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/menu/menu_manager.h"
+#include "game/services/acessibilidade.h"
 
 namespace game {
 namespace {
@@ -93,6 +94,12 @@ engine::Routine MenuManager::FadeInAbertura() {
     velocidade = 1;
   }
 
+  // Reduced motion: the menu as it ends, at once.
+  if (Acessibilidade::MovimentoReduzido()) {
+    PularAbertura();
+    co_return;
+  }
+
   co_await engine::WaitSeconds{delayFadeIn};
 
   while (alfa < 1) {
@@ -119,7 +126,9 @@ engine::Routine MenuManager::MoverCameraParaPersonagem() {
   cameraEmVoo_ = true;
   engine::Camera* menu = cameraMenu.Get();
   engine::Camera* selecao = cameraSelecaoPersonagem.Get();
-  if (menu && selecao) {
+  if (menu && selecao && Acessibilidade::MovimentoReduzido()) {
+    AproximarCamera(menu->GetNode(), selecao->GetNode().Position(), selecao->GetNode().Rotation(), 1);
+  } else if (menu && selecao) {
     float v = 1;
     while (glm::distance(menu->GetNode().Position(), selecao->GetNode().Position()) > kChegadaCamera) {
       const float dt = GetWorld().Time().DeltaTime();
@@ -136,7 +145,9 @@ engine::Routine MenuManager::MoverCameraParaPersonagem() {
   if (selecao) selecao->SetEnabled(true);
   co_await engine::NextFrame{};
 
-  if (engine::ClipPlayer* anim = animCameraSelecPersonagem.Get()) anim->Play(clipCameraSelecPersonagem);
+  // The sway is motion for its own sake: reduced motion keeps the camera still.
+  if (engine::ClipPlayer* anim = animCameraSelecPersonagem.Get(); anim && !Acessibilidade::MovimentoReduzido())
+    anim->Play(clipCameraSelecPersonagem);
   co_await engine::NextFrame{};
 
   cameraEmVoo_ = false;
@@ -156,6 +167,8 @@ engine::Routine MenuManager::VoltarCameraParaMenu() {
   if (menu) menu->SetEnabled(true);
   if (selecao) selecao->SetEnabled(false);
 
+  if (menu && Acessibilidade::MovimentoReduzido())
+    AproximarCamera(menu->GetNode(), posCameraMenuOriginal, rotCameraMenuOriginal, 1);
   float v = 1;
   while (menu && glm::distance(menu->GetNode().Position(), posCameraMenuOriginal) > kChegadaCamera) {
     const float dt = GetWorld().Time().DeltaTime();

@@ -6,6 +6,7 @@
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "game/run/game_manager.h"
+#include "game/services/acessibilidade.h"
 
 namespace game {
 
@@ -28,6 +29,15 @@ void CameraManager::LateUpdate() {
   const float borda = controlador ? controlador->limiteHorizontal.y : 2.0f;
   const float c = borda != 0 ? alvo.x / borda : 0.0f;
 
+  // Reduced motion: straight behind the street's middle, neither turning nor sliding with the animal.
+  if (Acessibilidade::MovimentoReduzido()) {
+    if (rotacionar) {
+      const engine::Vec3 euler = camera.Euler();
+      camera.SetRotation(engine::QuatFromEuler({euler.x, 0, euler.z}));
+    }
+    camera.SetPosition({0, y, z});
+    return;
+  }
   if (rotacionar) {
     float yaw = engine::Lerp(0, maxRotY, engine::Clamp01(std::fabs(c)));
     if (alvo.x < 0) yaw = -yaw;

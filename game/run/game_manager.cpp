@@ -21,6 +21,7 @@
 #include "game/run/config/cenario_manager.h"
 #include "game/run/config/configs_gerais_helper.h"
 #include "game/screens/hud.h"
+#include "game/services/acessibilidade.h"
 #include "game/services/analytics_helper.h"
 #include "game/services/anuncios_helper.h"
 
@@ -171,7 +172,11 @@ engine::Routine GameManager::RotinaInicio() {
 
   engine::Camera* menu = cameraMenu.Get();
   engine::Camera* corrida = mCamera.Get();
-  if (menu && corrida) {
+  if (menu && corrida && Acessibilidade::MovimentoReduzido()) {
+    // A cut: the run starts from the run camera's own view.
+    menu->GetNode().SetPosition(corrida->GetNode().Position());
+    menu->GetNode().SetRotation(corrida->GetNode().Rotation());
+  } else if (menu && corrida) {
     float v = 1;
     while (glm::distance(corrida->GetNode().Position(), menu->GetNode().Position()) > 0.0001f) {
       const float dt = GetWorld().Time().DeltaTime();

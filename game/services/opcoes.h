@@ -18,6 +18,10 @@ struct Opcoes {
   int notificacoes = 0;
   int idioma = 0;  // an Idiomas value
   int social = 0;
+  // accessibility: all off in a fresh record and in a save from before they existed
+  int movimentoReduzido = 0;  // cuts instead of camera flights, no camera sway
+  int altoContraste = 0;      // the HUD's plates opaque, its frames solid
+  int textoAmpliado = 0;      // every label of the canvas larger
 
   // operations
   // Everything on; the language Portuguese on a Portuguese device and English on any other. The
@@ -31,6 +35,9 @@ struct Opcoes {
 
   // queries
   bool SocialOn() const { return social > 0; }
+  bool MovimentoReduzidoOn() const { return movimentoReduzido > 0; }
+  bool AltoContrasteOn() const { return altoContraste > 0; }
+  bool TextoAmpliadoOn() const { return textoAmpliado > 0; }
 };
 
 // Every value means something, so all are kept as stored: a switch is on above 0 and off at or
@@ -40,7 +47,10 @@ struct TabelaRegistro<Opcoes> {
   static constexpr auto campos =
       std::tuple{Campo("audio", &Opcoes::audio), Campo("vibrar", &Opcoes::vibrar),
                  Campo("notificacoes", &Opcoes::notificacoes), Campo("idioma", &Opcoes::idioma),
-                 Campo("social", &Opcoes::social)};
+                 Campo("social", &Opcoes::social),
+                 Campo("movimentoReduzido", &Opcoes::movimentoReduzido),
+                 Campo("altoContraste", &Opcoes::altoContraste),
+                 Campo("textoAmpliado", &Opcoes::textoAmpliado)};
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/localization/textos.h"
 #include "game/progress/player_info.h"
 #include "game/progress/save_game_manager.h"
+#include "game/services/acessibilidade.h"
 #include "game/services/audio_helper.h"
 
 namespace game {
@@ -62,6 +63,7 @@ void OpcoesManager::Awake() {
     t->onValueChanged.Add<&OpcoesManager::AoMudarNotificacoes>(this);
   if (engine::Button* b = btIdiomaAnterior.Get()) b->onClick.Add<&OpcoesManager::IdiomaAnterior>(this);
   if (engine::Button* b = btIdiomaProximo.Get()) b->onClick.Add<&OpcoesManager::IdiomaProximo>(this);
+  if (engine::Button* b = btAbrirAcessibilidade.Get()) b->onClick.Add<&OpcoesManager::AbrirAcessibilidade>(this);
   Setup();
 }
 
@@ -72,6 +74,8 @@ void OpcoesManager::OnEnable() {
 }
 
 void OpcoesManager::OnDisable() {
+  // The screen opens again on its card, not on the panel left open over it.
+  if (engine::Node* painel = panelAcessibilidade.Get()) painel->SetActive(false);
   // Leaving the screen saves what changed; a scene going away is not the player leaving.
   if (GetNode().IsDestroyPending() || !salvarAoSair || !alterado_) return;
   Salvar();
@@ -153,7 +157,13 @@ void OpcoesManager::TrocarIdioma(int dir) {
   idioma = static_cast<Idiomas>(i);
   Textos::TrocarIdioma(idioma);
   MostrarIdioma();
+  Acessibilidade::AtualizarAparencia();  // larger text fits each line's new length
   if (dir != 0) alterado_ = true;
+}
+
+void OpcoesManager::AbrirAcessibilidade() {
+  AudioHelper::ClickBotao();
+  if (engine::Node* painel = panelAcessibilidade.Get()) painel->SetActive(true);
 }
 
 void OpcoesManager::MostrarIdioma() {
@@ -171,7 +181,7 @@ void OpcoesManager::Salvar() {
   PlayerInfo* perfil = PlayerInfo::GetInstance();
   // A sign-in or sign-out since set-up wrote the profile's flag; the screen's copy is stale by then.
   socialOn = perfil->GetOpcoes().SocialOn();
-  Opcoes o;
+  Opcoes o = perfil->GetOpcoes();  // the fields this screen does not show stay as they are
   o.Setup(audioOn, vibrateOn, notificacoesOn, idioma, socialOn);
   perfil->SetOpcoes(o);
   SaveGameManager::Salvar(perfil);
@@ -237,6 +247,8 @@ ENGINE_REGISTER_COMPONENT(OpcoesManager, [](engine::FieldTable<OpcoesManager>& f
   f.Field("btIdiomaAnterior", &OpcoesManager::btIdiomaAnterior);
   f.Field("btIdiomaProximo", &OpcoesManager::btIdiomaProximo);
   f.Field("salvarAoSair", &OpcoesManager::salvarAoSair);
+  f.Field("btAbrirAcessibilidade", &OpcoesManager::btAbrirAcessibilidade);
+  f.Field("panelAcessibilidade", &OpcoesManager::panelAcessibilidade);
 })
 
 namespace {

@@ -51,6 +51,9 @@ class OpcoesManager final : public engine::Component {
   engine::Ref<engine::Button> btIdiomaAnterior;
   engine::Ref<engine::Button> btIdiomaProximo;
   bool salvarAoSair = true;  // Salvar when the screen hides after a change
+  // the accessibility panel, opened over the card (its own component keeps its switches)
+  engine::Ref<engine::Button> btAbrirAcessibilidade;
+  engine::Ref<engine::Node> panelAcessibilidade;
 
   static inline bool inicializado = false;
   static inline OpcoesManager* instance = nullptr;
@@ -89,6 +92,7 @@ class OpcoesManager final : public engine::Component {
   void AoMudarNotificacoes(bool) { NotificacoesToggle(); }
   void IdiomaAnterior() { TrocarIdioma(-1); }
   void IdiomaProximo() { TrocarIdioma(1); }
+  void AbrirAcessibilidade();
   void MostrarIdioma();
   const std::string& AssetCreditos(Idiomas i) const;
 
