@@ -38,6 +38,7 @@
 #include "game/services/conquista_por_toque_helper.h"
 #include "game/services/mercado_itens_gratis.h"
 #include "game/services/opcoes_manager.h"
+#include "game/services/painel_teclas.h"
 #include "game/services/social_helper.h"
 #include "game/services/tela_servicos_jogo.h"
 
@@ -64,6 +65,7 @@ void DeclararOrdemDosComponentes() {
       &ExpositorLojaColetavel::StaticType(),
       &MenuManager::StaticType(),  // the menu's back key, after the item popup's own state
       &OpcoesManager::StaticType(),
+      &PainelTeclas::StaticType(),  // a key at the prompt; the back key reaches it through the menu
       &MercadoItensGratis::StaticType(),
       &AvisoArquivoGuardado::StaticType(),
       &MostrarFPS::StaticType(),

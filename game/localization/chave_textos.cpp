@@ -59,6 +59,12 @@ constexpr std::array<std::string_view, static_cast<size_t>(ChaveTextos::_ultimaC
     "FECHAR",
     "UVAS",
     "RAPOSAS",
+    "TECLAS",
+    "VIRAR_ESQUERDA",
+    "VIRAR_DIREITA",
+    "PRESSIONE_TECLA",
+    "RESTAURAR_PADROES",
+    "TECLA_TROCADA",
 };
 
 }  // namespace

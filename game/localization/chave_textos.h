@@ -60,7 +60,14 @@ enum class ChaveTextos : int {
   FECHAR = 50,
   UVAS = 51,
   RAPOSAS = 52,
-  _ultimaChave = 53
+  // the keys panel
+  TECLAS = 53,
+  VIRAR_ESQUERDA = 54,
+  VIRAR_DIREITA = 55,
+  PRESSIONE_TECLA = 56,
+  RESTAURAR_PADROES = 57,
+  TECLA_TROCADA = 58,
+  _ultimaChave = 59
 };
 
 // The key's own name ("JOGAR"), for logs and the automation driver; "" for values outside the keys.

@@ -91,6 +91,12 @@ void TextosAlemao::PreencherTextos() {
       {C::FECHAR, "Verlassen"},
       {C::UVAS, "Traube"},
       {C::RAPOSAS, "Füchse"},
+      {C::TECLAS, "Tasten"},
+      {C::VIRAR_ESQUERDA, "Nach links"},
+      {C::VIRAR_DIREITA, "Nach rechts"},
+      {C::PRESSIONE_TECLA, "Taste drücken … (Esc bricht ab)"},
+      {C::RESTAURAR_PADROES, "Standard"},
+      {C::TECLA_TROCADA, "Getauscht mit [acao]"},
   });
 
   fraseTwitter =

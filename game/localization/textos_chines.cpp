@@ -78,6 +78,12 @@ void TextosChines::PreencherTextos() {
       {C::FECHAR, "退出"},
       {C::UVAS, "葡萄"},
       {C::RAPOSAS, "狐狸"},
+      {C::TECLAS, "按键"},
+      {C::VIRAR_ESQUERDA, "向左"},
+      {C::VIRAR_DIREITA, "向右"},
+      {C::PRESSIONE_TECLA, "请按一个键…（Esc 取消）"},
+      {C::RESTAURAR_PADROES, "恢复默认"},
+      {C::TECLA_TROCADA, "已与[acao]交换"},
   });
 
   fraseTwitter = "我刚刚从[loja]上的#闪爪孩子们逃脱了[distancia]米，";

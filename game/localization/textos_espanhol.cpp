@@ -79,6 +79,12 @@ void TextosEspanhol::PreencherTextos() {
       {C::FECHAR, "Dejar"},
       {C::UVAS, "Uvas"},
       {C::RAPOSAS, "Zorros"},
+      {C::TECLAS, "Teclas"},
+      {C::VIRAR_ESQUERDA, "Girar a la izquierda"},
+      {C::VIRAR_DIREITA, "Girar a la derecha"},
+      {C::PRESSIONE_TECLA, "Pulsa una tecla… (Esc cancela)"},
+      {C::RESTAURAR_PADROES, "Predeterminadas"},
+      {C::TECLA_TROCADA, "Intercambiada con [acao]"},
   });
 
   fraseTwitter = "Acabé de huir [distancia] metros de los niños en el  #PawBolt que descargué en la [loja]";

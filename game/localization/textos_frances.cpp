@@ -91,6 +91,12 @@ void TextosFrances::PreencherTextos() {
       {C::FECHAR, "Quitter"},
       {C::UVAS, "Grappe"},
       {C::RAPOSAS, "Renards"},
+      {C::TECLAS, "Touches"},
+      {C::VIRAR_ESQUERDA, "Tourner à gauche"},
+      {C::VIRAR_DIREITA, "Tourner à droite"},
+      {C::PRESSIONE_TECLA, "Appuyez sur une touche… (Échap annule)"},
+      {C::RESTAURAR_PADROES, "Par défaut"},
+      {C::TECLA_TROCADA, "Échangée avec [acao]"},
   });
 
   fraseTwitter = "Je viens de fuir à [distancia] des enfants dans #PawBolt que j´ai téléchargé de [loja]";

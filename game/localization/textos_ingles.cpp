@@ -91,6 +91,12 @@ void TextosIngles::PreencherTextos() {
       {C::FECHAR, "Quit"},
       {C::UVAS, "Grapes"},
       {C::RAPOSAS, "Foxes"},
+      {C::TECLAS, "Keys"},
+      {C::VIRAR_ESQUERDA, "Steer left"},
+      {C::VIRAR_DIREITA, "Steer right"},
+      {C::PRESSIONE_TECLA, "Press a key… (Esc cancels)"},
+      {C::RESTAURAR_PADROES, "Defaults"},
+      {C::TECLA_TROCADA, "Swapped with [acao]"},
   });
 
   fraseTwitter = "I've just escaped [distancia] meters from the kids in #PawBolt I got on the [loja]";

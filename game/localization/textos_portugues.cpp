@@ -90,6 +90,12 @@ void TextosPortugues::PreencherTextos() {
       {C::FECHAR, "Sair"},
       {C::UVAS, "Uvas"},
       {C::RAPOSAS, "Raposas"},
+      {C::TECLAS, "Teclas"},
+      {C::VIRAR_ESQUERDA, "Virar à esquerda"},
+      {C::VIRAR_DIREITA, "Virar à direita"},
+      {C::PRESSIONE_TECLA, "Pressione uma tecla… (Esc cancela)"},
+      {C::RESTAURAR_PADROES, "Padrões"},
+      {C::TECLA_TROCADA, "Trocada com [acao]"},
   });
 
   fraseTwitter = "Acabei de fugir [distancia] metros das crianças no #PawBolt que baixei na [loja]";

@@ -2,8 +2,10 @@
 // The player's options: sound, vibration, push notifications, the interface language and whether
 // to sign in to the game service at start. A plain record owned by the profile and stored in the
 // save record in this field order. The switches are booleans kept as integers (1 or 0 written, any
-// value above 0 read as on); a fresh record is all zeros until Defaults() or Setup() fills it.
+// value above 0 read as on); a fresh record is all zeros until Defaults() or Setup() fills it, but
+// for the keys, which start at their defaults.
 
+#include <string>
 #include <string_view>
 
 #include "game/common/idiomas.h"
@@ -18,6 +20,11 @@ struct Opcoes {
   int notificacoes = 0;
   int idioma = 0;  // an Idiomas value
   int social = 0;
+  // the run's keys, by key name (TeclasJogo reads them); a record without them has the defaults
+  std::string teclaEsquerda = "Left";
+  std::string teclaDireita = "Right";
+  std::string teclaPular = "Space";
+  std::string teclaPausar = "Escape";
 
   // operations
   // Everything on; the language Portuguese on a Portuguese device and English on any other. The
@@ -40,7 +47,10 @@ struct TabelaRegistro<Opcoes> {
   static constexpr auto campos =
       std::tuple{Campo("audio", &Opcoes::audio), Campo("vibrar", &Opcoes::vibrar),
                  Campo("notificacoes", &Opcoes::notificacoes), Campo("idioma", &Opcoes::idioma),
-                 Campo("social", &Opcoes::social)};
+                 Campo("social", &Opcoes::social),
+                 // the run's keys
+                 Campo("teclaEsquerda", &Opcoes::teclaEsquerda), Campo("teclaDireita", &Opcoes::teclaDireita),
+                 Campo("teclaPular", &Opcoes::teclaPular), Campo("teclaPausar", &Opcoes::teclaPausar)};
 };
 
 }  // namespace game

@@ -171,7 +171,7 @@ void OpcoesManager::Salvar() {
   PlayerInfo* perfil = PlayerInfo::GetInstance();
   // A sign-in or sign-out since set-up wrote the profile's flag; the screen's copy is stale by then.
   socialOn = perfil->GetOpcoes().SocialOn();
-  Opcoes o;
+  Opcoes o = perfil->GetOpcoes();  // the fields this screen does not show stay as they are
   o.Setup(audioOn, vibrateOn, notificacoesOn, idioma, socialOn);
   perfil->SetOpcoes(o);
   SaveGameManager::Salvar(perfil);
