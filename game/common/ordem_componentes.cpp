@@ -29,6 +29,7 @@
 #include "game/run/pose_crianca.h"
 #include "game/run/world_curver.h"
 #include "game/screens/aviso_arquivo_guardado.h"
+#include "game/screens/dica_teclas.h"
 #include "game/screens/hud.h"
 #include "game/screens/safe_area.h"
 #include "game/screens/tela_game_over.h"
@@ -83,6 +84,7 @@ void DeclararOrdemDosComponentes() {
       &AnunciosHelperEditorProxy::StaticType(),
       &AudioHelper::StaticType(),
       &UITextsHelper::StaticType(),
+      &DicaTeclas::StaticType(),
       &SocialHelper::StaticType(),
       &ConquistaPorToqueHelper::StaticType(),
       &TelaServicosJogo::StaticType(),  // the service's own screens follow the service

@@ -45,6 +45,15 @@ Key TeclasJogo::Tecla(AcaoJogo acao) {
   return perfil ? Ler(perfil->GetOpcoes(), acao) : Padrao(acao);
 }
 
+bool TeclasJogo::Segurada(const engine::Input& input, AcaoJogo acao) {
+  if (input.GetKey(Tecla(acao))) return true;
+  const Key alternativa = acao == AcaoJogo::ESQUERDA ? Key::A : acao == AcaoJogo::DIREITA ? Key::D : Key::COUNT;
+  if (alternativa == Key::COUNT || !input.GetKey(alternativa)) return false;
+  for (int i = 0; i < kTotalAcoes; ++i)
+    if (Tecla(static_cast<AcaoJogo>(i)) == alternativa) return false;
+  return true;
+}
+
 bool TeclasJogo::PodeAssociar(AcaoJogo acao, Key tecla) {
   if (tecla == Key::COUNT || acao == AcaoJogo::COUNT) return false;
   if (tecla == Key::ESCAPE || tecla == Key::GAMEPAD_BACK) return acao == AcaoJogo::PAUSAR;

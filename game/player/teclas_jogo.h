@@ -6,7 +6,7 @@
 // if the key list grows. A name that no key has reads as the action's default. Each key serves at
 // most one action: binding a key another action holds swaps the two. The back keys (Escape,
 // GamepadBack) are never bound to anything but the pause: they cancel the prompt that asks for a key.
-// The gamepad's stick always steers and its A button always jumps, whatever the keyboard's keys.
+// A and D steer as well, left and right, while no action holds them. The gamepad's stick always steers and its A button always jumps, whatever the keyboard's keys.
 
 #include <string>
 
@@ -28,7 +28,8 @@ class TeclasJogo {
   // The key bound now: the profile's options once there is a profile, else the default.
   static engine::Key Tecla(AcaoJogo acao);
 
-  static bool Segurada(const engine::Input& input, AcaoJogo acao) { return input.GetKey(Tecla(acao)); }
+  // Steering also answers to its alternate, A or D, while no action is bound to that key.
+  static bool Segurada(const engine::Input& input, AcaoJogo acao);
   static bool Pressionada(const engine::Input& input, AcaoJogo acao) { return input.GetKeyDown(Tecla(acao)); }
 
   // False for a key that cannot be bound (the back keys, except for the pause whose default is one).

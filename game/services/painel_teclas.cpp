@@ -141,7 +141,7 @@ void PainelTeclas::MostrarTeclas() {
 }
 
 void PainelTeclas::Avisar(const std::string& texto) {
-  if (engine::Label* lb = lbAviso.Get()) lb->SetText(texto);
+  if (engine::Label* lb = lbNota.Get()) lb->SetText(texto);
 }
 
 ENGINE_REGISTER_COMPONENT(PainelTeclas, [](engine::FieldTable<PainelTeclas>& f) {
@@ -158,7 +158,7 @@ ENGINE_REGISTER_COMPONENT(PainelTeclas, [](engine::FieldTable<PainelTeclas>& f) 
   f.Field("lbPular", &PainelTeclas::lbPular);
   f.Field("lbPausar", &PainelTeclas::lbPausar);
   f.Field("prompt", &PainelTeclas::prompt);
-  f.Field("lbAviso", &PainelTeclas::lbAviso);
+  f.Field("lbNota", &PainelTeclas::lbNota);
   f.Field("acaoPedida", &PainelTeclas::acaoPedida);
 });
 

@@ -37,7 +37,7 @@ class PainelTeclas final : public engine::Component {
   engine::Ref<engine::Label> lbPular;
   engine::Ref<engine::Label> lbPausar;
   engine::Ref<engine::Node> prompt;    // "Press a key…"
-  engine::Ref<engine::Label> lbAviso;  // a swap, said once
+  engine::Ref<engine::Label> lbNota;  // a swap, said once
   int acaoPedida = -1;                 // the action the prompt asks a key for; -1 without a prompt
 
   static inline PainelTeclas* instance = nullptr;
