@@ -65,6 +65,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(ChaveTextos::_ultimaC
     "PRESSIONE_TECLA",
     "RESTAURAR_PADROES",
     "TECLA_TROCADA",
+    "TECLA_EM_USO",
 };
 
 }  // namespace

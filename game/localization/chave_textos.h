@@ -67,7 +67,8 @@ enum class ChaveTextos : int {
   PRESSIONE_TECLA = 56,
   RESTAURAR_PADROES = 57,
   TECLA_TROCADA = 58,
-  _ultimaChave = 59
+  TECLA_EM_USO = 59,
+  _ultimaChave = 60
 };
 
 // The key's own name ("JOGAR"), for logs and the automation driver; "" for values outside the keys.

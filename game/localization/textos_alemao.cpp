@@ -97,6 +97,7 @@ void TextosAlemao::PreencherTextos() {
       {C::PRESSIONE_TECLA, "Taste drücken … (Esc bricht ab)"},
       {C::RESTAURAR_PADROES, "Standard"},
       {C::TECLA_TROCADA, "Getauscht mit [acao]"},
+      {C::TECLA_EM_USO, "Schon belegt: [acao]"},
   });
 
   fraseTwitter =

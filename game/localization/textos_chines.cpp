@@ -84,6 +84,7 @@ void TextosChines::PreencherTextos() {
       {C::PRESSIONE_TECLA, "请按一个键…（Esc 取消）"},
       {C::RESTAURAR_PADROES, "恢复默认"},
       {C::TECLA_TROCADA, "已与[acao]交换"},
+      {C::TECLA_EM_USO, "已被[acao]占用"},
   });
 
   fraseTwitter = "我刚刚从[loja]上的#闪爪孩子们逃脱了[distancia]米，";

@@ -85,6 +85,7 @@ void TextosEspanhol::PreencherTextos() {
       {C::PRESSIONE_TECLA, "Pulsa una tecla… (Esc cancela)"},
       {C::RESTAURAR_PADROES, "Predeterminadas"},
       {C::TECLA_TROCADA, "Intercambiada con [acao]"},
+      {C::TECLA_EM_USO, "Ya la usa [acao]"},
   });
 
   fraseTwitter = "Acabé de huir [distancia] metros de los niños en el  #PawBolt que descargué en la [loja]";

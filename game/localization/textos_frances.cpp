@@ -97,6 +97,7 @@ void TextosFrances::PreencherTextos() {
       {C::PRESSIONE_TECLA, "Appuyez sur une touche… (Échap annule)"},
       {C::RESTAURAR_PADROES, "Par défaut"},
       {C::TECLA_TROCADA, "Échangée avec [acao]"},
+      {C::TECLA_EM_USO, "Déjà utilisée par [acao]"},
   });
 
   fraseTwitter = "Je viens de fuir à [distancia] des enfants dans #PawBolt que j´ai téléchargé de [loja]";

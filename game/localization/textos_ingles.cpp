@@ -97,6 +97,7 @@ void TextosIngles::PreencherTextos() {
       {C::PRESSIONE_TECLA, "Press a key… (Esc cancels)"},
       {C::RESTAURAR_PADROES, "Defaults"},
       {C::TECLA_TROCADA, "Swapped with [acao]"},
+      {C::TECLA_EM_USO, "Already used by [acao]"},
   });
 
   fraseTwitter = "I've just escaped [distancia] meters from the kids in #PawBolt I got on the [loja]";

@@ -96,6 +96,7 @@ void TextosPortugues::PreencherTextos() {
       {C::PRESSIONE_TECLA, "Pressione uma tecla… (Esc cancela)"},
       {C::RESTAURAR_PADROES, "Padrões"},
       {C::TECLA_TROCADA, "Trocada com [acao]"},
+      {C::TECLA_EM_USO, "Já usada por [acao]"},
   });
 
   fraseTwitter = "Acabei de fugir [distancia] metros das crianças no #PawBolt que baixei na [loja]";

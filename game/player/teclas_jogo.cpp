@@ -60,19 +60,20 @@ bool TeclasJogo::PodeAssociar(AcaoJogo acao, Key tecla) {
   return true;
 }
 
-AcaoJogo TeclasJogo::Associar(Opcoes& opcoes, AcaoJogo acao, Key tecla) {
-  if (!PodeAssociar(acao, tecla)) return AcaoJogo::COUNT;
+TeclasJogo::Resultado TeclasJogo::Associar(Opcoes& opcoes, AcaoJogo acao, Key tecla, AcaoJogo& outra) {
+  outra = AcaoJogo::COUNT;
+  if (!PodeAssociar(acao, tecla)) return Resultado::RECUSADA;
   const Key antiga = Ler(opcoes, acao);
-  AcaoJogo trocada = AcaoJogo::COUNT;
   for (int i = 0; i < kTotalAcoes; ++i) {
-    const auto outra = static_cast<AcaoJogo>(i);
-    if (outra == acao || Ler(opcoes, outra) != tecla) continue;
-    // The old key may be one the other action cannot take (a back key): that one gets its default.
-    Campo(opcoes, outra) = engine::KeyName(PodeAssociar(outra, antiga) ? antiga : Padrao(outra));
-    trocada = outra;
+    const auto a = static_cast<AcaoJogo>(i);
+    if (a != acao && Ler(opcoes, a) == tecla) outra = a;
+  }
+  if (outra != AcaoJogo::COUNT) {
+    if (!PodeAssociar(outra, antiga)) return Resultado::RECUSADA;
+    Campo(opcoes, outra) = engine::KeyName(antiga);
   }
   Campo(opcoes, acao) = engine::KeyName(tecla);
-  return trocada;
+  return outra != AcaoJogo::COUNT ? Resultado::TROCADA : Resultado::ASSOCIADA;
 }
 
 void TeclasJogo::RestaurarPadroes(Opcoes& opcoes) {

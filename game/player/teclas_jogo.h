@@ -4,7 +4,8 @@
 //
 // The keys live in the profile's options as key names ("Left", "Space"), so a record stays readable
 // if the key list grows. A name that no key has reads as the action's default. Each key serves at
-// most one action: binding a key another action holds swaps the two. The back keys (Escape,
+// most one action: binding a key another action holds swaps the two, and is refused when that
+// action cannot take the old key (the pause's Escape offered to the jump). The back keys (Escape,
 // GamepadBack) are never bound to anything but the pause: they cancel the prompt that asks for a key.
 // A and D steer as well, left and right, while no action holds them. The gamepad's stick always steers and its A button always jumps, whatever the keyboard's keys.
 
@@ -34,9 +35,10 @@ class TeclasJogo {
 
   // False for a key that cannot be bound (the back keys, except for the pause whose default is one).
   static bool PodeAssociar(AcaoJogo acao, engine::Key tecla);
-  // Binds the key; when another action held it, that one gets the action's old key and is
-  // returned (AcaoJogo::COUNT otherwise, also when refused by PodeAssociar).
-  static AcaoJogo Associar(Opcoes& opcoes, AcaoJogo acao, engine::Key tecla);
+  enum class Resultado { ASSOCIADA, TROCADA, RECUSADA };
+  // Binds the key. `outra` is the action that held it (AcaoJogo::COUNT for none): TROCADA when it
+  // took the action's old key, RECUSADA when it could not, or when PodeAssociar refuses the key.
+  static Resultado Associar(Opcoes& opcoes, AcaoJogo acao, engine::Key tecla, AcaoJogo& outra);
   static void RestaurarPadroes(Opcoes& opcoes);
 
   // The key as a player reads it on a keycap: "←", "Space", "Esc", "Gamepad A".

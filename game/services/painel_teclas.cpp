@@ -113,13 +113,16 @@ void PainelTeclas::Associar(engine::Key tecla) {
   const auto acao = static_cast<AcaoJogo>(acaoPedida);
   CancelarPedido();
   Opcoes& opcoes = PlayerInfo::GetInstance()->GetOpcoes();
-  const AcaoJogo trocada = TeclasJogo::Associar(opcoes, acao, tecla);
-  engine::Log::Line(engine::Concat("teclas: ", engine::KeyName(tecla), " for action ", static_cast<int>(acao)));
-  alterado_ = true;
+  AcaoJogo outra = AcaoJogo::COUNT;
+  const TeclasJogo::Resultado r = TeclasJogo::Associar(opcoes, acao, tecla, outra);
+  engine::Log::Line(engine::Concat("teclas: ", engine::KeyName(tecla), " for action ", static_cast<int>(acao),
+                                   r == TeclasJogo::Resultado::RECUSADA ? " refused" : ""));
+  alterado_ = alterado_ || r != TeclasJogo::Resultado::RECUSADA;
   MostrarTeclas();
-  if (trocada != AcaoJogo::COUNT) {
-    std::string aviso = Textos::GetInstance().ObterTexto(ChaveTextos::TECLA_TROCADA);
-    const std::string nome = Textos::GetInstance().ObterTexto(ChaveDaAcaoTeclas(trocada));
+  if (outra != AcaoJogo::COUNT) {
+    std::string aviso = Textos::GetInstance().ObterTexto(
+        r == TeclasJogo::Resultado::TROCADA ? ChaveTextos::TECLA_TROCADA : ChaveTextos::TECLA_EM_USO);
+    const std::string nome = Textos::GetInstance().ObterTexto(ChaveDaAcaoTeclas(outra));
     if (const size_t i = aviso.find("[acao]"); i != std::string::npos) aviso.replace(i, 6, nome);
     Avisar(aviso);
   }
