@@ -173,7 +173,7 @@ void PlayerController::Update() {
   if (const engine::Input* input = GetWorld().GetSystem<engine::Input>())
     if (controlavel && !Pausado() &&
         (tipoInput == TipoInput::BOTOES || tipoInput == TipoInput::JOYSTICK_VIRTUAL) &&
-        (TeclasJogo::Pressionada(*input, AcaoJogo::PULAR) || input->GetKeyDown(engine::Key::GAMEPAD_A)))
+        TeclasJogo::PuloPressionado(*input))
       BtPular();
 
   if (g && g->Inicializado()) {

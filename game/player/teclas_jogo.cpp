@@ -54,6 +54,14 @@ bool TeclasJogo::Segurada(const engine::Input& input, AcaoJogo acao) {
   return true;
 }
 
+bool TeclasJogo::PuloPressionado(const engine::Input& input) {
+  if (Pressionada(input, AcaoJogo::PULAR)) return true;
+  if (!input.GetKeyDown(Key::GAMEPAD_A)) return false;
+  for (int i = 0; i < kTotalAcoes; ++i)
+    if (static_cast<AcaoJogo>(i) != AcaoJogo::PULAR && Tecla(static_cast<AcaoJogo>(i)) == Key::GAMEPAD_A) return false;
+  return true;
+}
+
 bool TeclasJogo::PodeAssociar(AcaoJogo acao, Key tecla) {
   if (tecla == Key::COUNT || acao == AcaoJogo::COUNT) return false;
   if (tecla == Key::ESCAPE || tecla == Key::GAMEPAD_BACK) return acao == AcaoJogo::PAUSAR;

@@ -7,7 +7,8 @@
 // most one action: binding a key another action holds swaps the two, and is refused when that
 // action cannot take the old key (the pause's Escape offered to the jump). The back keys (Escape,
 // GamepadBack) are never bound to anything but the pause: they cancel the prompt that asks for a key.
-// A and D steer as well, left and right, while no action holds them. The gamepad's stick always steers and its A button always jumps, whatever the keyboard's keys.
+// A and D steer as well, left and right, while no action holds them. The gamepad's stick always
+// steers, and its A button jumps unless another action has been bound to it.
 
 #include <string>
 
@@ -32,6 +33,8 @@ class TeclasJogo {
   // Steering also answers to its alternate, A or D, while no action is bound to that key.
   static bool Segurada(const engine::Input& input, AcaoJogo acao);
   static bool Pressionada(const engine::Input& input, AcaoJogo acao) { return input.GetKeyDown(Tecla(acao)); }
+  // The jump key, or the gamepad's A while no other action is bound to it.
+  static bool PuloPressionado(const engine::Input& input);
 
   // False for a key that cannot be bound (the back keys, except for the pause whose default is one).
   static bool PodeAssociar(AcaoJogo acao, engine::Key tecla);

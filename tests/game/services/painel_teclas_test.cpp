@@ -185,6 +185,8 @@ TEST(PainelTeclas, ARunObeysTheReboundKeysAndItsHintsNameThem) {
       {"jump on W", "linhaPular", "W", "Space", "Jump: W", "Move: \u2190 \u2192"},
       {"left on Q", "linhaEsquerda", "Q", "Left", "Jump: Space", "Move: Q \u2192"},
       {"pause on P", "linhaPausar", "P", "", "Jump: Space", "Move: \u2190 \u2192"},
+      {"pause on the gamepad's A, which jumps no more", "linhaPausar", "GamepadA", "", "Jump: Space",
+       "Move: \u2190 \u2192"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -222,12 +224,16 @@ TEST(PainelTeclas, ARunObeysTheReboundKeysAndItsHintsNameThem) {
       Ok(cena, std::string("key ") + c.nova + " up");
       EXPECT_LT(gm->jogador->Position().x, x0 - 0.2f) << "the new key steers left";
     } else {
+      game::PlayerStatus* ps = game::PlayerStatus::GetInstance();
+      ASSERT_NE(ps, nullptr);
+      const float estamina = ps->ObterEstamina();
       Ok(cena, std::string("key ") + c.nova + " tap");
       cena.Frames(1);
       EXPECT_TRUE(gm->JogoEmPausa()) << "the new key pauses";
       Ok(cena, std::string("key ") + c.nova + " tap");
       cena.Frames(1);
       EXPECT_FALSE(gm->JogoEmPausa()) << "and resumes";
+      EXPECT_GT(ps->ObterEstamina(), estamina - ps->custoEstaminaPulo / 2) << "and does nothing else";
       Ok(cena, "key Escape tap");
       cena.Frames(1);
       EXPECT_TRUE(gm->JogoEmPausa()) << "the back key still pauses";
