@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "game/player/item_coletavel.h"
 #include "game/player/moeda.h"
+#include "game/player/teclas_jogo.h"
 #include "game/player/player_status.h"
 #include "game/run/cenario.h"
 #include "game/run/game_manager.h"
@@ -72,8 +73,8 @@ void PilotoAutomatico::Segurar(engine::Key tecla, bool& segurada, bool querSegur
 }
 
 void PilotoAutomatico::SoltarTudo() {
-  Segurar(engine::Key::LEFT, esquerda_, false);
-  Segurar(engine::Key::RIGHT, direita_, false);
+  Segurar(TeclasJogo::Tecla(AcaoJogo::ESQUERDA), esquerda_, false);
+  Segurar(TeclasJogo::Tecla(AcaoJogo::DIREITA), direita_, false);
 }
 
 void PilotoAutomatico::Terminar(bool capturado) {
@@ -208,8 +209,8 @@ void PilotoAutomatico::Update() {
   const float velocidade = gm->ObterVelocidade();
   const bool kidsPerigosos = !gm->EstaNoAr() && !gm->AfastandoInimigos();
   const float alvo = EscolherFaixa(p.x, p.z, velocidade, kidsPerigosos);
-  Segurar(engine::Key::LEFT, esquerda_, alvo < p.x - folgaDirecao);
-  Segurar(engine::Key::RIGHT, direita_, alvo > p.x + folgaDirecao);
+  Segurar(TeclasJogo::Tecla(AcaoJogo::ESQUERDA), esquerda_, alvo < p.x - folgaDirecao);
+  Segurar(TeclasJogo::Tecla(AcaoJogo::DIREITA), direita_, alvo > p.x + folgaDirecao);
 
   // A jump is a tap of Space: down and up in one go, seen by the game as one press next frame.
   const float agora = tempoCorrida_;
@@ -218,8 +219,8 @@ void PilotoAutomatico::Update() {
   if (kidsPerigosos && podePular &&
       KidNoCaminho(p.x, p.z, distanciaPulo * kAproximacaoKidPiloto * velocidade)) {
     if (auto* input = GetWorld().GetSystem<engine::Input>()) {
-      input->QueueKey(engine::Key::SPACE, true);
-      input->QueueKey(engine::Key::SPACE, false);
+      input->QueueKey(TeclasJogo::Tecla(AcaoJogo::PULAR), true);
+      input->QueueKey(TeclasJogo::Tecla(AcaoJogo::PULAR), false);
     }
     ultimoPulo_ = agora;
   }

@@ -29,6 +29,7 @@
 #include "game/run/pose_crianca.h"
 #include "game/run/world_curver.h"
 #include "game/screens/aviso_arquivo_guardado.h"
+#include "game/screens/dica_teclas.h"
 #include "game/screens/hud.h"
 #include "game/screens/safe_area.h"
 #include "game/screens/tela_game_over.h"
@@ -40,6 +41,7 @@
 #include "game/services/conquista_por_toque_helper.h"
 #include "game/services/mercado_itens_gratis.h"
 #include "game/services/opcoes_manager.h"
+#include "game/services/painel_teclas.h"
 #include "game/services/social_helper.h"
 #include "game/services/tela_servicos_jogo.h"
 
@@ -68,6 +70,7 @@ void DeclararOrdemDosComponentes() {
       &OpcoesManager::StaticType(),
       &AcessibilidadeManager::StaticType(),
       &AparenciaAcessivel::StaticType(),
+      &PainelTeclas::StaticType(),  // a key at the prompt; the back key reaches it through the menu
       &MercadoItensGratis::StaticType(),
       &AvisoArquivoGuardado::StaticType(),
       &MostrarFPS::StaticType(),
@@ -85,6 +88,7 @@ void DeclararOrdemDosComponentes() {
       &AnunciosHelperEditorProxy::StaticType(),
       &AudioHelper::StaticType(),
       &UITextsHelper::StaticType(),
+      &DicaTeclas::StaticType(),
       &SocialHelper::StaticType(),
       &ConquistaPorToqueHelper::StaticType(),
       &TelaServicosJogo::StaticType(),  // the service's own screens follow the service

@@ -63,6 +63,13 @@ constexpr std::array<std::string_view, static_cast<size_t>(ChaveTextos::_ultimaC
     "MOVIMENTO_REDUZIDO",
     "ALTO_CONTRASTE",
     "TEXTO_AMPLIADO",
+    "TECLAS",
+    "VIRAR_ESQUERDA",
+    "VIRAR_DIREITA",
+    "PRESSIONE_TECLA",
+    "RESTAURAR_PADROES",
+    "TECLA_TROCADA",
+    "TECLA_EM_USO",
 };
 
 }  // namespace

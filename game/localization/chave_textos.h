@@ -64,7 +64,15 @@ enum class ChaveTextos : int {
   MOVIMENTO_REDUZIDO = 54,
   ALTO_CONTRASTE = 55,
   TEXTO_AMPLIADO = 56,
-  _ultimaChave = 57
+  // the keys panel
+  TECLAS = 57,
+  VIRAR_ESQUERDA = 58,
+  VIRAR_DIREITA = 59,
+  PRESSIONE_TECLA = 60,
+  RESTAURAR_PADROES = 61,
+  TECLA_TROCADA = 62,
+  TECLA_EM_USO = 63,
+  _ultimaChave = 64
 };
 
 // The key's own name ("JOGAR"), for logs and the automation driver; "" for values outside the keys.

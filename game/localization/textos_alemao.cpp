@@ -95,6 +95,13 @@ void TextosAlemao::PreencherTextos() {
       {C::MOVIMENTO_REDUZIDO, "Weniger Bewegung"},
       {C::ALTO_CONTRASTE, "Kontrastreiches HUD"},
       {C::TEXTO_AMPLIADO, "Größerer Text"},
+      {C::TECLAS, "Tasten"},
+      {C::VIRAR_ESQUERDA, "Nach links"},
+      {C::VIRAR_DIREITA, "Nach rechts"},
+      {C::PRESSIONE_TECLA, "Taste drücken … (Esc bricht ab)"},
+      {C::RESTAURAR_PADROES, "Standard"},
+      {C::TECLA_TROCADA, "Getauscht mit [acao]"},
+      {C::TECLA_EM_USO, "Schon belegt: [acao]"},
   });
 
   fraseTwitter =

@@ -82,6 +82,13 @@ void TextosChines::PreencherTextos() {
       {C::MOVIMENTO_REDUZIDO, "减少动态效果"},
       {C::ALTO_CONTRASTE, "高对比度界面"},
       {C::TEXTO_AMPLIADO, "更大的文字"},
+      {C::TECLAS, "按键"},
+      {C::VIRAR_ESQUERDA, "向左"},
+      {C::VIRAR_DIREITA, "向右"},
+      {C::PRESSIONE_TECLA, "请按一个键…（Esc 取消）"},
+      {C::RESTAURAR_PADROES, "恢复默认"},
+      {C::TECLA_TROCADA, "已与[acao]交换"},
+      {C::TECLA_EM_USO, "已被[acao]占用"},
   });
 
   fraseTwitter = "我刚刚从[loja]上的#闪爪孩子们逃脱了[distancia]米，";

@@ -83,6 +83,13 @@ void TextosEspanhol::PreencherTextos() {
       {C::MOVIMENTO_REDUZIDO, "Menos movimiento"},
       {C::ALTO_CONTRASTE, "HUD de alto contraste"},
       {C::TEXTO_AMPLIADO, "Texto más grande"},
+      {C::TECLAS, "Teclas"},
+      {C::VIRAR_ESQUERDA, "Girar a la izquierda"},
+      {C::VIRAR_DIREITA, "Girar a la derecha"},
+      {C::PRESSIONE_TECLA, "Pulsa una tecla… (Esc cancela)"},
+      {C::RESTAURAR_PADROES, "Predeterminadas"},
+      {C::TECLA_TROCADA, "Intercambiada con [acao]"},
+      {C::TECLA_EM_USO, "Ya la usa [acao]"},
   });
 
   fraseTwitter = "Acabé de huir [distancia] metros de los niños en el  #PawBolt que descargué en la [loja]";

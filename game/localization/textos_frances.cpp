@@ -95,6 +95,13 @@ void TextosFrances::PreencherTextos() {
       {C::MOVIMENTO_REDUZIDO, "Mouvements réduits"},
       {C::ALTO_CONTRASTE, "HUD très contrasté"},
       {C::TEXTO_AMPLIADO, "Texte agrandi"},
+      {C::TECLAS, "Touches"},
+      {C::VIRAR_ESQUERDA, "Tourner à gauche"},
+      {C::VIRAR_DIREITA, "Tourner à droite"},
+      {C::PRESSIONE_TECLA, "Appuyez sur une touche… (Échap annule)"},
+      {C::RESTAURAR_PADROES, "Par défaut"},
+      {C::TECLA_TROCADA, "Échangée avec [acao]"},
+      {C::TECLA_EM_USO, "Déjà utilisée par [acao]"},
   });
 
   fraseTwitter = "Je viens de fuir à [distancia] des enfants dans #PawBolt que j´ai téléchargé de [loja]";

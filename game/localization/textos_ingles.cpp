@@ -95,6 +95,13 @@ void TextosIngles::PreencherTextos() {
       {C::MOVIMENTO_REDUZIDO, "Reduced motion"},
       {C::ALTO_CONTRASTE, "High-contrast HUD"},
       {C::TEXTO_AMPLIADO, "Larger text"},
+      {C::TECLAS, "Keys"},
+      {C::VIRAR_ESQUERDA, "Steer left"},
+      {C::VIRAR_DIREITA, "Steer right"},
+      {C::PRESSIONE_TECLA, "Press a key… (Esc cancels)"},
+      {C::RESTAURAR_PADROES, "Defaults"},
+      {C::TECLA_TROCADA, "Swapped with [acao]"},
+      {C::TECLA_EM_USO, "Already used by [acao]"},
   });
 
   fraseTwitter = "I've just escaped [distancia] meters from the kids in #PawBolt I got on the [loja]";

@@ -94,6 +94,13 @@ void TextosPortugues::PreencherTextos() {
       {C::MOVIMENTO_REDUZIDO, "Menos movimento"},
       {C::ALTO_CONTRASTE, "HUD em alto contraste"},
       {C::TEXTO_AMPLIADO, "Texto maior"},
+      {C::TECLAS, "Teclas"},
+      {C::VIRAR_ESQUERDA, "Virar à esquerda"},
+      {C::VIRAR_DIREITA, "Virar à direita"},
+      {C::PRESSIONE_TECLA, "Pressione uma tecla… (Esc cancela)"},
+      {C::RESTAURAR_PADROES, "Padrões"},
+      {C::TECLA_TROCADA, "Trocada com [acao]"},
+      {C::TECLA_EM_USO, "Já usada por [acao]"},
   });
 
   fraseTwitter = "Acabei de fugir [distancia] metros das crianças no #PawBolt que baixei na [loja]";

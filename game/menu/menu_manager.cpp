@@ -28,6 +28,7 @@
 #include "game/services/anuncios_helper.h"
 #include "game/services/audio_helper.h"
 #include "game/services/opcoes_manager.h"
+#include "game/services/painel_teclas.h"
 #include "game/services/tela_servicos_jogo.h"
 
 namespace game {
@@ -122,6 +123,7 @@ void MenuManager::Update() {
 bool MenuManager::TratarVoltar() {
   if (ServicosJogoMostrando(GetWorld())) return false;
   if (cameraEmVoo_) return false;  // nothing to close until the camera has landed
+  if (PainelTeclas* teclas = PainelTeclas::GetInstance(); teclas && teclas->TratarVoltar()) return true;
   if (PopupEntregaItem* popup = PopupEntregaItem::GetInstance(); popup && popup->Mostrando()) {
     popup->Fechar();
     return true;

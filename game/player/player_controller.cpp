@@ -10,6 +10,7 @@
 #include "engine/platform/screen.h"
 #include "game/common/estado_processo.h"
 #include "game/player/joystick_virtual.h"
+#include "game/player/teclas_jogo.h"
 #include "game/run/game_manager.h"
 #include "game/screens/hud.h"
 
@@ -88,10 +89,9 @@ bool PlayerController::PonteiroDesceu(engine::Vec2& posicao) const {
 float PlayerController::EixoTeclado() const {
   const engine::Input* input = GetWorld().GetSystem<engine::Input>();
   if (!input) return 0;
-  using engine::Key;
   float teclas = 0;
-  if (input->GetKey(Key::LEFT) || input->GetKey(Key::A)) teclas -= 1;
-  if (input->GetKey(Key::RIGHT) || input->GetKey(Key::D)) teclas += 1;
+  if (TeclasJogo::Segurada(*input, AcaoJogo::ESQUERDA)) teclas -= 1;
+  if (TeclasJogo::Segurada(*input, AcaoJogo::DIREITA)) teclas += 1;
   if (teclas != 0) return teclas;
   const float eixo = input->GetAxis("Horizontal");
   return std::isfinite(eixo) ? eixo : 0;
@@ -169,11 +169,11 @@ void PlayerController::Update() {
   const float dt = Time().DeltaTime();
   GameManager* g = gm.Get();
 
-  // Desktop: Space and the gamepad's A press the jump button of the button and stick schemes.
+  // Desktop: the jump key and the gamepad's A press the jump button of the button and stick schemes.
   if (const engine::Input* input = GetWorld().GetSystem<engine::Input>())
     if (controlavel && !Pausado() &&
         (tipoInput == TipoInput::BOTOES || tipoInput == TipoInput::JOYSTICK_VIRTUAL) &&
-        (input->GetKeyDown(engine::Key::SPACE) || input->GetKeyDown(engine::Key::GAMEPAD_A)))
+        TeclasJogo::PuloPressionado(*input))
       BtPular();
 
   if (g && g->Inicializado()) {

@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "game/player/joystick_virtual.h"
 #include "game/player/player_status.h"
+#include "game/player/teclas_jogo.h"
 #include "game/services/anuncios_helper.h"
 
 namespace game {
@@ -39,7 +40,9 @@ void GameManager::Update() {
   // A caught animal cannot pause any more: its run ends, or halts on the revive offer.
   PlayerStatus* status = ps.Get();
   const bool pego = status && status->GetHitpoints() <= 0;
-  if (auto* input = GetWorld().GetSystem<engine::Input>(); input && input->BackPressed() && !pego)
+  // The back key pauses wherever the pause key has been moved to.
+  if (auto* input = GetWorld().GetSystem<engine::Input>();
+      input && (input->BackPressed() || TeclasJogo::Pressionada(*input, AcaoJogo::PAUSAR)) && !pego)
     PauseToggle();
 
   PassoVoo(dt);

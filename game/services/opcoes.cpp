@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "game/localization/textos.h"
+#include "game/player/teclas_jogo.h"
 
 namespace game {
 namespace {
@@ -31,6 +32,7 @@ void Opcoes::Defaults(std::string_view idiomaSistema) {
   // Only Portuguese is recognised here; the other languages are reached from the options screen.
   idioma = static_cast<int>(EhPortugues(idiomaSistema) ? Idiomas::PORTUGUES : Idiomas::INGLES);
   social = 1;
+  TeclasJogo::RestaurarPadroes(*this);
 }
 
 void Opcoes::Setup(bool a, bool v, bool n, Idiomas idm, bool s) {

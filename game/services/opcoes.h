@@ -2,8 +2,10 @@
 // The player's options: sound, vibration, push notifications, the interface language and whether
 // to sign in to the game service at start. A plain record owned by the profile and stored in the
 // save record in this field order. The switches are booleans kept as integers (1 or 0 written, any
-// value above 0 read as on); a fresh record is all zeros until Defaults() or Setup() fills it.
+// value above 0 read as on); a fresh record is all zeros until Defaults() or Setup() fills it, but
+// for the keys, which start at their defaults.
 
+#include <string>
 #include <string_view>
 
 #include "game/common/idiomas.h"
@@ -22,6 +24,11 @@ struct Opcoes {
   int movimentoReduzido = 0;  // cuts instead of camera flights, no camera sway
   int altoContraste = 0;      // the HUD's plates opaque, its frames solid
   int textoAmpliado = 0;      // every label of the canvas larger
+  // the run's keys, by key name (TeclasJogo reads them); a record without them has the defaults
+  std::string teclaEsquerda = "Left";
+  std::string teclaDireita = "Right";
+  std::string teclaPular = "Space";
+  std::string teclaPausar = "Escape";
 
   // operations
   // Everything on; the language Portuguese on a Portuguese device and English on any other. The
@@ -50,7 +57,10 @@ struct TabelaRegistro<Opcoes> {
                  Campo("social", &Opcoes::social),
                  Campo("movimentoReduzido", &Opcoes::movimentoReduzido),
                  Campo("altoContraste", &Opcoes::altoContraste),
-                 Campo("textoAmpliado", &Opcoes::textoAmpliado)};
+                 Campo("textoAmpliado", &Opcoes::textoAmpliado),
+                 // the run's keys
+                 Campo("teclaEsquerda", &Opcoes::teclaEsquerda), Campo("teclaDireita", &Opcoes::teclaDireita),
+                 Campo("teclaPular", &Opcoes::teclaPular), Campo("teclaPausar", &Opcoes::teclaPausar)};
 };
 
 }  // namespace game

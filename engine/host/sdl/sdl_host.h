@@ -117,6 +117,7 @@ class SdlHost {
   SDL_GameController* controller_ = nullptr;
   SDL_Sensor* accelerometer_ = nullptr;   // the device's own, when it has one
   bool controllerAccelerometer_ = false;  // the controller's feeds Input instead
+  uint64_t controllerKeys_ = 0;           // keys the controller holds down, one bit per Key
   bool editing_ = false;                  // a text field is focused
   SDL_Rect textRect_{};                   // the rect last given to SDL_SetTextInputRect
   std::unique_ptr<GlRenderBackend> pendingBackend_;

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 constexpr float kStickDeadZone = 0.15f;
+static_assert(static_cast<int>(Key::COUNT) <= 64, "the controller's held keys are one 64-bit mask");
 
 bool KeyFromSdl(SDL_Keycode code, Key& out) {
   if (code >= SDLK_a && code <= SDLK_z) {
@@ -248,6 +249,12 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
           if (controllerAccelerometer_) input->QueueAcceleration({0, 0, -1});  // back to lying still, face up
         }
         controllerAccelerometer_ = false;
+        // An unplugged pad lifts what it held (a D-pad arrow would steer on for good), and any
+        // other pad still plugged in takes over.
+        for (int k = 0; k < static_cast<int>(Key::COUNT); ++k)
+          if (input && (controllerKeys_ >> k & 1)) input->QueueKey(static_cast<Key>(k), false);
+        controllerKeys_ = 0;
+        for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) OpenController(i);
       }
       break;
     case SDL_CONTROLLERAXISMOTION:
@@ -267,8 +274,11 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       Key key;
-      if (input && KeyFromButton(e.cbutton.button, key))
+      if (input && KeyFromButton(e.cbutton.button, key)) {
+        const uint64_t bit = uint64_t{1} << static_cast<int>(key);
+        controllerKeys_ = e.type == SDL_CONTROLLERBUTTONDOWN ? controllerKeys_ | bit : controllerKeys_ & ~bit;
         input->QueueKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+      }
       break;
     }
     default: break;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
@@ -249,3 +250,86 @@ TEST_F(SdlEventsTest, TheFirstFrameAfterAReturnIsAnOrdinaryOne) {
 }
 
 }  // namespace
+// ---- game controllers plugged in and out while the game runs --------------------------------------
+
+namespace sdl_events_pads {
+
+// A virtual pad SDL treats as a game controller, as a real one plugged in would be.
+int PlugPad() {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  return index;
+}
+
+SDL_Event Device(Uint32 type, Sint32 which) {
+  SDL_Event e{};
+  e.type = type;
+  e.cdevice.which = which;
+  return e;
+}
+
+SDL_Event Button(Uint8 button, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.button = button;
+  return e;
+}
+
+SDL_Event Stick(Sint16 x) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+  e.caxis.value = x;
+  return e;
+}
+
+}  // namespace sdl_events_pads
+
+// Unplugging lets go of what the pad held and hands over to another pad still plugged in; plugging
+// one in again steers as before. Each row unplugs the pad that was open.
+TEST_F(SdlEventsTest, APadUnpluggedAndPluggedAgainKeepsSteering) {
+  using namespace sdl_events_pads;
+  engine::Log::ClearMemory();
+  const int first = PlugPad();
+  ASSERT_GE(first, 0) << SDL_GetError();
+  ASSERT_TRUE(SDL_IsGameController(first));
+  const SDL_JoystickID firstId = SDL_JoystickGetDeviceInstanceID(first);
+  Send(Device(SDL_CONTROLLERDEVICEADDED, first));
+  EXPECT_TRUE(engine::Log::Contains("window: game controller")) << "the pad plugged in is opened";
+
+  // Held at the moment it is pulled out: the D-pad's left arrow and the stick.
+  Send(Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
+  Send(Stick(-30000));
+  ASSERT_TRUE(input_->GetKey(engine::Key::LEFT));
+  ASSERT_LT(input_->GetAxis("Horizontal"), -0.5f);
+
+  const int second = PlugPad();  // a second pad, plugged in while the first is in use
+  ASSERT_GE(second, 0) << SDL_GetError();
+  ASSERT_EQ(SDL_JoystickDetachVirtual(first), 0) << SDL_GetError();
+  engine::Log::ClearMemory();
+  Send(Device(SDL_CONTROLLERDEVICEREMOVED, firstId));
+  host_->Frame(1.0f / 60);
+  EXPECT_FALSE(input_->GetKey(engine::Key::LEFT)) << "an unplugged pad's arrow steers no more";
+  EXPECT_EQ(input_->GetAxis("Horizontal"), 0.0f);
+  EXPECT_TRUE(engine::Log::Contains("window: game controller removed"));
+  EXPECT_EQ(engine::Log::Lines().size(), 2u) << "the other pad takes over at once";
+
+  // The second pad steers; then it is unplugged too and the first comes back.
+  Send(Stick(30000));
+  EXPECT_GT(input_->GetAxis("Horizontal"), 0.5f);
+  const int secondIndex = SDL_NumJoysticks() - 1;
+  const SDL_JoystickID secondId = SDL_JoystickGetDeviceInstanceID(secondIndex);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(secondIndex), 0) << SDL_GetError();
+  Send(Device(SDL_CONTROLLERDEVICEREMOVED, secondId));
+  EXPECT_EQ(input_->GetAxis("Horizontal"), 0.0f);
+  const int again = PlugPad();
+  ASSERT_GE(again, 0) << SDL_GetError();
+  engine::Log::ClearMemory();
+  Send(Device(SDL_CONTROLLERDEVICEADDED, again));
+  EXPECT_TRUE(engine::Log::Contains("window: game controller")) << "plugged in again, it is opened again";
+  Send(Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true));
+  Send(Stick(32767));
+  EXPECT_TRUE(input_->GetKey(engine::Key::RIGHT));
+  EXPECT_GT(input_->GetAxis("Horizontal"), 0.9f);
+  SDL_JoystickDetachVirtual(again);
+}

@@ -26,7 +26,7 @@ TEST(TextosComandos, GetTextAnswersTheActiveTableByNameOrNumber) {
       {"get text 1", R"j({"ok":true,"value":"Não"})j"},
       {"get text TXT_COMPARTILHAR_JOGO",
        R"j({"ok":true,"value":"Olha que divertido esse jogo com filhotinhos. Paw Bolt, baixe grátis: "})j"},
-      {"get text 57", R"j({"ok":true,"value":"n/a"})j"},
+      {"get text 64", R"j({"ok":true,"value":"n/a"})j"},
       {"get static Textos.idiomaSelecionado", R"j({"ok":true,"value":1})j"},
       {"get text jogar",
        R"j({"ok":false,"error":"get text: unknown text key jogar (a ChaveTextos name or number)"})j"},

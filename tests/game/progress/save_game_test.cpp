@@ -23,7 +23,7 @@ namespace {
 // Every field away from its default, bests below the first star distance so the star repair at
 // load leaves them be.
 constexpr const char* kRegistro =
-    R"({"opcoes":{"audio":0,"vibrar":1,"notificacoes":0,"idioma":2,"social":0,"movimentoReduzido":1,"altoContraste":1,"textoAmpliado":1},"moedas":1234,)"
+    R"({"opcoes":{"audio":0,"vibrar":1,"notificacoes":0,"idioma":2,"social":0,"movimentoReduzido":1,"altoContraste":1,"textoAmpliado":1,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"},"moedas":1234,)"
     R"("cenariosCollection":{"cenarios":[{"id":1,"distMax":100,"estrelas":2,"distanciaCorridaTotal":5000},)"
     R"({"id":3,"distMax":0,"estrelas":0,"distanciaCorridaTotal":0}]},)"
     R"("animaisCollection":{"animais":[{"id":1,"tipo":0,"nome":"Rex","distanciaCorridaTotal":4000},)"
@@ -49,7 +49,7 @@ TEST_F(PerfilTest, FirstSaveOfANewPlayerIsTheExactRecord) {
   SaveGameManager::Salvar(PlayerInfo::GetInstance());
 
   const std::string esperado =
-      R"({"opcoes":{"audio":1,"vibrar":1,"notificacoes":1,"idioma":0,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0},"moedas":0,)"
+      R"({"opcoes":{"audio":1,"vibrar":1,"notificacoes":1,"idioma":0,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"},"moedas":0,)"
       R"("cenariosCollection":{"cenarios":[{"id":1,"distMax":0,"estrelas":0,"distanciaCorridaTotal":0}]},)"
       R"("animaisCollection":{"animais":[{"id":1,"tipo":0,"nome":"","distanciaCorridaTotal":0}]},)"
       R"("coletaveisCollection":{"coletaveis":[]},"animalSelecionado":1,"conquistasDesbloqueadasIDs":[],)"
@@ -71,7 +71,7 @@ TEST_F(PerfilTest, FirstSaveOfANewPlayerIsTheExactRecord) {
         "pimentasColetadas", "potesColetados", "capasColetadas", "moedasColetadas"}},
       {&doc["opcoes"],
        {"audio", "vibrar", "notificacoes", "idioma", "social", "movimentoReduzido", "altoContraste",
-        "textoAmpliado"}},
+        "textoAmpliado", "teclaEsquerda", "teclaDireita", "teclaPular", "teclaPausar"}},
       {&doc["cenariosCollection"], {"cenarios"}},
       {&doc["cenariosCollection"]["cenarios"][0], {"id", "distMax", "estrelas", "distanciaCorridaTotal"}},
       {&doc["animaisCollection"], {"animais"}},
@@ -159,7 +159,7 @@ TEST_F(PerfilTest, LoadingAcceptsAnyKeyOrderUnknownKeysAndMissingParts) {
   std::string semOpcoes = "{";  // appended, not "{" + ...: gcc 12 warns falsely on that at -O3
   semOpcoes += completo.substr(completo.find("\"moedas\""));
   const std::string opcoesNulas = "{\"opcoes\":null," + semOpcoes.substr(1);
-  const std::string opcoesPadrao = R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":0,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0})";
+  const std::string opcoesPadrao = R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":0,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})";
   const std::string novoSemNada =
       R"({"opcoes":)" + opcoesPadrao +
       R"(,"moedas":0,"cenariosCollection":{"cenarios":[]},"animaisCollection":{"animais":[]},)"
@@ -180,12 +180,12 @@ TEST_F(PerfilTest, LoadingAcceptsAnyKeyOrderUnknownKeysAndMissingParts) {
        R"({"opcoes":{},"cenariosCollection":{},"animaisCollection":{"animais":null},"coletaveisCollection":{}})",
        std::string(novoSemNada)
            .replace(novoSemNada.find(opcoesPadrao), opcoesPadrao.size(),
-                    R"({"audio":0,"vibrar":0,"notificacoes":0,"idioma":0,"social":0,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0})"),
+                    R"({"audio":0,"vibrar":0,"notificacoes":0,"idioma":0,"social":0,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})"),
        false},
       {"elements with keys missing: absent name and empty name alike",
-       R"({"opcoes":{"social":1},"animaisCollection":{"animais":[{"id":3},{"nome":"","id":4,"tipo":3}]},)"
+       R"({"opcoes":{"social":1,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"},"animaisCollection":{"animais":[{"id":3},{"nome":"","id":4,"tipo":3}]},)"
        R"("cenariosCollection":{"cenarios":[{}]},"coletaveisCollection":{"coletaveis":[{"qtd":2}]}})",
-       R"({"opcoes":{"audio":0,"vibrar":0,"notificacoes":0,"idioma":0,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0},"moedas":0,)"
+       R"({"opcoes":{"audio":0,"vibrar":0,"notificacoes":0,"idioma":0,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"},"moedas":0,)"
        R"("cenariosCollection":{"cenarios":[{"id":0,"distMax":0,"estrelas":0,"distanciaCorridaTotal":0}]},)"
        R"("animaisCollection":{"animais":[{"id":3,"tipo":0,"nome":"","distanciaCorridaTotal":0},)"
        R"({"id":4,"tipo":3,"nome":"","distanciaCorridaTotal":0}]},)"
@@ -396,9 +396,7 @@ std::vector<Danificado> Danificados() {
        "moedas: holds a string, not an integer"},
       {"coins true", trocar("\"moedas\":1234", "\"moedas\":true"), "holds a boolean"},
       {"options a list",
-       trocar("{\"audio\":0,\"vibrar\":1,\"notificacoes\":0,\"idioma\":2,\"social\":0,"
-               "\"movimentoReduzido\":1,\"altoContraste\":1,\"textoAmpliado\":1}",
-              "[0,1]"),
+       trocar("{\"audio\":0,\"vibrar\":1,\"notificacoes\":0,\"idioma\":2,\"social\":0,\"movimentoReduzido\":1,\"altoContraste\":1,\"textoAmpliado\":1,\"teclaEsquerda\":\"Left\",\"teclaDireita\":\"Right\",\"teclaPular\":\"Space\",\"teclaPausar\":\"Escape\"}", "[0,1]"),
        "opcoes: holds a array, not an object"},
       {"a level null", R"({"cenariosCollection":{"cenarios":[null]}})",
        "cenariosCollection.cenarios[0]: holds a null, not an object"},
