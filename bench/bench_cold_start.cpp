@@ -145,8 +145,8 @@ int MenuChild(int fd, const std::string& dataDir) {
     glFinish();
     if (MenuInteractive(host.GetWorld())) {
       char line[160];
-      std::snprintf(line, sizeof line, "ok frames %d open %.1f start %.1f interactive %.1f", frame, opened, started,
-                    MsSince(start));
+      std::snprintf(line, sizeof line, "ok frames %d open %.1f start %.1f interactive %.1f", frame, opened,
+                    started, MsSince(start));
       Report(fd, line);
       return 0;
     }
@@ -181,8 +181,9 @@ bool Spawn(const char* kind, ColdRun& out, std::string& error) {
   }
   const std::string fd = std::to_string(fds[1]);
   const std::string dataDir = ColdDataDir().string();
-  char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(kChildFlag), const_cast<char*>(kind),
-                  const_cast<char*>(fd.c_str()), const_cast<char*>(dataDir.c_str()), nullptr};
+  char* argv[] = {
+      const_cast<char*>("/proc/self/exe"), const_cast<char*>(kChildFlag),      const_cast<char*>(kind),
+      const_cast<char*>(fd.c_str()),       const_cast<char*>(dataDir.c_str()), nullptr};
   pid_t pid = 0;
   const auto start = ColdClock::now();
   const int spawned = posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ);
@@ -250,10 +251,11 @@ void BM_ColdStartToMenu(benchmark::State& state) {
   state.counters["bare_ms"] = bareMs;
   state.counters["menu_ms"] = menuMs;
   state.counters["x_bare"] = bareMs > 0 ? menuMs / bareMs : 0;
-  std::printf("cold start, median of %d interleaved rounds: bare SDL+GL window %.1f ms, main menu %.1f ms, "
-              "%.2fx the bare start (goal: at most 1.5x)\n  last bare: %s\n  last menu: %s (ms from the "
-              "child's own start)\n",
-              rounds, bareMs, menuMs, bareMs > 0 ? menuMs / bareMs : 0, lastBare.c_str(), lastMenu.c_str());
+  std::printf(
+      "cold start, median of %d interleaved rounds: bare SDL+GL window %.1f ms, main menu %.1f ms, "
+      "%.2fx the bare start (goal: at most 1.5x)\n  last bare: %s\n  last menu: %s (ms from the "
+      "child's own start)\n",
+      rounds, bareMs, menuMs, bareMs > 0 ? menuMs / bareMs : 0, lastBare.c_str(), lastMenu.c_str());
 }
 BENCHMARK(BM_ColdStartToMenu)->Arg(9)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -102,7 +102,7 @@ class AudioSystem : public System {
     float sentVolume = 0;   // as the backend last heard it
     bool loop = false;
     bool oneShot = false;
-    bool paused = false;  // by its source
+    bool paused = false;   // by its source
     bool waiting = false;  // on a pending clip: the backend has not heard of it yet
     AudioBus bus = AudioBus::EFFECTS;
   };

@@ -8,11 +8,11 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/sdk/overlay_ui.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "engine/sdk/overlay_ui.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -169,15 +169,14 @@ void AdOverlay::Build(World& world) {
   for (const Vec2& toe : toes)
     Picture(Place(world, paw, "dedo", {0.5f, 0.5f}, toe, {104, 128}), kAdPaw, ImageShape::CIRCLE);
   Text(Place(world, root, "lbMarca", {0.5f, 0.5f}, {330, 215}, {1040, 200}), "PAW BOLT", 176, kAdGold,
-          TextAlign::MIDDLE_CENTER, true);
+       TextAlign::MIDDLE_CENTER, true);
   Text(Place(world, root, "lbSlogan", {0.5f, 0.5f}, {330, 55}, {980, 150}),
-          "Outrun the kids, grab the coins and take to the sky!", 54, Hex(0xFFFFFFFF));
+       "Outrun the kids, grab the coins and take to the sky!", 54, Hex(0xFFFFFFFF));
   Text(Place(world, root, "lbDetalhes", {0.5f, 0.5f}, {330, -58}, {980, 70}),
-          "Dogs, cats and foxes  \xC2\xB7  four neighbourhoods  \xC2\xB7  free to play", 36, kAdSoft);
+       "Dogs, cats and foxes  \xC2\xB7  four neighbourhoods  \xC2\xB7  free to play", 36, kAdSoft);
   Node* play = Place(world, root, "jogar", {0.5f, 0.5f}, {330, -205}, {540, 128});
   Picture(play, kAdGreen, ImageShape::ROUNDED, 64);
-  Text(Place(world, play, "lbJogar", {0.5f, 0.5f}, {0, 0}, {500, 110}), "PLAY NOW", 58,
-          Hex(0xFFFFFFFF));
+  Text(Place(world, play, "lbJogar", {0.5f, 0.5f}, {0, 0}, {500, 110}), "PLAY NOW", 58, Hex(0xFFFFFFFF));
 
   // The frame of every advertisement: its badge, the countdown ring, the close button, the notice
   // and the progress bar.
@@ -185,7 +184,7 @@ void AdOverlay::Build(World& world) {
   Picture(badge, kAdGold, ImageShape::ROUNDED, 30);
   badge_ = Text(Place(world, badge, "lbSelo", {0.5f, 0.5f}, {0, 0}, {190, 56}), "AD", 30, kAdInk);
   Text(Place(world, root, "lbCasa", {0, 1}, {510, -70}, {480, 60}), "House advertisement", 30, kAdSoft,
-          TextAlign::MIDDLE_LEFT);
+       TextAlign::MIDDLE_LEFT);
 
   Picture(Place(world, root, "fundoContagem", {1, 1}, {-250, -82}, {112, 112}), Hex(0xFFFFFF24),
           ImageShape::CIRCLE, 0, "anel");
@@ -203,8 +202,7 @@ void AdOverlay::Build(World& world) {
   closeLabel_ =
       Text(Place(world, close, "lbFechar", {0.5f, 0.5f}, {0, 4}, {112, 112}), "\xC3\x97", 76, kAdCrossOn);
 
-  notice_ =
-      Text(Place(world, root, "lbAviso", {0.5f, 0}, {0, 118}, {1600, 64}), "", 38, Hex(0xDDE6F0FF));
+  notice_ = Text(Place(world, root, "lbAviso", {0.5f, 0}, {0, 118}, {1600, 64}), "", 38, Hex(0xDDE6F0FF));
   Node* track = Place(world, root, "barraProgresso", {0.5f, 0}, {0, 62}, {1700, 16});
   Picture(track, Hex(0xFFFFFF1F), ImageShape::ROUNDED, 8);
   Node* fill = world.CreateNode("preenchimento", track);

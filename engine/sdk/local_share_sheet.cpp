@@ -11,9 +11,9 @@ void LocalShareSheet::ShareText(std::string_view text) {
   Log::Line(Concat("share: text ", LogQuote(text, 400)));
   const size_t index = requests_.size();
   requests_.push_back({std::string(text)});
-  const char* refusal = text.empty()       ? "nothing to share"
+  const char* refusal = text.empty()     ? "nothing to share"
                         : open_ != kNone ? "the share sheet is already open"
-                                           : nullptr;
+                                         : nullptr;
   if (refusal) {
     Log::Line(Concat("share: not shown: ", refusal));
     queue_.Post(0, [this, index] { Finish(index, ShareResult::FAILED); });

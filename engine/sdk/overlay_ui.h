@@ -27,8 +27,8 @@ constexpr Color Hex(uint32_t rgba) {
 Node* Place(World& world, Node* parent, std::string_view name, Vec2 anchor, Vec2 position, Vec2 size);
 Image* Picture(Node* node, Color color, ImageShape shape = ImageShape::RECT, float radius = 0,
                const char* sprite = "");
-Label* Text(Node* node, std::string_view text, int size, Color color, TextAlign align = TextAlign::MIDDLE_CENTER,
-            bool outline = false);
+Label* Text(Node* node, std::string_view text, int size, Color color,
+            TextAlign align = TextAlign::MIDDLE_CENTER, bool outline = false);
 
 }  // namespace overlay_ui
 }  // namespace engine

@@ -6,11 +6,11 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/sdk/overlay_ui.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "engine/sdk/overlay_ui.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -128,7 +128,8 @@ void ShareOverlay::Build(World& world) {
   text_ = Text(text, "", 34, kShareSoft);
   sheetParts_[3] = text;
 
-  auto button = [&world, root](std::string_view name, float x, Color back, Color ink, std::string_view caption) {
+  auto button = [&world, root](std::string_view name, float x, Color back, Color ink,
+                               std::string_view caption) {
     Node* node = Place(world, root, name, {0.5f, 0}, {x, 105}, {520, 110});
     Picture(node, back, ImageShape::ROUNDED, 55)->raycastTarget = true;
     Text(Place(world, node, "lbBotao", {0.5f, 0.5f}, {0, 0}, {500, 100}), caption, 42, ink);
@@ -143,8 +144,7 @@ void ShareOverlay::Build(World& world) {
 
   Node* toast = Place(world, root, "aviso", {0.5f, 0}, {0, 150}, {760, 104});
   Picture(toast, kShareToast, ImageShape::ROUNDED, 52);
-  Text(Place(world, toast, "lbAviso", {0.5f, 0.5f}, {0, 0}, {720, 96}), kConfirmation, 40,
-             Hex(0xFFFFFFFF));
+  Text(Place(world, toast, "lbAviso", {0.5f, 0.5f}, {0, 0}, {720, 96}), kConfirmation, 40, Hex(0xFFFFFFFF));
   toast->SetActive(false);
   confirmation_ = toast;
 

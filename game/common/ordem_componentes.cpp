@@ -58,7 +58,7 @@ void DeclararOrdemDosComponentes() {
       &Inimigo::StaticType(),  // the kids
       &Cenario::StaticType(),  // the segments
       &HUD::StaticType(),
-      &SafeArea::StaticType(),  // panels refitted to the screen's safe part before they draw
+      &SafeArea::StaticType(),         // panels refitted to the screen's safe part before they draw
       &JoystickVirtual::StaticType(),  // touch handling
       &WorldCurver::StaticType(),      // the bend, from this frame's state
       &Neve::StaticType(),

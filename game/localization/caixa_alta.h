@@ -1,8 +1,8 @@
 #pragma once
 // Upper and lower case for interface texts in every language the game shows: é→É, ç→Ç, ñ→Ñ, ü→Ü
-// and back; letters without a case partner (ß's capital, CJK) stay as they are. The C library's Unicode case table under the
-// "C.UTF-8" locale does the mapping; where that locale is missing, only ASCII letters change and
-// one log line says so.
+// and back; letters without a case partner (ß's capital, CJK) stay as they are. The C library's Unicode case
+// table under the "C.UTF-8" locale does the mapping; where that locale is missing, only ASCII letters change
+// and one log line says so.
 
 #include <locale.h>
 

@@ -85,7 +85,8 @@ void ExpositorLojaColetavel::LiberarBotao(bool liberado) {
   if (botaoPintado_ == static_cast<int>(liberado)) return;
   botaoPintado_ = static_cast<int>(liberado);
   PintarBotaoExpositor(b->GetNode(), !liberado);
-  if (engine::CanvasGroup* g = b->GetComponent<engine::CanvasGroup>()) g->alpha = liberado ? 1.0f : kAlfaBotaoBloqueado;
+  if (engine::CanvasGroup* g = b->GetComponent<engine::CanvasGroup>())
+    g->alpha = liberado ? 1.0f : kAlfaBotaoBloqueado;
 }
 
 void ExpositorLojaColetavel::Comprar() {

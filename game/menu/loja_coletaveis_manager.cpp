@@ -28,7 +28,8 @@ void LojaColetaveisManager::Abrir(TipoAnimal tpAnim) {
     case TipoAnimal::GATO: imgsColetaives = &imgsNovelos; break;
     case TipoAnimal::CAO: imgsColetaives = &imgsOssos; break;
     default:
-      engine::Log::Line(engine::Concat("LojaColetaveisManager: no pictures for species ", static_cast<int>(tpAnim)));
+      engine::Log::Line(
+          engine::Concat("LojaColetaveisManager: no pictures for species ", static_cast<int>(tpAnim)));
       break;
   }
   GetNode().SetActive(true);

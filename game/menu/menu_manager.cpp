@@ -47,7 +47,8 @@ bool NoMostrando(const engine::Ref<engine::Node>& ref) {
 // open at the service and about to be drawn this frame.
 bool ServicosJogoMostrando(engine::World& world) {
   if (const TelaServicosJogo* tela = TelaServicosJogo::GetInstance())
-    for (const engine::Ref<engine::Node>* painel : {&tela->panelEntrar, &tela->panelConquistas, &tela->panelPlacares})
+    for (const engine::Ref<engine::Node>* painel :
+         {&tela->panelEntrar, &tela->panelConquistas, &tela->panelPlacares})
       if (NoMostrando(*painel)) return true;
   if (engine::Sdk* sdk = world.GetSystem<engine::Sdk>()) {
     const engine::LocalGameServices& servico = sdk->GamesSim();
@@ -225,15 +226,20 @@ void MenuManager::BindButtons() {
   auto ligar = [](const engine::Ref<engine::Button>& ref, auto metodo) {
     if (engine::Button* b = ref.Get()) metodo(*b);
   };
-  ligar(btAbrirSelecaoDeNivel, [this](engine::Button& b) { b.onClick.Add<&MenuManager::AbrirTelaSelecaoDeNivel>(this); });
+  ligar(btAbrirSelecaoDeNivel,
+        [this](engine::Button& b) { b.onClick.Add<&MenuManager::AbrirTelaSelecaoDeNivel>(this); });
   ligar(btJogar, [this](engine::Button& b) { b.onClick.Add<&MenuManager::AbrirTelaSelecaoDeNivel>(this); });
-  ligar(btFecharSelecaoDeNivel, [this](engine::Button& b) { b.onClick.Add<&MenuManager::FecharTelaSelecaoDeNivel>(this); });
+  ligar(btFecharSelecaoDeNivel,
+        [this](engine::Button& b) { b.onClick.Add<&MenuManager::FecharTelaSelecaoDeNivel>(this); });
   ligar(btAbrirOpcoes, [this](engine::Button& b) { b.onClick.Add<&MenuManager::AbrirTelaOpcoes>(this); });
   ligar(btFecharOpcoes, [this](engine::Button& b) { b.onClick.Add<&MenuManager::FecharTelaOpcoes>(this); });
   ligar(btAbrirCreditos, [this](engine::Button& b) { b.onClick.Add<&MenuManager::AbrirTelaCreditos>(this); });
-  ligar(btFecharCreditos, [this](engine::Button& b) { b.onClick.Add<&MenuManager::FecharTelaCreditos>(this); });
-  ligar(btAbrirItensGratis, [this](engine::Button& b) { b.onClick.Add<&MenuManager::AbrirItensGratis>(this); });
-  ligar(btFecharItensGratis, [this](engine::Button& b) { b.onClick.Add<&MenuManager::FecharItensGratis>(this); });
+  ligar(btFecharCreditos,
+        [this](engine::Button& b) { b.onClick.Add<&MenuManager::FecharTelaCreditos>(this); });
+  ligar(btAbrirItensGratis,
+        [this](engine::Button& b) { b.onClick.Add<&MenuManager::AbrirItensGratis>(this); });
+  ligar(btFecharItensGratis,
+        [this](engine::Button& b) { b.onClick.Add<&MenuManager::FecharItensGratis>(this); });
   ligar(btAvancarNivel, [this](engine::Button& b) { b.onClick.Add<&MenuManager::AvancarNivel>(this); });
   ligar(btRetrocederNivel, [this](engine::Button& b) { b.onClick.Add<&MenuManager::RetrocederNivel>(this); });
   ligar(btDesbloquear, [this](engine::Button& b) { b.onClick.Add<&MenuManager::DesbloquearCenario>(this); });

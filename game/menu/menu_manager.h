@@ -87,17 +87,19 @@ class MenuManager final : public engine::Component {
   std::string urlFacebook;
   std::string urlInstagram;
   std::string urlSite;
-  std::string urlLoja;          // the game's page in the app store: rating and the share text
-  std::string urlMaisJogos;     // the studio's developer page in the store
+  std::string urlLoja;            // the game's page in the app store: rating and the share text
+  std::string urlMaisJogos;       // the studio's developer page in the store
   std::string idAppNotificacoes;  // 8-4-4-4-12 hexadecimal
 
   // ---- fields: animal selection ----
   engine::Ref<engine::Label> lbNomeEspecie;
   engine::Ref<engine::Label> lbNomeRaca;
-  std::vector<engine::Ref<engine::Button>> btAbasEspecies;  // by TipoAnimal value; a species without models may be absent
+  std::vector<engine::Ref<engine::Button>>
+      btAbasEspecies;  // by TipoAnimal value; a species without models may be absent
   engine::Ref<engine::Button> btJogar;
   int custoDesbloqueioNovaEspecie = 100;
-  std::vector<engine::Ref<Animal>> animais;  // every previewable model in the scene, inactive unless previewed
+  std::vector<engine::Ref<Animal>>
+      animais;  // every previewable model in the scene, inactive unless previewed
   engine::Ref<engine::Button> alterarRacaUp;
   engine::Ref<engine::Button> alternarRacaDown;
   engine::Ref<engine::Button> btSelecionar;
@@ -223,22 +225,22 @@ class MenuManager final : public engine::Component {
 
  private:
   // creation and first-frame steps of each concern
-  void MontarListasAnimais();          // personagens
-  void RestaurarAnimalSalvo();         // personagens
-  void GuardarPoseCameraMenu();        // camera
-  void MostrarAbertura();              // camera
-  void PularAbertura();                // camera: the intro's end state at once (a run already started)
-  void PedirVideosDoMenu();            // externo
-  void IniciarNotificacoes();          // externo
-  void AtualizarBotaoMoedasGratis();   // externo, every frame
+  void MontarListasAnimais();         // personagens
+  void RestaurarAnimalSalvo();        // personagens
+  void GuardarPoseCameraMenu();       // camera
+  void MostrarAbertura();             // camera
+  void PularAbertura();               // camera: the intro's end state at once (a run already started)
+  void PedirVideosDoMenu();           // externo
+  void IniciarNotificacoes();         // externo
+  void AtualizarBotaoMoedasGratis();  // externo, every frame
   void BindButtons();
   void UnbindButtons();
   void AvancarNivel();
   void RetrocederNivel();
-  void BindButtonsPersonagens();       // personagens
-  void UnbindButtonsPersonagens();     // personagens
-  void BindButtonsExterno();           // externo
-  void UnbindButtonsExterno();         // externo
+  void BindButtonsPersonagens();                                 // personagens
+  void UnbindButtonsPersonagens();                               // personagens
+  void BindButtonsExterno();                                     // externo
+  void UnbindButtonsExterno();                                   // externo
   void AbrirEndereco(const std::string& url, const char* nome);  // externo
 
   // level carousel
@@ -253,11 +255,17 @@ class MenuManager final : public engine::Component {
   std::array<std::vector<Animal*>, kEspecies> listasAnimais;
   // The buttons take no arguments: one listener per tab, arrow and unlock button.
   template <int E>
-  void PressionarAba() { TrocarEspecie(E); }
+  void PressionarAba() {
+    TrocarEspecie(E);
+  }
   template <int D>
-  void PressionarSetaRaca() { AlternaRaca(D); }
+  void PressionarSetaRaca() {
+    AlternaRaca(D);
+  }
   template <bool E>
-  void PedirDesbloqueio() { AbrirPopupConfirmarDesbloqueio(E); }
+  void PedirDesbloqueio() {
+    AbrirPopupConfirmarDesbloqueio(E);
+  }
   void AbrirEditorNome() { ToggleEditarNomeDoAnimal(true); }
   void MostrarPreviaAtual(bool ativo);  // the previewed model, when there is one
 
@@ -268,8 +276,8 @@ class MenuManager final : public engine::Component {
   bool introEmCurso_ = false;
 
   // outside
-  bool ouvindoRewarded_ = false;  // RetornoRewardedMoedasGratis is on AoFecharRewarded
-  bool ouvindoInicio_ = false;    // Ocultar is on the run's AoIniciar
+  bool ouvindoRewarded_ = false;      // RetornoRewardedMoedasGratis is on AoFecharRewarded
+  bool ouvindoInicio_ = false;        // Ocultar is on the run's AoIniciar
   bool ouvindoNotificacoes_ = false;  // HandleNotificationOpened is on the push client
 };
 

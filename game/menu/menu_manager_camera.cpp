@@ -24,7 +24,8 @@ namespace {
 constexpr float kChegadaCamera = 0.0001f;  // a distance, not a squared one
 
 // One frame of a flight: the share t of the way to the target, position and rotation alike.
-void AproximarCamera(engine::Node& camera, const engine::Vec3& posAlvo, const engine::Quat& rotAlvo, float t) {
+void AproximarCamera(engine::Node& camera, const engine::Vec3& posAlvo, const engine::Quat& rotAlvo,
+                     float t) {
   camera.SetPosition(glm::mix(camera.Position(), posAlvo, t));
   camera.SetRotation(glm::slerp(camera.Rotation(), rotAlvo, t));
 }
@@ -90,7 +91,8 @@ engine::Routine MenuManager::FadeInAbertura() {
   }
   float velocidade = velocidadeFadeIn;
   if (!(velocidade > 0)) {
-    engine::Log::Line(engine::Concat("abertura: velocidadeFadeIn ", velocidadeFadeIn, " nao avanca, usando 1"));
+    engine::Log::Line(
+        engine::Concat("abertura: velocidadeFadeIn ", velocidadeFadeIn, " nao avanca, usando 1"));
     velocidade = 1;
   }
 
@@ -118,7 +120,8 @@ engine::Routine MenuManager::FadeInAbertura() {
   // No snap to the exact target: the logo stays where the last step put it.
   if (engine::Image* fade = fadeEntrada.Get()) fade->GetNode().SetActive(false);
   if (engine::Image* img = logo.Get())
-    if (engine::Node* painel = panelMenuPrincipal.Get()) MudarPaiMantendoLugar(img->GetNode(), *painel, GetWorld());
+    if (engine::Node* painel = panelMenuPrincipal.Get())
+      MudarPaiMantendoLugar(img->GetNode(), *painel, GetWorld());
   introEmCurso_ = false;
 }
 
@@ -146,7 +149,8 @@ engine::Routine MenuManager::MoverCameraParaPersonagem() {
   co_await engine::NextFrame{};
 
   // The sway is motion for its own sake: reduced motion keeps the camera still.
-  if (engine::ClipPlayer* anim = animCameraSelecPersonagem.Get(); anim && !Acessibilidade::MovimentoReduzido())
+  if (engine::ClipPlayer* anim = animCameraSelecPersonagem.Get();
+      anim && !Acessibilidade::MovimentoReduzido())
     anim->Play(clipCameraSelecPersonagem);
   co_await engine::NextFrame{};
 
@@ -179,7 +183,8 @@ engine::Routine MenuManager::VoltarCameraParaMenu() {
   }
 
   // The sway leaves the pivot turned; the next flight there must find the camera at rest.
-  if (engine::ClipPlayer* anim = animCameraSelecPersonagem.Get()) anim->GetNode().SetRotation(engine::Quat(1, 0, 0, 0));
+  if (engine::ClipPlayer* anim = animCameraSelecPersonagem.Get())
+    anim->GetNode().SetRotation(engine::Quat(1, 0, 0, 0));
   co_await engine::NextFrame{};
 
   cameraEmVoo_ = false;

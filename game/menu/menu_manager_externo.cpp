@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/sdk/sdk.h"
-#include "engine/core/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/localization/textos.h"
@@ -24,10 +24,12 @@ namespace game {
 
 namespace {
 
-constexpr TipoAnuncioRewarded kVideosDoMenu[] = {TipoAnuncioRewarded::MOEDAS_MENU, TipoAnuncioRewarded::NOVELOS_GRATIS,
-                                                 TipoAnuncioRewarded::OSSOS_GRATIS, TipoAnuncioRewarded::UVAS_GRATIS};
+constexpr TipoAnuncioRewarded kVideosDoMenu[] = {
+    TipoAnuncioRewarded::MOEDAS_MENU, TipoAnuncioRewarded::NOVELOS_GRATIS, TipoAnuncioRewarded::OSSOS_GRATIS,
+    TipoAnuncioRewarded::UVAS_GRATIS};
 
-void LigarBotaoExterno(const engine::Ref<engine::Button>& ref, MenuManager* menu, void (*ligar)(engine::Button&, MenuManager*)) {
+void LigarBotaoExterno(const engine::Ref<engine::Button>& ref, MenuManager* menu,
+                       void (*ligar)(engine::Button&, MenuManager*)) {
   if (engine::Button* b = ref.Get()) ligar(*b, menu);
 }
 
@@ -77,35 +79,45 @@ void MenuManager::BindButtonsExterno() {
   // The free-coins button says what it grants, whatever amount the scene sets.
   if (engine::Button* b = btVerAdsPorMoeda.Get())
     if (engine::Node* n = b->GetNode().Find("lbQtd"))
-      if (auto* lb = n->GetComponent<engine::Label>()) lb->SetText("+" + std::to_string(qtdMoedasPorVideoAds));
-  LigarBotaoExterno(btVerAdsPorMoeda, this,
-                    [](engine::Button& b, MenuManager* m) { b.onClick.Add<&MenuManager::VerVideoPorMoedas>(m); });
+      if (auto* lb = n->GetComponent<engine::Label>())
+        lb->SetText("+" + std::to_string(qtdMoedasPorVideoAds));
+  LigarBotaoExterno(btVerAdsPorMoeda, this, [](engine::Button& b, MenuManager* m) {
+    b.onClick.Add<&MenuManager::VerVideoPorMoedas>(m);
+  });
   LigarBotaoExterno(btAvaliarJogo, this,
                     [](engine::Button& b, MenuManager* m) { b.onClick.Add<&MenuManager::AvaliarJogo>(m); });
   LigarBotaoExterno(btFacebook, this,
                     [](engine::Button& b, MenuManager* m) { b.onClick.Add<&MenuManager::AbrirFacebook>(m); });
-  LigarBotaoExterno(btInstagram, this,
-                    [](engine::Button& b, MenuManager* m) { b.onClick.Add<&MenuManager::AbrirInstagram>(m); });
-  LigarBotaoExterno(btSite, this, [](engine::Button& b, MenuManager* m) { b.onClick.Add<&MenuManager::AbrirSite>(m); });
+  LigarBotaoExterno(btInstagram, this, [](engine::Button& b, MenuManager* m) {
+    b.onClick.Add<&MenuManager::AbrirInstagram>(m);
+  });
+  LigarBotaoExterno(btSite, this,
+                    [](engine::Button& b, MenuManager* m) { b.onClick.Add<&MenuManager::AbrirSite>(m); });
   LigarBotaoExterno(btMaisJogos, this,
                     [](engine::Button& b, MenuManager* m) { b.onClick.Add<&MenuManager::VerMaisJogos>(m); });
-  LigarBotaoExterno(btCompartilharJogo, this,
-                    [](engine::Button& b, MenuManager* m) { b.onClick.Add<&MenuManager::CompartilharJogo>(m); });
+  LigarBotaoExterno(btCompartilharJogo, this, [](engine::Button& b, MenuManager* m) {
+    b.onClick.Add<&MenuManager::CompartilharJogo>(m);
+  });
 }
 
 void MenuManager::UnbindButtonsExterno() {
-  LigarBotaoExterno(btVerAdsPorMoeda, this,
-                    [](engine::Button& b, MenuManager* m) { b.onClick.Remove<&MenuManager::VerVideoPorMoedas>(m); });
-  LigarBotaoExterno(btAvaliarJogo, this,
-                    [](engine::Button& b, MenuManager* m) { b.onClick.Remove<&MenuManager::AvaliarJogo>(m); });
-  LigarBotaoExterno(btFacebook, this,
-                    [](engine::Button& b, MenuManager* m) { b.onClick.Remove<&MenuManager::AbrirFacebook>(m); });
-  LigarBotaoExterno(btInstagram, this,
-                    [](engine::Button& b, MenuManager* m) { b.onClick.Remove<&MenuManager::AbrirInstagram>(m); });
+  LigarBotaoExterno(btVerAdsPorMoeda, this, [](engine::Button& b, MenuManager* m) {
+    b.onClick.Remove<&MenuManager::VerVideoPorMoedas>(m);
+  });
+  LigarBotaoExterno(btAvaliarJogo, this, [](engine::Button& b, MenuManager* m) {
+    b.onClick.Remove<&MenuManager::AvaliarJogo>(m);
+  });
+  LigarBotaoExterno(btFacebook, this, [](engine::Button& b, MenuManager* m) {
+    b.onClick.Remove<&MenuManager::AbrirFacebook>(m);
+  });
+  LigarBotaoExterno(btInstagram, this, [](engine::Button& b, MenuManager* m) {
+    b.onClick.Remove<&MenuManager::AbrirInstagram>(m);
+  });
   LigarBotaoExterno(btSite, this,
                     [](engine::Button& b, MenuManager* m) { b.onClick.Remove<&MenuManager::AbrirSite>(m); });
-  LigarBotaoExterno(btMaisJogos, this,
-                    [](engine::Button& b, MenuManager* m) { b.onClick.Remove<&MenuManager::VerMaisJogos>(m); });
+  LigarBotaoExterno(btMaisJogos, this, [](engine::Button& b, MenuManager* m) {
+    b.onClick.Remove<&MenuManager::VerMaisJogos>(m);
+  });
   LigarBotaoExterno(btCompartilharJogo, this, [](engine::Button& b, MenuManager* m) {
     b.onClick.Remove<&MenuManager::CompartilharJogo>(m);
   });
@@ -139,7 +151,8 @@ void MenuManager::AvaliarJogo() {
   // Flushed at once: the tap must hold even when no save follows before the game is closed.
   if (auto* platform = GetWorld().GetSystem<engine::Platform>()) {
     platform->prefs.SetInt("avaliouGame", 1);
-    if (!platform->prefs.Flush()) engine::Log::Line("MenuManager: the rate tap could not be written; kept in memory");
+    if (!platform->prefs.Flush())
+      engine::Log::Line("MenuManager: the rate tap could not be written; kept in memory");
   }
   if (engine::Button* b = btAvaliarJogo.Get()) b->GetNode().SetActive(false);
 }

@@ -64,7 +64,8 @@ void MenuManager::BindButtonsLoja() {
   if (engine::Button* b = botaoLojaColetaveis.Get()) b->onClick.Add<&MenuManager::AbrirLojaColetaveis>(this);
   if (engine::Button* b = btAdquirirMais.Get()) b->onClick.Add<&MenuManager::AbrirLojaColetaveis>(this);
   if (LojaColetaveisManager* loja = lojaColetaveis.Get())
-    if (engine::Button* b = loja->btFecharLoja.Get()) b->onClick.Add<&MenuManager::FecharLojaColetaveis>(this);
+    if (engine::Button* b = loja->btFecharLoja.Get())
+      b->onClick.Add<&MenuManager::FecharLojaColetaveis>(this);
 }
 
 }  // namespace game

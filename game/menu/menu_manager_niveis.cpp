@@ -109,7 +109,8 @@ void MenuManager::DesbloquearCenario() {
   perfil->AtualizarInfoCenario(nivel.id, 0, 0);
   if (PlayerStatus* ps = PlayerStatus::GetInstance()) ps->Atualizar();
   SaveGameManager::Salvar(perfil);
-  if (const AudioHelper* audio = AudioHelper::GetInstance()) AudioHelper::TocarSom2D(audio->desbloquearCenario);
+  if (const AudioHelper* audio = AudioHelper::GetInstance())
+    AudioHelper::TocarSom2D(audio->desbloquearCenario);
   ChecarEstadoDoNivel();
 }
 

@@ -39,7 +39,9 @@ void MostrarPersonagens(const engine::Ref<T>& ref, bool ativo) {
   if (T* c = ref.Get()) MostrarNoPersonagens(&c->GetNode(), ativo);
 }
 
-void MostrarPersonagens(const engine::Ref<engine::Node>& ref, bool ativo) { MostrarNoPersonagens(ref.Get(), ativo); }
+void MostrarPersonagens(const engine::Ref<engine::Node>& ref, bool ativo) {
+  MostrarNoPersonagens(ref.Get(), ativo);
+}
 
 void TextoPersonagens(const engine::Ref<engine::Label>& ref, std::string_view texto) {
   if (engine::Label* lb = ref.Get()) lb->SetText(texto);
@@ -53,32 +55,26 @@ void HabilitarPersonagens(const engine::Ref<engine::Button>& ref, bool ativo) {
   if (auto* img = b->GetNode().GetComponent<engine::Image>()) img->grey = !ativo;
 }
 
-const std::string& TextoChavePersonagens(ChaveTextos chave) { return Textos::GetInstance().ObterTexto(chave); }
+const std::string& TextoChavePersonagens(ChaveTextos chave) {
+  return Textos::GetInstance().ObterTexto(chave);
+}
 
 ChaveTextos ChaveEspeciePersonagens(int especie) {
   switch (static_cast<TipoAnimal>(especie)) {
-    case TipoAnimal::GATO:
-      return ChaveTextos::GATOS;
-    case TipoAnimal::RAPOSA:
-      return ChaveTextos::RAPOSAS;
-    default:
-      return ChaveTextos::CAES;
+    case TipoAnimal::GATO: return ChaveTextos::GATOS;
+    case TipoAnimal::RAPOSA: return ChaveTextos::RAPOSAS;
+    default: return ChaveTextos::CAES;
   }
 }
 
 // The species as analytics names it: the enumerator's own spelling.
 const char* NomeTipoAnimalPersonagens(TipoAnimal tipo) {
   switch (tipo) {
-    case TipoAnimal::CAO:
-      return "CAO";
-    case TipoAnimal::GATO:
-      return "GATO";
-    case TipoAnimal::URSO:
-      return "URSO";
-    case TipoAnimal::RAPOSA:
-      return "RAPOSA";
-    default:
-      return "INDEFINIDO";
+    case TipoAnimal::CAO: return "CAO";
+    case TipoAnimal::GATO: return "GATO";
+    case TipoAnimal::URSO: return "URSO";
+    case TipoAnimal::RAPOSA: return "RAPOSA";
+    default: return "INDEFINIDO";
   }
 }
 
@@ -171,7 +167,8 @@ void MenuManager::AbrirTrocaPersonagem() {
   AudioHelper::ClickBotao();
   if (engine::Node* n = panelMenuPrincipal.Get()) n->SetActive(false);
   PlayerStatus* ps = PlayerStatus::GetInstance();
-  const TipoAnimal tipoNoJogador = ps && ps->TemAnimalSelecionado() ? ps->GetTipoAnimalSelecionado() : TipoAnimal::CAO;
+  const TipoAnimal tipoNoJogador =
+      ps && ps->TemAnimalSelecionado() ? ps->GetTipoAnimalSelecionado() : TipoAnimal::CAO;
   const int especie = static_cast<int>(tipoNoJogador);
   indiceEspecies = especie >= 0 && especie < kEspecies ? especie : 0;
   const bool variasRacas = listasAnimais[static_cast<size_t>(indiceEspecies)].size() > 1;
@@ -263,7 +260,8 @@ void MenuManager::AlterarAnimal() {
 }
 
 void MenuManager::AtualizaUITrocaEspecie() {
-  TextoPersonagens(lbNomeEspecie, ParaCaixaAlta(TextoChavePersonagens(ChaveEspeciePersonagens(indiceEspecies))));
+  TextoPersonagens(lbNomeEspecie,
+                   ParaCaixaAlta(TextoChavePersonagens(ChaveEspeciePersonagens(indiceEspecies))));
 }
 
 void MenuManager::AtualizarUITrocaAnimal() {
@@ -275,8 +273,8 @@ void MenuManager::AtualizarUITrocaAnimal() {
   MostrarPersonagens(lbCustoAnimal, !temAnimal);
   MostrarPersonagens(lbNomePet, temAnimal);
   if (perfil->TemEspecie(a->tipo)) {
-    TextoPersonagens(lbCustoAnimal,
-                     engine::Concat(TextoChavePersonagens(ChaveTextos::DESBLOQUEAR), "\n", a->custoDesbloqueio));
+    TextoPersonagens(lbCustoAnimal, engine::Concat(TextoChavePersonagens(ChaveTextos::DESBLOQUEAR), "\n",
+                                                   a->custoDesbloqueio));
     // The collectible icons are drawn shapes, not pictures: the button holds one of each, named as
     // the HUD's with "Botao" after it, and shows the one the HUD would.
     if (engine::Image* sprite = spriteColetavelBotao.Get()) {
@@ -306,8 +304,8 @@ void MenuManager::AtualizarUITrocaAnimal() {
     HabilitarPersonagens(btDesbloquearAnimal, perfil->ObterQtdColetavel(a->tipo) >= a->custoDesbloqueio);
     MostrarPersonagens(btDesbloquearEspecie, false);
   } else {
-    TextoPersonagens(lbCustoEspecie, engine::Concat(TextoChavePersonagens(ChaveTextos::DESBLOQUEAR_ESPECIE), "\n",
-                                                    custoDesbloqueioNovaEspecie));
+    TextoPersonagens(lbCustoEspecie, engine::Concat(TextoChavePersonagens(ChaveTextos::DESBLOQUEAR_ESPECIE),
+                                                    "\n", custoDesbloqueioNovaEspecie));
     MostrarPersonagens(btDesbloquearAnimal, false);
     MostrarPersonagens(btDesbloquearEspecie, true);
     HabilitarPersonagens(btDesbloquearEspecie, perfil->ObterMoedas() >= custoDesbloqueioNovaEspecie);
@@ -321,9 +319,10 @@ void MenuManager::AtualizarUITrocaAnimal() {
 
 void MenuManager::AbrirPopupConfirmarDesbloqueio(bool desbloqueiaEspecie) {
   const engine::Label* rotulo = desbloqueiaEspecie ? lbNomeEspecie.Get() : lbNomeRaca.Get();
-  TextoPersonagens(msgPopupConfirmarDesbloqueio,
-                   engine::Concat(TextoChavePersonagens(ChaveTextos::DESBLOQUEAR), ": ", rotulo ? rotulo->Text() : "",
-                                  "\n", TextoChavePersonagens(ChaveTextos::MSG_DESBLOQUEAR)));
+  TextoPersonagens(
+      msgPopupConfirmarDesbloqueio,
+      engine::Concat(TextoChavePersonagens(ChaveTextos::DESBLOQUEAR), ": ", rotulo ? rotulo->Text() : "",
+                     "\n", TextoChavePersonagens(ChaveTextos::MSG_DESBLOQUEAR)));
   MostrarPersonagens(btConfirmarDesbloqueioAnimal, !desbloqueiaEspecie);
   MostrarPersonagens(btConfirmarDesbloqueioEspecie, desbloqueiaEspecie);
   MostrarPersonagens(popupConfirmarDesbloqueio, true);
@@ -339,11 +338,13 @@ void MenuManager::DesbloquearAnimal() {
   PlayerInfo* perfil = PlayerInfo::GetInstance();
   if (!a || !perfil) return;
   if (perfil->TemAnimal(a->codigo)) {
-    engine::Log::Line(engine::Concat("MenuManager: ", a->GetNode().Name(), " is owned already; nothing spent"));
+    engine::Log::Line(
+        engine::Concat("MenuManager: ", a->GetNode().Name(), " is owned already; nothing spent"));
     return;
   }
   if (!perfil->TemEspecie(a->tipo) || perfil->ObterQtdColetavel(a->tipo) < a->custoDesbloqueio) {
-    engine::Log::Line(engine::Concat("MenuManager: ", a->GetNode().Name(), " cannot be paid now; nothing spent"));
+    engine::Log::Line(
+        engine::Concat("MenuManager: ", a->GetNode().Name(), " cannot be paid now; nothing spent"));
     AtualizarUITrocaAnimal();
     return;
   }
@@ -369,11 +370,13 @@ void MenuManager::DesbloquearEspecie() {
   Animal* primeiro = lista.empty() ? nullptr : lista.front();
   if (!primeiro) return;
   if (perfil->TemEspecie(static_cast<TipoAnimal>(indiceEspecies))) {
-    engine::Log::Line(engine::Concat("MenuManager: species ", indiceEspecies, " is owned already; nothing spent"));
+    engine::Log::Line(
+        engine::Concat("MenuManager: species ", indiceEspecies, " is owned already; nothing spent"));
     return;
   }
   if (perfil->ObterMoedas() < custoDesbloqueioNovaEspecie) {
-    engine::Log::Line(engine::Concat("MenuManager: species ", indiceEspecies, " cannot be paid now; nothing spent"));
+    engine::Log::Line(
+        engine::Concat("MenuManager: species ", indiceEspecies, " cannot be paid now; nothing spent"));
     AtualizarUITrocaAnimal();
     return;
   }
@@ -419,7 +422,8 @@ void MenuManager::ConfirmarAnimal() {
   FecharTrocaPersonagem();
 }
 
-// ---- naming ------------------------------------------------------------------------------------------------
+// ---- naming
+// ------------------------------------------------------------------------------------------------
 
 void MenuManager::ToggleEditarNomeDoAnimal(bool vl) {
   MostrarPersonagens(btHabilitaNomear, !vl);
@@ -442,12 +446,14 @@ void MenuManager::SalvarNomeDoAnimal() {
   const std::string texto = editor->Text();
   perfil->SetNomeAnimal(a->codigo, texto);
   SaveGameManager::Salvar(perfil);
-  TextoPersonagens(lbNomePet, texto.empty() ? TextoChavePersonagens(ChaveTextos::TXT_NOMEAR_ANIMAIS) : "- " + texto + " -");
+  TextoPersonagens(lbNomePet, texto.empty() ? TextoChavePersonagens(ChaveTextos::TXT_NOMEAR_ANIMAIS)
+                                            : "- " + texto + " -");
   AudioHelper::ClickBotao();
   ToggleEditarNomeDoAnimal(false);
 }
 
-// ---- queries -----------------------------------------------------------------------------------------------
+// ---- queries
+// -----------------------------------------------------------------------------------------------
 
 Animal* MenuManager::AnimalPrevisto() const { return animalSelecionado.Get(); }
 

@@ -68,7 +68,8 @@ std::string PlayerStatus::TemplateDoAnimalSalvo() {
 void PlayerStatus::SetAnimalSelecionado(const Animal& modelo) {
   const std::string nome = TemplateDoAnimal(modelo.codigo);
   if (nome.empty()) {
-    engine::Log::Line(engine::Concat("PlayerStatus: the model ", modelo.GetNode().Name(), " has no breed code"));
+    engine::Log::Line(
+        engine::Concat("PlayerStatus: the model ", modelo.GetNode().Name(), " has no breed code"));
     return;
   }
   SetAnimalSelecionado(nome);

@@ -47,7 +47,9 @@ Key TeclasJogo::Tecla(AcaoJogo acao) {
 
 bool TeclasJogo::Segurada(const engine::Input& input, AcaoJogo acao) {
   if (input.GetKey(Tecla(acao))) return true;
-  const Key alternativa = acao == AcaoJogo::ESQUERDA ? Key::A : acao == AcaoJogo::DIREITA ? Key::D : Key::COUNT;
+  const Key alternativa = acao == AcaoJogo::ESQUERDA  ? Key::A
+                          : acao == AcaoJogo::DIREITA ? Key::D
+                                                      : Key::COUNT;
   if (alternativa == Key::COUNT || !input.GetKey(alternativa)) return false;
   for (int i = 0; i < kTotalAcoes; ++i)
     if (Tecla(static_cast<AcaoJogo>(i)) == alternativa) return false;
@@ -58,7 +60,8 @@ bool TeclasJogo::PuloPressionado(const engine::Input& input) {
   if (Pressionada(input, AcaoJogo::PULAR)) return true;
   if (!input.GetKeyDown(Key::GAMEPAD_A)) return false;
   for (int i = 0; i < kTotalAcoes; ++i)
-    if (static_cast<AcaoJogo>(i) != AcaoJogo::PULAR && Tecla(static_cast<AcaoJogo>(i)) == Key::GAMEPAD_A) return false;
+    if (static_cast<AcaoJogo>(i) != AcaoJogo::PULAR && Tecla(static_cast<AcaoJogo>(i)) == Key::GAMEPAD_A)
+      return false;
   return true;
 }
 

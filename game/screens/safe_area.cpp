@@ -7,7 +7,8 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(SafeArea, [](engine::FieldTable<SafeArea>& f) { f.Field("Panel", &SafeArea::Panel); })
+ENGINE_REGISTER_COMPONENT(SafeArea,
+                          [](engine::FieldTable<SafeArea>& f) { f.Field("Panel", &SafeArea::Panel); })
 
 void SafeArea::Awake() {
   if (!Panel.Get()) Panel = GetNode().GetComponent<engine::RectTransform>();

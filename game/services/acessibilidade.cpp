@@ -11,13 +11,9 @@ bool Acessibilidade::MovimentoReduzido() {
   return PlayerInfo::GetInstance()->GetOpcoes().MovimentoReduzidoOn();
 }
 
-bool Acessibilidade::AltoContraste() {
-  return PlayerInfo::GetInstance()->GetOpcoes().AltoContrasteOn();
-}
+bool Acessibilidade::AltoContraste() { return PlayerInfo::GetInstance()->GetOpcoes().AltoContrasteOn(); }
 
-bool Acessibilidade::TextoAmpliado() {
-  return PlayerInfo::GetInstance()->GetOpcoes().TextoAmpliadoOn();
-}
+bool Acessibilidade::TextoAmpliado() { return PlayerInfo::GetInstance()->GetOpcoes().TextoAmpliadoOn(); }
 
 void Acessibilidade::AtualizarAparencia() { AparenciaAcessivel::AplicarEmTodas(); }
 

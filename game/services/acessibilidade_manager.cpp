@@ -20,7 +20,8 @@ void PintarChaveAcessibilidade(engine::Toggle* tg) {
   if (!tg) return;
   engine::Node& no = tg->GetNode();
   if (auto* trilho = no.GetComponent<engine::Image>())
-    trilho->color = tg->IsOn() ? engine::Color{0.24f, 0.75f, 0.42f, 1} : engine::Color{0.36f, 0.40f, 0.47f, 1};
+    trilho->color =
+        tg->IsOn() ? engine::Color{0.24f, 0.75f, 0.42f, 1} : engine::Color{0.36f, 0.40f, 0.47f, 1};
   engine::Node* marca = no.Find("marca");
   auto* rtMarca = marca ? marca->GetComponent<engine::RectTransform>() : nullptr;
   const auto* rt = no.GetComponent<engine::RectTransform>();
@@ -40,8 +41,10 @@ void AjustarChaveAcessibilidade(engine::Toggle* tg, bool on) {
 void AcessibilidadeManager::Awake() {
   if (engine::Toggle* t = tgMovimentoReduzido.Get())
     t->onValueChanged.Add<&AcessibilidadeManager::AoMudarMovimento>(this);
-  if (engine::Toggle* t = tgAltoContraste.Get()) t->onValueChanged.Add<&AcessibilidadeManager::AoMudarContraste>(this);
-  if (engine::Toggle* t = tgTextoAmpliado.Get()) t->onValueChanged.Add<&AcessibilidadeManager::AoMudarTexto>(this);
+  if (engine::Toggle* t = tgAltoContraste.Get())
+    t->onValueChanged.Add<&AcessibilidadeManager::AoMudarContraste>(this);
+  if (engine::Toggle* t = tgTextoAmpliado.Get())
+    t->onValueChanged.Add<&AcessibilidadeManager::AoMudarTexto>(this);
   if (engine::Button* b = btFecharAcessibilidade.Get()) b->onClick.Add<&AcessibilidadeManager::Fechar>(this);
 }
 

@@ -33,10 +33,14 @@ float LarguraEstimadaAparencia(const std::string& texto) {
   float largura = 0;
   for (size_t pos = 0; pos < texto.size();) {
     const char32_t cp = engine::DecodeUtf8(texto, pos);
-    if (cp >= 0x2E80) largura += 1.0f;
-    else if (cp == U' ') largura += 0.3f;
-    else if ((cp >= U'A' && cp <= U'Z') || (cp >= U'0' && cp <= U'9') || cp >= 0xC0) largura += 0.66f;
-    else largura += 0.54f;
+    if (cp >= 0x2E80)
+      largura += 1.0f;
+    else if (cp == U' ')
+      largura += 0.3f;
+    else if ((cp >= U'A' && cp <= U'Z') || (cp >= U'0' && cp <= U'9') || cp >= 0xC0)
+      largura += 0.66f;
+    else
+      largura += 0.54f;
   }
   return largura;
 }

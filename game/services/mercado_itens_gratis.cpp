@@ -77,7 +77,8 @@ void MercadoItensGratis::AtualizarUI() {
     TipoAnuncioRewarded tipo;
   };
   const Oferta ofertas[] = {
-      {NoDoBotaoItensGratis(btVerAdsNovelos), lbNaoDisponivelNovelos.Get(), TipoAnuncioRewarded::NOVELOS_GRATIS},
+      {NoDoBotaoItensGratis(btVerAdsNovelos), lbNaoDisponivelNovelos.Get(),
+       TipoAnuncioRewarded::NOVELOS_GRATIS},
       {NoDoBotaoItensGratis(btVerAdsOssos), lbNaoDisponivelOssos.Get(), TipoAnuncioRewarded::OSSOS_GRATIS},
       {NoDoBotaoItensGratis(btVerAdsUvas), lbNaoDisponivelUvas.Get(), TipoAnuncioRewarded::UVAS_GRATIS},
   };
@@ -132,8 +133,7 @@ void MercadoItensGratis::VerAdsPorItem(TipoAnuncioRewarded tipo) {
       ads->AoFecharRewarded.Add<&MercadoItensGratis::RetornoUvas>(this);
       ouvindoUvas_ = true;
       break;
-    default:
-      return;
+    default: return;
   }
   ads->ShowRewarded(tipo);
 }

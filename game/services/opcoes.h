@@ -51,16 +51,14 @@ struct Opcoes {
 // below it, and a language beyond the table shows English while the stored value stays.
 template <>
 struct TabelaRegistro<Opcoes> {
-  static constexpr auto campos =
-      std::tuple{Campo("audio", &Opcoes::audio), Campo("vibrar", &Opcoes::vibrar),
-                 Campo("notificacoes", &Opcoes::notificacoes), Campo("idioma", &Opcoes::idioma),
-                 Campo("social", &Opcoes::social),
-                 Campo("movimentoReduzido", &Opcoes::movimentoReduzido),
-                 Campo("altoContraste", &Opcoes::altoContraste),
-                 Campo("textoAmpliado", &Opcoes::textoAmpliado),
-                 // the run's keys
-                 Campo("teclaEsquerda", &Opcoes::teclaEsquerda), Campo("teclaDireita", &Opcoes::teclaDireita),
-                 Campo("teclaPular", &Opcoes::teclaPular), Campo("teclaPausar", &Opcoes::teclaPausar)};
+  static constexpr auto campos = std::tuple{
+      Campo("audio", &Opcoes::audio), Campo("vibrar", &Opcoes::vibrar),
+      Campo("notificacoes", &Opcoes::notificacoes), Campo("idioma", &Opcoes::idioma),
+      Campo("social", &Opcoes::social), Campo("movimentoReduzido", &Opcoes::movimentoReduzido),
+      Campo("altoContraste", &Opcoes::altoContraste), Campo("textoAmpliado", &Opcoes::textoAmpliado),
+      // the run's keys
+      Campo("teclaEsquerda", &Opcoes::teclaEsquerda), Campo("teclaDireita", &Opcoes::teclaDireita),
+      Campo("teclaPular", &Opcoes::teclaPular), Campo("teclaPausar", &Opcoes::teclaPausar)};
 };
 
 }  // namespace game

@@ -30,7 +30,8 @@ void PintarChaveOpcoes(engine::Toggle* tg) {
   if (!tg) return;
   engine::Node& no = tg->GetNode();
   if (auto* trilho = no.GetComponent<engine::Image>())
-    trilho->color = tg->IsOn() ? engine::Color{0.24f, 0.75f, 0.42f, 1} : engine::Color{0.36f, 0.40f, 0.47f, 1};
+    trilho->color =
+        tg->IsOn() ? engine::Color{0.24f, 0.75f, 0.42f, 1} : engine::Color{0.36f, 0.40f, 0.47f, 1};
   engine::Node* marca = no.Find("marca");
   auto* rtMarca = marca ? marca->GetComponent<engine::RectTransform>() : nullptr;
   const auto* rt = no.GetComponent<engine::RectTransform>();
@@ -63,7 +64,8 @@ void OpcoesManager::Awake() {
     t->onValueChanged.Add<&OpcoesManager::AoMudarNotificacoes>(this);
   if (engine::Button* b = btIdiomaAnterior.Get()) b->onClick.Add<&OpcoesManager::IdiomaAnterior>(this);
   if (engine::Button* b = btIdiomaProximo.Get()) b->onClick.Add<&OpcoesManager::IdiomaProximo>(this);
-  if (engine::Button* b = btAbrirAcessibilidade.Get()) b->onClick.Add<&OpcoesManager::AbrirAcessibilidade>(this);
+  if (engine::Button* b = btAbrirAcessibilidade.Get())
+    b->onClick.Add<&OpcoesManager::AbrirAcessibilidade>(this);
   Setup();
 }
 

@@ -24,8 +24,8 @@ class PainelTeclas final : public engine::Component {
   ENGINE_COMPONENT(PainelTeclas)
  public:
   // fields
-  engine::Ref<engine::Node> cartao;       // what shows and hides
-  engine::Ref<engine::Button> btAbrir;    // on the options screen
+  engine::Ref<engine::Node> cartao;     // what shows and hides
+  engine::Ref<engine::Button> btAbrir;  // on the options screen
   engine::Ref<engine::Button> btFechar;
   engine::Ref<engine::Button> btPadroes;
   engine::Ref<engine::Button> btEsquerda;  // one per action, in AcaoJogo order
@@ -36,9 +36,9 @@ class PainelTeclas final : public engine::Component {
   engine::Ref<engine::Label> lbDireita;
   engine::Ref<engine::Label> lbPular;
   engine::Ref<engine::Label> lbPausar;
-  engine::Ref<engine::Node> prompt;    // "Press a key…"
+  engine::Ref<engine::Node> prompt;   // "Press a key…"
   engine::Ref<engine::Label> lbNota;  // a swap, said once
-  int acaoPedida = -1;                 // the action the prompt asks a key for; -1 without a prompt
+  int acaoPedida = -1;                // the action the prompt asks a key for; -1 without a prompt
 
   static inline PainelTeclas* instance = nullptr;
 

@@ -87,8 +87,8 @@ bool InstalarSonsSintetizados(engine::World& world, std::string_view pastaAssets
   // library may run it on a worker. An unusable rate is reported here, where logging is safe, and
   // the job gets the rate Synthesize would fall back to, so it logs nothing.
   if (taxaDeAmostragem < engine::kSynthMinRate || taxaDeAmostragem > engine::kSynthMaxRate) {
-    engine::Log::Line(engine::Concat("synthesised sounds: sample rate ", taxaDeAmostragem,
-                                     " is unusable, using 44100"));
+    engine::Log::Line(
+        engine::Concat("synthesised sounds: sample rate ", taxaDeAmostragem, " is unusable, using 44100"));
     taxaDeAmostragem = 44100;
   }
   biblioteca->SetPreparer([proprios, recursos, taxaDeAmostragem](std::string_view nome) {

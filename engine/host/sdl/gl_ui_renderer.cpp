@@ -263,7 +263,8 @@ void GlUiRenderer::UploadSprites() {
   sprites_.BuildMipmaps();
   for (int level = 0; level < sprites_.MipmapLevels(); ++level)
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, sprites_.Width() >> level),
-                 std::max(1, sprites_.Height() >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, sprites_.MipmapPixels(level));
+                 std::max(1, sprites_.Height() >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 sprites_.MipmapPixels(level));
   sprites_.ClearDirty();
 }
 

@@ -78,7 +78,8 @@ bool WindowMemory::FromJson(const nlohmann::json& doc, WindowPlacement& out, std
       !WindowInt(doc, "x", -kMaxCoordinate, kMaxCoordinate, out.x, hasX, error) ||
       !WindowInt(doc, "y", -kMaxCoordinate, kMaxCoordinate, out.y, hasY, error) ||
       !WindowInt(doc, "display", 0, kMaxDisplay, out.display, present, error) ||
-      !WindowBool(doc, "fullscreen", out.fullscreen, error) || !WindowBool(doc, "maximized", out.maximized, error))
+      !WindowBool(doc, "fullscreen", out.fullscreen, error) ||
+      !WindowBool(doc, "maximized", out.maximized, error))
     return false;
   if (hasWidth != hasHeight || hasX != hasY) {
     error = hasWidth != hasHeight ? "\"width\" and \"height\" go together" : "\"x\" and \"y\" go together";

@@ -405,14 +405,17 @@ TEST(SpriteAtlasTest, MipmapsGoDownToOnePixelAveragingEachLevel) {
       for (int x : {0, side / 3, side - 1})
         for (int c = 0; c < 4; ++c) {
           const auto at = [&](int px, int py) { return up[(static_cast<size_t>(py) * above + px) * 4 + c]; };
-          const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+          const int sum =
+              at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
           EXPECT_EQ(here[(static_cast<size_t>(y) * side + x) * 4 + c], (sum + 2) / 4)
               << "level " << level << " at " << x << "," << y;
         }
   }
   // Half size, inside the red quarter: still red and opaque; inside the clear one: clear.
   const uint8_t* half = atlas.MipmapPixels(1);
-  const auto halfPixel = [&](int x, int y) { return half + (static_cast<size_t>(y) * (atlas.Width() / 2) + x) * 4; };
+  const auto halfPixel = [&](int x, int y) {
+    return half + (static_cast<size_t>(y) * (atlas.Width() / 2) + x) * 4;
+  };
   EXPECT_EQ(halfPixel(quad.x / 2 + 1, quad.y / 2 + 1)[0], 255);
   EXPECT_EQ(halfPixel(quad.x / 2 + 1, quad.y / 2 + 1)[3], 255);
   EXPECT_EQ(halfPixel(quad.x / 2 + 6, quad.y / 2 + 6)[3], 0);

@@ -168,8 +168,10 @@ TEST_F(SdlEventsTest, AMinimisedWindowLeavesTheScreenWithNoArea) {
     Uint8 evento;
     bool area;
   } casos[] = {
-      {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_RESTORED, true},
-      {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_MAXIMIZED, true},
+      {SDL_WINDOWEVENT_MINIMIZED, false},
+      {SDL_WINDOWEVENT_RESTORED, true},
+      {SDL_WINDOWEVENT_MINIMIZED, false},
+      {SDL_WINDOWEVENT_MAXIMIZED, true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(static_cast<int>(c.evento));

@@ -26,7 +26,8 @@ void BuildWindowMemoryScene(engine::World& world) { offscreen::AddCamera(world);
     (engine::World::RegisterScene("WindowMemoryScene", BuildWindowMemoryScene), true);
 
 // A real window (not --headless-gl) as `pawbolt ARGS` would open it, on `dir`.
-std::unique_ptr<engine::SdlHost> OpenRememberingWindow(const std::string& dir, std::vector<const char*> args = {}) {
+std::unique_ptr<engine::SdlHost> OpenRememberingWindow(const std::string& dir,
+                                                       std::vector<const char*> args = {}) {
   std::vector<const char*> argv = {"pawbolt"};
   argv.insert(argv.end(), args.begin(), args.end());
   engine::WindowOptions window;

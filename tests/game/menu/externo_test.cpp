@@ -36,7 +36,9 @@ constexpr const char* kPainel = "Canvas/telaMenu/panelMenuPrincipal";
 engine::Sdk& SdkDe(CenaHeadless& cena) { return *cena.World().GetSystem<engine::Sdk>(); }
 engine::Platform& PlataformaDe(CenaHeadless& cena) { return *cena.World().GetSystem<engine::Platform>(); }
 
-bool Mostra(const engine::Ref<engine::Button>& b) { return b.Get() && b.Get()->GetNode().ActiveInHierarchy(); }
+bool Mostra(const engine::Ref<engine::Button>& b) {
+  return b.Get() && b.Get()->GetNode().ActiveInHierarchy();
+}
 
 // A machine with a browser: every address it was handed.
 class NavegadorMenu : public engine::DeviceBackend {
@@ -175,7 +177,8 @@ TEST(MenuExterno, TheRateTapSurvivesARestartWithoutAnySave) {
   }
 }
 
-// ---- outside pages -----------------------------------------------------------------------------------------
+// ---- outside pages
+// -----------------------------------------------------------------------------------------
 
 TEST(MenuExterno, EachPageOpensItsAddressThroughTheSafeOpener) {
   struct Caso {

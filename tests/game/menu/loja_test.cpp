@@ -34,7 +34,9 @@ using testsupport::CenaHeadless;
 
 constexpr const char* kRaiz = "Jogo/Canvas/lojaColetaveis/cartao/ofertas/oferta";
 
-std::string BotaoComprar(int oferta) { return std::string(kRaiz) + std::to_string(oferta + 1) + "/btComprar"; }
+std::string BotaoComprar(int oferta) {
+  return std::string(kRaiz) + std::to_string(oferta + 1) + "/btComprar";
+}
 
 void Ok(const std::string& resposta) { EXPECT_EQ(resposta.rfind("{\"ok\":true", 0), 0u) << resposta; }
 
@@ -180,8 +182,8 @@ TEST(LojaColetaveis, BuyingInAnimalSelectionEnablesAnAffordableBreedOnClosing) {
   }
   engine::Button* desbloquear = m.mm->btDesbloquearAnimal.Get();
   ASSERT_TRUE(alvo && desbloquear) << "a locked dog breed costing more than 10 bones";
-  m.perfil->AddQtdAoColetavel(TipoAnimal::CAO, alvo->custoDesbloqueio - 10 - m.perfil->ObterQtdColetavel(TipoAnimal::CAO),
-                              false);
+  m.perfil->AddQtdAoColetavel(
+      TipoAnimal::CAO, alvo->custoDesbloqueio - 10 - m.perfil->ObterQtdColetavel(TipoAnimal::CAO), false);
   m.mm->AtualizarUITrocaAnimal();
   m.cena.Frames(1);
   ASSERT_FALSE(desbloquear->interactable) << "10 bones short";
@@ -206,9 +208,12 @@ TEST(LojaColetaveis, NamesTheCollectibleInTheLanguageShown) {
     const char* primeira;  // the first offer's label
   };
   const Caso casos[] = {
-      {TipoAnimal::GATO, Idiomas::INGLES, "10 balls of wool"}, {TipoAnimal::GATO, Idiomas::ALEMAO, "10 wollknäuel"},
-      {TipoAnimal::RAPOSA, Idiomas::PORTUGUES, "10 uvas"},     {TipoAnimal::RAPOSA, Idiomas::CHINES, "10 葡萄"},
-      {TipoAnimal::CAO, Idiomas::FRANCES, "10 os"},            {TipoAnimal::CAO, Idiomas::ESPANHOL, "10 huesos"},
+      {TipoAnimal::GATO, Idiomas::INGLES, "10 balls of wool"},
+      {TipoAnimal::GATO, Idiomas::ALEMAO, "10 wollknäuel"},
+      {TipoAnimal::RAPOSA, Idiomas::PORTUGUES, "10 uvas"},
+      {TipoAnimal::RAPOSA, Idiomas::CHINES, "10 葡萄"},
+      {TipoAnimal::CAO, Idiomas::FRANCES, "10 os"},
+      {TipoAnimal::CAO, Idiomas::ESPANHOL, "10 huesos"},
       {TipoAnimal::URSO, Idiomas::INGLES, "10 "},  // no collectible: no name
   };
   Menu m("AN001", 0);

@@ -58,18 +58,27 @@ TEST(MenuPrincipal, ThePanelsOpenAndCloseByTheirButtons) {
       {"at start", {}, "principal", true},
       {"level selection", {"panelMenuPrincipal/btJogar"}, "niveis", true},
       {"level selection and back",
-       {"panelMenuPrincipal/btJogar", "panelSelecaoDeNivel/cartao/btFecharSelecaoDeNivel"}, "principal", true},
+       {"panelMenuPrincipal/btJogar", "panelSelecaoDeNivel/cartao/btFecharSelecaoDeNivel"},
+       "principal",
+       true},
       {"options", {"panelMenuPrincipal/btAbrirOpcoes"}, "opcoes", true},
-      {"credits from options", {"panelMenuPrincipal/btAbrirOpcoes", "panelOpcoes/btAbrirCreditos"}, "creditos",
+      {"credits from options",
+       {"panelMenuPrincipal/btAbrirOpcoes", "panelOpcoes/btAbrirCreditos"},
+       "creditos",
        true},
       {"credits closed: back on options",
        {"panelMenuPrincipal/btAbrirOpcoes", "panelOpcoes/btAbrirCreditos", "panelCreditos/btFecharCreditos"},
-       "opcoes", true},
+       "opcoes",
+       true},
       {"options closed",
-       {"panelMenuPrincipal/btAbrirOpcoes", "panelOpcoes/btFecharOpcoes"}, "principal", true},
+       {"panelMenuPrincipal/btAbrirOpcoes", "panelOpcoes/btFecharOpcoes"},
+       "principal",
+       true},
       {"free items: the shop button locked", {"panelMenuPrincipal/btAbrirItensGratis"}, "itens", false},
       {"free items closed: the shop button free again",
-       {"panelMenuPrincipal/btAbrirItensGratis", "panelItensGratis/btFecharItensGratis"}, "principal", true},
+       {"panelMenuPrincipal/btAbrirItensGratis", "panelItensGratis/btFecharItensGratis"},
+       "principal",
+       true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -90,8 +99,8 @@ TEST(MenuPrincipal, TheBackKeyClosesExactlyOneThing) {
   struct Caso {
     const char* nome;
     std::vector<std::string> cliques;
-    bool popup;                 // the item-delivered popup shown over what is open
-    const char* antes;          // what shows before the key
+    bool popup;                       // the item-delivered popup shown over what is open
+    const char* antes;                // what shows before the key
     std::vector<std::string> depois;  // after each back key
   };
   const Caso casos[] = {
@@ -99,11 +108,16 @@ TEST(MenuPrincipal, TheBackKeyClosesExactlyOneThing) {
       {"level selection", {"panelMenuPrincipal/btJogar"}, false, "niveis", {"principal", "principal"}},
       {"options", {"panelMenuPrincipal/btAbrirOpcoes"}, false, "opcoes", {"principal"}},
       {"credits, then options",
-       {"panelMenuPrincipal/btAbrirOpcoes", "panelOpcoes/btAbrirCreditos"}, false, "creditos",
+       {"panelMenuPrincipal/btAbrirOpcoes", "panelOpcoes/btAbrirCreditos"},
+       false,
+       "creditos",
        {"opcoes", "principal", "principal"}},
       {"free items", {"panelMenuPrincipal/btAbrirItensGratis"}, false, "itens", {"principal"}},
       {"the popup over free items: the popup only, then free items",
-       {"panelMenuPrincipal/btAbrirItensGratis"}, true, "itens+popup", {"itens", "principal"}},
+       {"panelMenuPrincipal/btAbrirItensGratis"},
+       true,
+       "itens+popup",
+       {"itens", "principal"}},
       {"the popup over the main menu", {}, true, "principal+popup", {"principal", "principal"}},
   };
   for (const Caso& c : casos) {
@@ -143,7 +157,8 @@ TEST(MenuPrincipal, TheBackKeyIsTheServiceScreensWhileOneShows) {
   EXPECT_FALSE(m->TratarVoltar()) << "the achievements screen shows";
   cena.Run("key Escape tap");
   EXPECT_EQ(PaineisMostrados(*m), "niveis");
-  EXPECT_NE(cena.Run("social state").find("\"screen\":\"\""), std::string::npos) << "the key left that screen";
+  EXPECT_NE(cena.Run("social state").find("\"screen\":\"\""), std::string::npos)
+      << "the key left that screen";
   cena.Frames(2);
   cena.Run("key Escape tap");
   EXPECT_EQ(PaineisMostrados(*m), "principal");
@@ -188,7 +203,8 @@ TEST(MenuPrincipal, TheCaptionsAreInThePlayersLanguage) {
       engine::Node* n = cena.World().FindPath(std::string(kMenu) + c.caminho);
       ASSERT_NE(n, nullptr) << c.caminho;
       ASSERT_NE(n->GetComponent<engine::Label>(), nullptr) << c.caminho;
-      EXPECT_EQ(n->GetComponent<engine::Label>()->Text(), std::string(idioma) == "en" ? c.ingles : c.portugues)
+      EXPECT_EQ(n->GetComponent<engine::Label>()->Text(),
+                std::string(idioma) == "en" ? c.ingles : c.portugues)
           << c.caminho;
     }
   }

@@ -64,9 +64,14 @@ TEST(MenuNiveis, TheCarouselOpensOnTheFirstLevelAndStopsAtItsEnds) {
     std::vector<Passo> passos;
   };
   const Caso casos[] = {
-      {"forward to the end, and once past it", {{1, 1, true, true}, {1, 2, true, true}, {1, 3, true, false},
-                                                {1, 3, true, false}, {5, 3, true, false}}},
-      {"back past the start", {{-1, 0, false, true}, {1, 1, true, true}, {-1, 0, false, true}, {-3, 0, false, true}}},
+      {"forward to the end, and once past it",
+       {{1, 1, true, true},
+        {1, 2, true, true},
+        {1, 3, true, false},
+        {1, 3, true, false},
+        {5, 3, true, false}}},
+      {"back past the start",
+       {{-1, 0, false, true}, {1, 1, true, true}, {-1, 0, false, true}, {-3, 0, false, true}}},
       {"a step of 0 goes back to the first", {{1, 1, true, true}, {1, 2, true, true}, {0, 0, false, true}}},
   };
   for (const Caso& c : casos) {
@@ -89,10 +94,12 @@ TEST(MenuNiveis, TheCarouselOpensOnTheFirstLevelAndStopsAtItsEnds) {
       EXPECT_EQ(m->imgCapa->sprite, m->Niveis()[static_cast<size_t>(p.indice)].imgCapa);
     }
     // Closed and opened again, the carousel is back on the first level.
-    ASSERT_NE(cena.Run("click Jogo/Canvas/telaMenu/panelSelecaoDeNivel/cartao/btFecharSelecaoDeNivel").find("\"ok\":true"),
+    ASSERT_NE(cena.Run("click Jogo/Canvas/telaMenu/panelSelecaoDeNivel/cartao/btFecharSelecaoDeNivel")
+                  .find("\"ok\":true"),
               std::string::npos);
     EXPECT_TRUE(Mostrando(m->panelMenuPrincipal.Get()));
-    ASSERT_NE(cena.Run("click Jogo/Canvas/telaMenu/panelMenuPrincipal/btJogar").find("\"ok\":true"), std::string::npos);
+    ASSERT_NE(cena.Run("click Jogo/Canvas/telaMenu/panelMenuPrincipal/btJogar").find("\"ok\":true"),
+              std::string::npos);
     EXPECT_EQ(m->IndiceNivel(), 0);
     EXPECT_FALSE(m->btRetrocederNivel->interactable);
   }
@@ -220,7 +227,8 @@ TEST(MenuNiveis, ASecondPressOrTooFewCoinsSpendNothing) {
     EXPECT_EQ(perfil->ObterMoedas(), c.moedasDepois);
     EXPECT_EQ(perfil->TemNivel(2), c.desbloqueado);
     bool insuficiente = false;
-    for (const std::string& l : engine::Log::TakeLines()) insuficiente = insuficiente || l == "Moedas insuficientes...";
+    for (const std::string& l : engine::Log::TakeLines())
+      insuficiente = insuficiente || l == "Moedas insuficientes...";
     EXPECT_EQ(insuficiente, c.logInsuficiente);
     if (!c.desbloqueado) {
       EXPECT_EQ(platform->prefs.GetString("saveNew"), salvoAntes) << "nothing saved";

@@ -58,7 +58,9 @@ CodigoAnimais Previsto() {
   return a ? a->codigo : A::INDEFINIDO;
 }
 
-engine::Node* No(CenaHeadless& cena, const std::string& caminho) { return cena.World().FindPath("Jogo/" + caminho); }
+engine::Node* No(CenaHeadless& cena, const std::string& caminho) {
+  return cena.World().FindPath("Jogo/" + caminho);
+}
 
 bool Mostrando(CenaHeadless& cena, const std::string& caminho) {
   const engine::Node* n = No(cena, caminho);
@@ -91,7 +93,9 @@ void Abrir(CenaHeadless& cena) {
   ASSERT_TRUE(mm->SelecaoAberta());
 }
 
-void Clicar(CenaHeadless& cena, const std::string& caminho) { Ok(cena.Run("click Jogo/" + kPainel + caminho)); }
+void Clicar(CenaHeadless& cena, const std::string& caminho) {
+  Ok(cena.Run("click Jogo/" + kPainel + caminho));
+}
 
 // ---- opening ---------------------------------------------------------------------------------------------
 
@@ -126,7 +130,8 @@ TEST(Personagens, OpensOnTheSpeciesAndBreedOfTheAnimalOnThePlayer) {
       SCOPED_TRACE(i);
       const bool escolhida = static_cast<int>(i) == static_cast<int>(c.tipo);
       EXPECT_EQ(aba->interactable, !escolhida);
-      EXPECT_EQ(aba->GetNode().GetComponent<engine::RectTransform>()->anchoredPosition.y, escolhida ? 30 : 50);
+      EXPECT_EQ(aba->GetNode().GetComponent<engine::RectTransform>()->anchoredPosition.y,
+                escolhida ? 30 : 50);
     }
     EXPECT_EQ(Texto(cena, "lbNomeEspecie"), c.especie);
     EXPECT_FALSE(Mostrando(cena, kPainel + "btSelecionar")) << "it is the player's animal already";
@@ -153,7 +158,8 @@ TEST(Personagens, ATabPressShowsThatSpeciesFirstBreed) {
     EXPECT_EQ(Previsto(), p.primeira);
     // one preview model at a time
     int ativos = 0;
-    for (const auto& ref : MenuManager::GetInstance()->animais) ativos += ref->GetNode().ActiveInHierarchy() ? 1 : 0;
+    for (const auto& ref : MenuManager::GetInstance()->animais)
+      ativos += ref->GetNode().ActiveInHierarchy() ? 1 : 0;
     EXPECT_EQ(ativos, 1);
   }
 }
@@ -168,7 +174,9 @@ TEST(Personagens, TheBreedArrowsWrapAround) {
       {"before the first dog comes the last", nullptr, {"alternarRacaDown"}, A::AN028},
       {"after the last dog comes the first", nullptr, {"alternarRacaDown", "alterarRacaUp"}, A::AN001},
       {"forward steps in list order", nullptr, {"alterarRacaUp", "alterarRacaUp"}, A::AN003},
-      {"three foxes: three steps come back", "abas/abaRaposas", {"alterarRacaUp", "alterarRacaUp", "alterarRacaUp"},
+      {"three foxes: three steps come back",
+       "abas/abaRaposas",
+       {"alterarRacaUp", "alterarRacaUp", "alterarRacaUp"},
        A::AN014},
       {"back from the first fox", "abas/abaRaposas", {"alternarRacaDown"}, A::AN016},
   };
@@ -216,7 +224,8 @@ TEST(Personagens, OneBreedHidesTheArrows) {
   EXPECT_EQ(mm->AnimalPrevisto(), animal) << "one breed steps onto itself";
 }
 
-// ---- unlocking ---------------------------------------------------------------------------------------------
+// ---- unlocking
+// ---------------------------------------------------------------------------------------------
 
 // A species opens with coins and grants its first breed, whichever is previewed; the confirmation
 // closes first and the price is checked again, so a repeated confirm spends nothing.
@@ -332,7 +341,8 @@ TEST(Personagens, ABreedUnlockSpendsTheStockOnceAndKeepsTheLifetimeTotal) {
   }
 }
 
-// ---- confirming and the stored choice ------------------------------------------------------------------------
+// ---- confirming and the stored choice
+// ------------------------------------------------------------------------
 
 TEST(Personagens, ConfirmingReportsBreedThenSpeciesAndTheNextStartRestoresIt) {
   testsupport::TempDir dados;
@@ -405,7 +415,8 @@ TEST(Personagens, AStoredAnimalWithNoModelFallsBackToTheDefaultAndTheRecordKeeps
   EXPECT_EQ(Previsto(), A::AN001);
 }
 
-// ---- naming ------------------------------------------------------------------------------------------------
+// ---- naming
+// ------------------------------------------------------------------------------------------------
 
 TEST(Personagens, ANameSurvivesASaveAndARestart) {
   struct Caso {
@@ -491,7 +502,8 @@ TEST(Personagens, AnUncommittedCompositionIsNotSaved) {
   EXPECT_EQ(editor->Composition(), "");
 }
 
-// ---- the back key ----------------------------------------------------------------------------------------------
+// ---- the back key
+// ----------------------------------------------------------------------------------------------
 
 TEST(Personagens, TheBackKeyClosesTheConfirmationFirstThenThePanel) {
   CenaHeadless cena;

@@ -12,14 +12,20 @@ namespace {
 
 TEST(OpcoesJson, WritesFieldOrderWithoutWhitespace) {
   Opcoes o;
-  EXPECT_EQ(RegistroJson::Escrever(o), R"({"audio":0,"vibrar":0,"notificacoes":0,"idioma":0,"social":0,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})");
+  EXPECT_EQ(
+      RegistroJson::Escrever(o),
+      R"({"audio":0,"vibrar":0,"notificacoes":0,"idioma":0,"social":0,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})");
   o.Defaults("pt");
-  EXPECT_EQ(RegistroJson::Escrever(o), R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":1,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})");
+  EXPECT_EQ(
+      RegistroJson::Escrever(o),
+      R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":1,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})");
   o.audio = -7;  // kept as stored: any value above 0 is on, the rest off
   o.social = 2147483647;
   std::string destino = "x";
   RegistroJson::Escrever(o, destino);
-  EXPECT_EQ(destino, R"(x{"audio":-7,"vibrar":1,"notificacoes":1,"idioma":1,"social":2147483647,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})");
+  EXPECT_EQ(
+      destino,
+      R"(x{"audio":-7,"vibrar":1,"notificacoes":1,"idioma":1,"social":2147483647,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})");
 }
 
 // Every value of the options means something (a switch is on above 0; a language beyond the
@@ -34,18 +40,28 @@ TEST(OpcoesJson, ReadsAnyOrderKeepsEveryValueItCanAndRefusesOnlyTheWrongKind) {
   };
   const Caso casos[] = {
       {R"({"social":0,"idioma":5,"audio":0,"notificacoes":0,"vibrar":0})", true,
-       R"({"audio":0,"vibrar":0,"notificacoes":0,"idioma":5,"social":0,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})", ""},
+       R"({"audio":0,"vibrar":0,"notificacoes":0,"idioma":5,"social":0,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})",
+       ""},
       {R"({"vibrar":0,"tema":"escuro","extra":[1,{}]})", true,
-       R"({"audio":1,"vibrar":0,"notificacoes":1,"idioma":1,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})", ""},
-      {R"({"audio":null})", true, R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":1,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})", ""},
+       R"({"audio":1,"vibrar":0,"notificacoes":1,"idioma":1,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})",
+       ""},
+      {R"({"audio":null})", true,
+       R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":1,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})",
+       ""},
       {R"({"idioma":6,"audio":-3})", true,
-       R"({"audio":-3,"vibrar":1,"notificacoes":1,"idioma":6,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})", ""},
-      {R"({"idioma":-1})", true, R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":-1,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})", ""},
+       R"({"audio":-3,"vibrar":1,"notificacoes":1,"idioma":6,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})",
+       ""},
+      {R"({"idioma":-1})", true,
+       R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":-1,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})",
+       ""},
       {R"({"idioma":2.0,"vibrar":-0.0})", true,
-       R"({"audio":1,"vibrar":0,"notificacoes":1,"idioma":2,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})", ""},
+       R"({"audio":1,"vibrar":0,"notificacoes":1,"idioma":2,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})",
+       ""},
       {R"({"vibrar":0,"audio":1.5})", true,
-       R"({"audio":1,"vibrar":0,"notificacoes":1,"idioma":1,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})", "audio: 1.5 → 1"},
-      {R"({"social":4294967296,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})", true,
+       R"({"audio":1,"vibrar":0,"notificacoes":1,"idioma":1,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})",
+       "audio: 1.5 → 1"},
+      {R"({"social":4294967296,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})",
+       true,
        R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":1,"social":2147483647,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})",
        "social: 4294967296 → 2147483647"},
       {R"({"idioma":-1e300})", true,

@@ -41,7 +41,9 @@ TEST_F(PerfilTest, FirstStartIsANewPlayerAndWritesNothing) {
   for (TA t : {TA::CAO, TA::GATO, TA::URSO, TA::RAPOSA}) EXPECT_EQ(pi.ObterQtdColetavel(t), 0);
   EXPECT_TRUE(pi.GetListaConquistasDesbloqueadasIDs().empty());
   const Opcoes& o = pi.GetOpcoes();
-  EXPECT_EQ(RegistroJson::Escrever(o), R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":1,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})");
+  EXPECT_EQ(
+      RegistroJson::Escrever(o),
+      R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":1,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})");
   EXPECT_EQ(Textos::GetIdiomaSeleiconado(), Idiomas::PORTUGUES);
   EXPECT_EQ(pi.GetDistanciaVoando() + pi.GetCapasColetadas(), 0);
   EXPECT_EQ(pi.GetPimentasColetadas() + pi.GetPotesDeAguaColetados(), 0);
@@ -205,8 +207,9 @@ TEST_F(PerfilTest, AnimalsCoinsAchievementsAndCounters) {
   o.Setup(false, true, false, Idiomas::ALEMAO, true);
   pi.SetOpcoes(o);
   pi.GetOpcoes().SetSocial(false);  // in place, as the achievements service does
-  EXPECT_EQ(RegistroJson::Escrever(pi.GetOpcoes()),
-            R"({"audio":0,"vibrar":1,"notificacoes":0,"idioma":4,"social":0,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})");
+  EXPECT_EQ(
+      RegistroJson::Escrever(pi.GetOpcoes()),
+      R"({"audio":0,"vibrar":1,"notificacoes":0,"idioma":4,"social":0,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})");
 }
 
 // Stars follow the configured distances for bests already reached; they are never lowered.

@@ -159,7 +159,8 @@ TEST_F(PerfilTest, LoadingAcceptsAnyKeyOrderUnknownKeysAndMissingParts) {
   std::string semOpcoes = "{";  // appended, not "{" + ...: gcc 12 warns falsely on that at -O3
   semOpcoes += completo.substr(completo.find("\"moedas\""));
   const std::string opcoesNulas = "{\"opcoes\":null," + semOpcoes.substr(1);
-  const std::string opcoesPadrao = R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":0,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})";
+  const std::string opcoesPadrao =
+      R"({"audio":1,"vibrar":1,"notificacoes":1,"idioma":0,"social":1,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})";
   const std::string novoSemNada =
       R"({"opcoes":)" + opcoesPadrao +
       R"(,"moedas":0,"cenariosCollection":{"cenarios":[]},"animaisCollection":{"animais":[]},)"
@@ -179,8 +180,9 @@ TEST_F(PerfilTest, LoadingAcceptsAnyKeyOrderUnknownKeysAndMissingParts) {
       {"wrappers without their lists",
        R"({"opcoes":{},"cenariosCollection":{},"animaisCollection":{"animais":null},"coletaveisCollection":{}})",
        std::string(novoSemNada)
-           .replace(novoSemNada.find(opcoesPadrao), opcoesPadrao.size(),
-                    R"({"audio":0,"vibrar":0,"notificacoes":0,"idioma":0,"social":0,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})"),
+           .replace(
+               novoSemNada.find(opcoesPadrao), opcoesPadrao.size(),
+               R"({"audio":0,"vibrar":0,"notificacoes":0,"idioma":0,"social":0,"movimentoReduzido":0,"altoContraste":0,"textoAmpliado":0,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"})"),
        false},
       {"elements with keys missing: absent name and empty name alike",
        R"({"opcoes":{"social":1,"teclaEsquerda":"Left","teclaDireita":"Right","teclaPular":"Space","teclaPausar":"Escape"},"animaisCollection":{"animais":[{"id":3},{"nome":"","id":4,"tipo":3}]},)"
@@ -396,7 +398,10 @@ std::vector<Danificado> Danificados() {
        "moedas: holds a string, not an integer"},
       {"coins true", trocar("\"moedas\":1234", "\"moedas\":true"), "holds a boolean"},
       {"options a list",
-       trocar("{\"audio\":0,\"vibrar\":1,\"notificacoes\":0,\"idioma\":2,\"social\":0,\"movimentoReduzido\":1,\"altoContraste\":1,\"textoAmpliado\":1,\"teclaEsquerda\":\"Left\",\"teclaDireita\":\"Right\",\"teclaPular\":\"Space\",\"teclaPausar\":\"Escape\"}", "[0,1]"),
+       trocar("{\"audio\":0,\"vibrar\":1,\"notificacoes\":0,\"idioma\":2,\"social\":0,\"movimentoReduzido\":"
+              "1,\"altoContraste\":1,\"textoAmpliado\":1,\"teclaEsquerda\":\"Left\",\"teclaDireita\":"
+              "\"Right\",\"teclaPular\":\"Space\",\"teclaPausar\":\"Escape\"}",
+              "[0,1]"),
        "opcoes: holds a array, not an object"},
       {"a level null", R"({"cenariosCollection":{"cenarios":[null]}})",
        "cenariosCollection.cenarios[0]: holds a null, not an object"},

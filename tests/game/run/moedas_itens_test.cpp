@@ -275,7 +275,9 @@ class ColetavelDaEspecie : public CorridaComItens, public ::testing::WithParamIn
 TEST_P(ColetavelDaEspecie, TheReleasedCollectibleIsThatOfTheShownAnimalsSpecies) {
   const CasoEspecie c = GetParam();
   // The breed shown from the start is the stored choice ("Animais/AN014": code 14).
-  if (*c.animal) game::PlayerInfo::GetInstance()->SetCodigoAnimalSalvo(static_cast<CodigoAnimais>(std::atoi(c.animal + 10)));
+  if (*c.animal)
+    game::PlayerInfo::GetInstance()->SetCodigoAnimalSalvo(
+        static_cast<CodigoAnimais>(std::atoi(c.animal + 10)));
   cena.Frames(2);
   gm = GameManager::GetInstance();
   ps = PlayerStatus::GetInstance();

@@ -78,7 +78,8 @@ TEST(PausaPorFoco, ALostFocusPausesOnlyARunningRunAndItsReturnNeverResumes) {
        [](CenaHeadless& cena) {
          cena.Run("until GameManager.inicializado == true 10");
          cena.Frames(1);
-         EXPECT_EQ(GameManager::GetInstance()->Fase(), FaseCorrida::PAUSADO) << "paused on its first running frame";
+         EXPECT_EQ(GameManager::GetInstance()->Fase(), FaseCorrida::PAUSADO)
+             << "paused on its first running frame";
          FocoVolta(cena);
          cena.Seconds(1);
        },

@@ -78,7 +78,8 @@ TEST(CenaJogo, BuildsEveryObjectTheRunIsWiredTo) {
       {"Canvas/telaMenu/panelItensGratis", "MercadoItensGratis", false},
       {"Canvas/popupEntregaItem", "PopupEntregaItem", false},  // hides itself once registered
       {"Canvas/telaMenu/panelOpcoes", "OpcoesManager", false},
-      {"Canvas/telaMenu/panelOpcoes/panelTeclas", "PainelTeclas", true},  // awake with the options; its card hides
+      {"Canvas/telaMenu/panelOpcoes/panelTeclas", "PainelTeclas",
+       true},  // awake with the options; its card hides
       {"Canvas/telaMenu/panelCreditos/lbCreditos", "Label", true},
       {"Canvas/lbFPS", "MostrarFPS", true},
       {"DevHelper", "DevHelper", true},

@@ -41,7 +41,9 @@ void Ok(CenaHeadless& cena, const std::string& comando) {
   ASSERT_NE(resposta.find("\"ok\":true"), std::string::npos) << comando << ": " << resposta;
 }
 
-engine::Node* No(CenaHeadless& cena, const std::string& caminho) { return cena.World().FindPathOrName(caminho); }
+engine::Node* No(CenaHeadless& cena, const std::string& caminho) {
+  return cena.World().FindPathOrName(caminho);
+}
 
 engine::Toggle* Chave(CenaHeadless& cena, const std::string& caminho) {
   engine::Node* n = No(cena, kPainel + caminho);
@@ -268,8 +270,10 @@ TEST(AcessibilidadeAparencia, LargerTextScalesEveryLabelAtOnceAndPutsItBack) {
   for (const Rotulo& r : rotulos) EXPECT_EQ(Tamanho(cena, r.caminho), r.base) << r.caminho;
   for (int vez = 0; vez < 2; ++vez) {  // on and off twice: no drift
     Ok(cena, "click " + kPainel + "linhaTexto/tgTextoAmpliado");
-    for (const Rotulo& r : rotulos) EXPECT_EQ(Tamanho(cena, r.caminho), std::lround(r.base * 1.25)) << r.caminho;
-    EXPECT_EQ(Tamanho(cena, "Jogo/Canvas/telaMenu/panelMenuPrincipal/logo/lbNome"), 152) << "the logo's name fills its plate and stays";
+    for (const Rotulo& r : rotulos)
+      EXPECT_EQ(Tamanho(cena, r.caminho), std::lround(r.base * 1.25)) << r.caminho;
+    EXPECT_EQ(Tamanho(cena, "Jogo/Canvas/telaMenu/panelMenuPrincipal/logo/lbNome"), 152)
+        << "the logo's name fills its plate and stays";
     Ok(cena, "click " + kPainel + "linhaTexto/tgTextoAmpliado");
     for (const Rotulo& r : rotulos) EXPECT_EQ(Tamanho(cena, r.caminho), r.base) << r.caminho;
   }
@@ -285,7 +289,8 @@ TEST(AcessibilidadeAparencia, HighContrastMakesTheHudsPlatesOpaqueAndItsFramesSo
       {"Jogo/Canvas/painelSaldos/fundoMoedas", 1.0f},  // the frame
       {"Jogo/Canvas/hud/hudInGame/painelStatus/fundoDistancia/fundo", 0.94f},
       {"Jogo/Canvas/hud/hudInGame/painelStatus/painelEstamina/trilha", 0.94f},
-      {"Jogo/Canvas/hud/hudInGame/painelStatus/painelEstamina/trilha/barraEstamina", -1},  // a bar keeps its look
+      {"Jogo/Canvas/hud/hudInGame/painelStatus/painelEstamina/trilha/barraEstamina",
+       -1},                                                                          // a bar keeps its look
       {"Jogo/Canvas/hud/hudInGame/painelStatus/painelEstamina/trilha/reflexo", -1},  // so does its sheen
       {"Jogo/Canvas/hud/hudInGame/btPausa", 1.0f},
   };
@@ -305,7 +310,8 @@ TEST(AcessibilidadeAparencia, HighContrastMakesTheHudsPlatesOpaqueAndItsFramesSo
     }
   }
   Ok(cena, "click " + kPainel + "linhaContraste/tgAltoContraste");
-  for (size_t i = 0; i < std::size(partes); ++i) EXPECT_EQ(Cor(cena, partes[i].caminho), antes[i]) << partes[i].caminho;
+  for (size_t i = 0; i < std::size(partes); ++i)
+    EXPECT_EQ(Cor(cena, partes[i].caminho), antes[i]) << partes[i].caminho;
 }
 
 // Every character of the panel's texts, in every language, has a glyph in the game's face.
@@ -317,7 +323,8 @@ TEST(AcessibilidadeTextos, ThePanelsTextsExistInEveryLanguageWithTheirGlyphs) {
   if (temFonte) {
     ASSERT_TRUE(fonte.Load(caminho, erro)) << erro;
   }
-  const game::ChaveTextos chaves[] = {game::ChaveTextos::ACESSIBILIDADE, game::ChaveTextos::MOVIMENTO_REDUZIDO,
+  const game::ChaveTextos chaves[] = {game::ChaveTextos::ACESSIBILIDADE,
+                                      game::ChaveTextos::MOVIMENTO_REDUZIDO,
                                       game::ChaveTextos::ALTO_CONTRASTE, game::ChaveTextos::TEXTO_AMPLIADO};
   for (int i = 0; i < static_cast<int>(game::Idiomas::_indiceFinal); ++i) {
     game::Textos::TrocarIdioma(static_cast<game::Idiomas>(i));

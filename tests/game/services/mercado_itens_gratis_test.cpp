@@ -85,7 +85,8 @@ bool CliqueOk(CenaHeadless& cena, const std::string& caminho) {
 
 // The stock of a species as the stored record on disk has it; -1 when it has none.
 int EstoqueGravado(const CenaHeadless& cena, TipoAnimal especie) {
-  const auto prefs = nlohmann::json::parse(testsupport::ReadFile(cena.DataDir() + "/prefs.json"), nullptr, false);
+  const auto prefs =
+      nlohmann::json::parse(testsupport::ReadFile(cena.DataDir() + "/prefs.json"), nullptr, false);
   if (!prefs.is_object() || !prefs.contains("saveNew")) return -1;
   const auto registro = nlohmann::json::parse(prefs["saveNew"].get<std::string>(), nullptr, false);
   if (!registro.is_object()) return -1;
@@ -104,16 +105,27 @@ TEST(MercadoItensGratis, EachOfferShowsItsButtonExactlyWhileItsVideoIsLoaded) {
     bool verificando;  // the check routine still runs after the opening
   };
   const Caso casos[] = {
-      {"only bones loaded", PoliticaAnuncios::SDK, {T::OSSOS_GRATIS}, "yarn:note bones:button grapes:note", true},
+      {"only bones loaded",
+       PoliticaAnuncios::SDK,
+       {T::OSSOS_GRATIS},
+       "yarn:note bones:button grapes:note",
+       true},
       {"none loaded", PoliticaAnuncios::SDK, {}, "yarn:note bones:note grapes:note", true},
       {"all three loaded: nothing left to wait for",
        PoliticaAnuncios::SDK,
        {T::NOVELOS_GRATIS, T::OSSOS_GRATIS, T::UVAS_GRATIS},
        "yarn:button bones:button grapes:button",
        false},
-      {"the development substitute offers all three", PoliticaAnuncios::PROXY, {},
-       "yarn:button bones:button grapes:button", false},
-      {"no policy: all notes, no routine", PoliticaAnuncios::OFF, {}, "yarn:note bones:note grapes:note", false},
+      {"the development substitute offers all three",
+       PoliticaAnuncios::PROXY,
+       {},
+       "yarn:button bones:button grapes:button",
+       false},
+      {"no policy: all notes, no routine",
+       PoliticaAnuncios::OFF,
+       {},
+       "yarn:note bones:note grapes:note",
+       false},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -171,7 +183,7 @@ TEST(MercadoItensGratis, AVideoWatchedToTheEndGivesTenOfItsCollectibleSavedAndAn
     const char* oferta;  // the offer's node and button suffix
     engine::Ref<engine::Button> MercadoItensGratis::*botao;
     TipoAnimal especie;
-    std::function<void(CenaHeadless&)> ajustar;     // the SDK's settings, before the press
+    std::function<void(CenaHeadless&)> ajustar;       // the SDK's settings, before the press
     std::function<void(CenaHeadless&)> duranteVideo;  // what the player does while it plays
     int ganho;
   };
@@ -181,20 +193,24 @@ TEST(MercadoItensGratis, AVideoWatchedToTheEndGivesTenOfItsCollectibleSavedAndAn
     CliqueOk(cena, "AnuncioSimulado/btFechar");
   };
   const Caso casos[] = {
-      {"yarn watched to the end", "Novelos", &MercadoItensGratis::btVerAdsNovelos, TipoAnimal::GATO, nada, nada, 10},
-      {"bones watched to the end", "Ossos", &MercadoItensGratis::btVerAdsOssos, TipoAnimal::CAO, nada, nada, 10},
-      {"grapes watched to the end", "Uvas", &MercadoItensGratis::btVerAdsUvas, TipoAnimal::RAPOSA, nada, nada, 10},
-      {"yarn closed early", "Novelos", &MercadoItensGratis::btVerAdsNovelos, TipoAnimal::GATO, nada, fecharCedo, 0},
+      {"yarn watched to the end", "Novelos", &MercadoItensGratis::btVerAdsNovelos, TipoAnimal::GATO, nada,
+       nada, 10},
+      {"bones watched to the end", "Ossos", &MercadoItensGratis::btVerAdsOssos, TipoAnimal::CAO, nada, nada,
+       10},
+      {"grapes watched to the end", "Uvas", &MercadoItensGratis::btVerAdsUvas, TipoAnimal::RAPOSA, nada, nada,
+       10},
+      {"yarn closed early", "Novelos", &MercadoItensGratis::btVerAdsNovelos, TipoAnimal::GATO, nada,
+       fecharCedo, 0},
       {"yarn skipped by the player", "Novelos", &MercadoItensGratis::btVerAdsNovelos, TipoAnimal::GATO,
        [](CenaHeadless& cena) { Sdk(cena).settings.userSkipsRewarded = true; }, nada, 0},
       {"yarn fails to show", "Novelos", &MercadoItensGratis::btVerAdsNovelos, TipoAnimal::GATO,
        [](CenaHeadless& cena) { Sdk(cena).settings.failNextShows = 1; }, nada, 0},
-      {"every callback three times: one grant", "Novelos", &MercadoItensGratis::btVerAdsNovelos, TipoAnimal::GATO,
-       [](CenaHeadless& cena) { Sdk(cena).settings.callbackRepeats = 3; }, nada, 10},
-      {"the reward a frame after the close still counts", "Novelos", &MercadoItensGratis::btVerAdsNovelos, TipoAnimal::GATO,
-       [](CenaHeadless& cena) { Sdk(cena).settings.rewardAfterClose = true; }, nada, 10},
-      {"the panel closed before the video's close comes", "Novelos", &MercadoItensGratis::btVerAdsNovelos, TipoAnimal::GATO,
-       [](CenaHeadless& cena) { Sdk(cena).settings.rewardAfterClose = true; },
+      {"every callback three times: one grant", "Novelos", &MercadoItensGratis::btVerAdsNovelos,
+       TipoAnimal::GATO, [](CenaHeadless& cena) { Sdk(cena).settings.callbackRepeats = 3; }, nada, 10},
+      {"the reward a frame after the close still counts", "Novelos", &MercadoItensGratis::btVerAdsNovelos,
+       TipoAnimal::GATO, [](CenaHeadless& cena) { Sdk(cena).settings.rewardAfterClose = true; }, nada, 10},
+      {"the panel closed before the video's close comes", "Novelos", &MercadoItensGratis::btVerAdsNovelos,
+       TipoAnimal::GATO, [](CenaHeadless& cena) { Sdk(cena).settings.rewardAfterClose = true; },
        [](CenaHeadless& cena) {
          // The video leaves the screen; its reward is a frame late, the panel is closed at once.
          while (Sdk(cena).IsShowing()) cena.Frames(1);
@@ -332,7 +348,8 @@ TEST(MercadoItensGratis, TheCaptionsPrintTheAmountAVideoGrants) {
     EXPECT_EQ(m->lbOssos->Text(), caso.ossos);
     EXPECT_EQ(m->lbUvas->Text(), caso.uvas);
     EXPECT_EQ(m->qtdNovelos, MercadoItensGratis::kQtdPorAnuncio);
-    EXPECT_NE(cena.Run("get log").find("the layout's qtdUvas 99 is not what a video grants"), std::string::npos);
+    EXPECT_NE(cena.Run("get log").find("the layout's qtdUvas 99 is not what a video grants"),
+              std::string::npos);
   }
 }
 

@@ -291,7 +291,8 @@ TEST(OpcoesManagerCreditos, EveryCharacterOfTheCreditsHasAGlyphInTheGamesFont) {
       const char32_t cp = engine::DecodeUtf8(texto, pos);
       ASSERT_NE(cp, engine::kReplacementChar);
       if (cp == U'\n' || cp == U' ') continue;
-      EXPECT_NE(fonte.GlyphIndex(cp), 0) << "U+" << std::hex << static_cast<uint32_t>(cp) << " in " << caminho;
+      EXPECT_NE(fonte.GlyphIndex(cp), 0)
+          << "U+" << std::hex << static_cast<uint32_t>(cp) << " in " << caminho;
     }
   }
 }
@@ -307,8 +308,7 @@ TEST(OpcoesManagerVibrar, FollowsTheStoredFlagWithoutTheScreenAndTheSwitchWithIt
   };
   const Caso casos[] = {
       {0, false, false, false},  // no screen yet: the stored choice, not "always on"
-      {1, false, false, true},
-      {0, true, false, false},
+      {1, false, false, true},  {0, true, false, false},
       {1, true, true, false},  // switched off, not saved: the screen's copy rules
       {0, true, true, true},
   };
