@@ -14,6 +14,7 @@ namespace engine {
 HeadlessHost::HeadlessHost(HostOptions options) : options_(std::move(options)) {}
 
 HeadlessHost::~HeadlessHost() {
+  recorder_.Finish();
   driver_.reset();
   world_.reset();
   if (logFileOpen_) Log::CloseFile();
@@ -33,6 +34,13 @@ bool HeadlessHost::Start(std::string& error) {
   world_ = std::move(started.world);
   if (!ok) return false;
   driver_ = std::make_unique<AutomationDriver>(*world_, options_.frameTime);
+  if (!options_.record.empty()) {
+    if (!recorder_.Begin(options_, *world_, "headless", dataDir_, error)) {
+      Log::Line(error);
+      return false;
+    }
+    driver_->SetRecorder(&recorder_);
+  }
   return true;
 }
 

@@ -98,6 +98,7 @@ void ChooseAudioDriver() {
 SdlHost::SdlHost(HostOptions options, WindowOptions window) : options_(std::move(options)), window_(window) {}
 
 SdlHost::~SdlHost() {
+  recorder_.Finish();  // it hears the world's input: before the world goes
   // The world owns the backend, whose GL objects need the context: world first.
   world_.reset();
   pendingBackend_.reset();
@@ -205,6 +206,10 @@ bool SdlHost::Start(std::string& error) {
   // An offscreen run keeps the headless device: no browser pops up from a script.
   if (world_ && !window_.headlessGl)
     if (auto* platform = world_->GetSystem<Platform>()) platform->device.SetBackend(&device_);
+  if (ok && !options_.record.empty() && !recorder_.Begin(options_, *world_, "window", started.dataDir, error)) {
+    Log::Line(error);
+    return false;
+  }
   return ok;
 }
 
@@ -245,6 +250,7 @@ void SdlHost::Frame(float dt) {
   }
   UpdateScreen();
   realTime_ += dt;
+  recorder_.OnFrame(dt);
   world_->Step(dt, realTime_);
   UpdateTextInput();
   if (backend_ && sdlWindow_) {

@@ -1,0 +1,284 @@
+#include "engine/host/headless/run_recorder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/host/headless/automation_reply.h"
+#include "engine/host/headless/command_args.h"
+#include "engine/host/headless/host_options.h"
+#include "engine/core/type_info.h"
+#include "engine/input/input.h"
+#include "engine/platform/device.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/screen.h"
+
+namespace engine {
+namespace {
+
+const char* RecordedPhase(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::BEGAN: return "began";
+    case TouchPhase::MOVED: return "moved";
+    case TouchPhase::STATIONARY: return "stationary";
+    case TouchPhase::ENDED: return "ended";
+    case TouchPhase::CANCELED: return "canceled";
+  }
+  return "began";
+}
+
+const char* RecordedAction(PointerAction action) {
+  switch (action) {
+    case PointerAction::DOWN: return "down";
+    case PointerAction::UP: return "up";
+    case PointerAction::MOVE: return "move";
+  }
+  return "move";
+}
+
+// Nine significant digits bring every float back exactly, so the replay steps the same times and
+// puts the pointer on the same pixel fractions.
+std::string RecordedFloat(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+}  // namespace
+
+RunRecorder::~RunRecorder() { Finish(); }
+
+bool RunRecorder::Open(const std::string& path, std::string& error) {
+  Finish();
+  file_ = std::fopen(path.c_str(), "w");
+  if (!file_) {
+    error = Concat("record: cannot write \"", path, "\": ", std::strerror(errno));
+    return false;
+  }
+  path_ = path;
+  pending_.reserve(512);
+  scratch_.reserve(128);
+  return true;
+}
+
+void RunRecorder::Attach(World& world, const Start& start) {
+  if (!file_) return;
+  world_ = &world;
+  Write(Concat("# Paw Bolt run recorded by pawbolt ", Device::Version(), " (", start.hostName, " host)\n"));
+  Write("# replay: build/pawbolt --headless --data-dir NEW_EMPTY_DIR --script THIS_FILE\n");
+  Write(Concat("# args: ", start.args, "\n"));
+  Write(Concat("# data dir: ", start.dataDir, "\n"));
+  // A run depends on the profile it starts from (the animal, the level, the stock); the replay
+  // loads its own data dir's, so the one this run started from is kept here for whoever replays it.
+  if (const Platform* platform = world.GetSystem<Platform>()) {
+    Json prefs = Json::object();
+    for (const std::string& key : platform->prefs.Keys()) {
+      const std::string text = platform->prefs.GetString(key);
+      if (!text.empty()) {
+        prefs[key] = text;
+      } else {
+        prefs[key] = platform->prefs.GetInt(key);
+      }
+    }
+    Write(Concat("# prefs at the start: ", AutomationReply::Dump(prefs), "\n"));
+  }
+  if (start.hostName != std::string("headless"))
+    Write("# the window reads the real local clock; a headless replay's stands at 2025-01-01 12:00:00\n");
+  if (Platform* platform = world.GetSystem<Platform>()) {
+    platform->onApplicationFocus.Add<&RunRecorder::OnFocus>(this);
+    platform->onApplicationPause.Add<&RunRecorder::OnPause>(this);
+  }
+  if (Input* input = world.GetSystem<Input>()) input->SetListener(this);
+  WriteScreenIfChanged();
+  Flush();
+}
+
+bool RunRecorder::Begin(const HostOptions& options, World& world, const char* hostName,
+                        const std::string& dataDir, std::string& error) {
+  if (!Open(options.record, error)) return false;
+  Start start;
+  start.hostName = hostName;
+  start.args = StartArgs(options);
+  start.dataDir = dataDir;
+  Attach(world, start);
+  Log::Line(Concat("record: the run is written to ", options.record));
+  return true;
+}
+
+std::string RunRecorder::StartArgs(const HostOptions& options) {
+  std::string out;
+  const auto add = [&out](std::string_view word) {
+    if (!out.empty()) out += ' ';
+    if (word.find_first_of(" \t\"") == std::string_view::npos) {
+      out += word;
+    } else {
+      out += AutomationReply::Dump(Json(std::string(word)));
+    }
+  };
+  add("--seed");
+  add(std::to_string(options.seed));
+  if (!options.scene.empty()) {
+    add("--scene");
+    add(options.scene);
+  }
+  if (!options.language.empty()) {
+    add("--lang");
+    add(options.language);
+  }
+  if (!options.sdkSettings.empty()) {
+    add("--sdk-settings");
+    add(options.sdkSettings);
+  }
+  CommandArgs game(options.recordGameArgs);
+  std::string word, error;
+  while (!game.AtEnd() && game.Word("arg", word, error)) add(word);
+  return out;
+}
+
+void RunRecorder::Finish() {
+  if (world_) {
+    if (Input* input = world_->GetSystem<Input>()) input->SetListener(nullptr);
+    if (Platform* platform = world_->GetSystem<Platform>()) {
+      platform->onApplicationFocus.Remove<&RunRecorder::OnFocus>(this);
+      platform->onApplicationPause.Remove<&RunRecorder::OnPause>(this);
+    }
+    world_ = nullptr;
+  }
+  if (!file_) return;
+  WriteRun();
+  // Queued after the last frame: no frame saw it, and the replay queues it just the same.
+  Write(pending_);
+  pending_.clear();
+  Write(Concat("# end of the recording: ", frames_, " frames\n"));
+  if (std::fclose(file_) != 0) Log::Line(Concat("record: writing \"", path_, "\" failed"));
+  file_ = nullptr;
+}
+
+void RunRecorder::OnFrame(float dt) {
+  if (!file_ || commandDepth_ > 0) return;
+  ++frames_;
+  const size_t before = pending_.size();
+  WriteScreenIfChanged();
+  (void)before;
+  if (pending_.empty() && runFrames_ > 0 && dt == runDt_ && runFrames_ < kMaxRun) {
+    ++runFrames_;
+    return;
+  }
+  WriteRun();
+  if (dt != writtenDt_) {
+    Write(Concat("dt ", RecordedFloat(dt), "\n"));
+    writtenDt_ = dt;
+  }
+  if (pending_.empty()) {
+    runDt_ = dt;
+    runFrames_ = 1;
+  } else {
+    Write(pending_);
+    pending_.clear();
+    Write("frames 1\n");
+  }
+  Flush();
+}
+
+void RunRecorder::BeginCommand(std::string_view line) {
+  if (!file_) return;
+  if (commandDepth_++ > 0) return;
+  WriteRun();
+  Write(pending_);
+  pending_.clear();
+  // Whatever the command steps runs at the driver's frame time, which the replay must have too.
+  Write(line);
+  Write("\n");
+  Flush();
+}
+
+void RunRecorder::EndCommand() {
+  if (commandDepth_ > 0) --commandDepth_;
+}
+
+void RunRecorder::OnQueuedKey(Key key, bool down) {
+  Line(Concat("queue key ", KeyName(key), down ? " down" : " up"));
+}
+
+void RunRecorder::OnQueuedTouch(int fingerId, Vec2 position, TouchPhase phase) {
+  Line(Concat("queue touch ", fingerId, " ", RecordedFloat(position.x), " ", RecordedFloat(position.y), " ",
+              RecordedPhase(phase)));
+}
+
+void RunRecorder::OnQueuedPointer(Vec2 position, PointerAction action, int button) {
+  Line(Concat("queue pointer ", RecordedFloat(position.x), " ", RecordedFloat(position.y), " ",
+              RecordedAction(action), " ", button));
+}
+
+void RunRecorder::OnQueuedAcceleration(Vec3 a) {
+  Line(Concat("queue tilt ", RecordedFloat(a.x), " ", RecordedFloat(a.y), " ", RecordedFloat(a.z)));
+}
+
+void RunRecorder::OnQueuedText(std::string_view utf8) {
+  Line(Concat("queue text ", AutomationReply::Dump(Json(std::string(utf8)))));
+}
+
+void RunRecorder::OnQueuedComposition(std::string_view utf8) {
+  Line(Concat("queue composition ", AutomationReply::Dump(Json(std::string(utf8)))));
+}
+
+void RunRecorder::OnAxisSet(std::string_view name, float value) {
+  Line(Concat("queue axis ", name, " ", RecordedFloat(value)));
+}
+
+void RunRecorder::OnFocus(bool focused) { Line(focused ? "app focus true" : "app focus false"); }
+
+void RunRecorder::OnPause(bool paused) { Line(paused ? "app pause true" : "app pause false"); }
+
+std::vector<std::string> RunRecorder::ScriptArgs(const std::string& scriptPath) {
+  std::vector<std::string> out;
+  std::ifstream in(scriptPath);
+  std::string line;
+  while (in && std::getline(in, line)) {
+    const size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos) continue;
+    if (line[start] != '#') break;  // the header ends at the first command
+    constexpr std::string_view kArgs = "# args:";
+    if (line.compare(start, kArgs.size(), kArgs) != 0) continue;
+    CommandArgs words(std::string_view(line).substr(start + kArgs.size()));
+    std::string word, error;
+    while (!words.AtEnd() && words.Word("arg", word, error)) out.push_back(word);
+    break;
+  }
+  return out;
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+void RunRecorder::Line(std::string_view text) {
+  if (!file_ || commandDepth_ > 0) return;
+  pending_.append(text);
+  pending_.push_back('\n');
+}
+
+void RunRecorder::WriteRun() {
+  if (runFrames_ <= 0) return;
+  Write(Concat("frames ", runFrames_, "\n"));
+  runFrames_ = 0;
+}
+
+void RunRecorder::WriteScreenIfChanged() {
+  const Screen* screen = world_ ? world_->GetSystem<Screen>() : nullptr;
+  if (!screen || (screen->Width() == screenWidth_ && screen->Height() == screenHeight_)) return;
+  screenWidth_ = screen->Width();
+  screenHeight_ = screen->Height();
+  // The size belongs before the frame's own events, which are in its pixels.
+  pending_.insert(0, Concat("screen ", screenWidth_, " ", screenHeight_, "\n"));
+}
+
+void RunRecorder::Write(std::string_view text) {
+  if (file_ && !text.empty()) std::fwrite(text.data(), 1, text.size(), file_);
+}
+
+void RunRecorder::Flush() {
+  if (file_) std::fflush(file_);
+}
+
+}  // namespace engine
