@@ -92,6 +92,8 @@ void RunRecorder::Attach(World& world, const Start& start) {
   }
   if (Input* input = world.GetSystem<Input>()) input->SetListener(this);
   WriteScreenIfChanged();
+  Write(pending_);
+  pending_.clear();
   Flush();
 }
 
@@ -159,9 +161,7 @@ void RunRecorder::Finish() {
 void RunRecorder::OnFrame(float dt) {
   if (!file_ || commandDepth_ > 0) return;
   ++frames_;
-  const size_t before = pending_.size();
   WriteScreenIfChanged();
-  (void)before;
   if (pending_.empty() && runFrames_ > 0 && dt == runDt_ && runFrames_ < kMaxRun) {
     ++runFrames_;
     return;
@@ -171,14 +171,11 @@ void RunRecorder::OnFrame(float dt) {
     Write(Concat("dt ", RecordedFloat(dt), "\n"));
     writtenDt_ = dt;
   }
-  if (pending_.empty()) {
-    runDt_ = dt;
-    runFrames_ = 1;
-  } else {
-    Write(pending_);
-    pending_.clear();
-    Write("frames 1\n");
-  }
+  // The frame's events go before it; the idle frames after it at its frame time join its run.
+  Write(pending_);
+  pending_.clear();
+  runDt_ = dt;
+  runFrames_ = 1;
   Flush();
 }
 
@@ -252,8 +249,10 @@ std::vector<std::string> RunRecorder::ScriptArgs(const std::string& scriptPath) 
 
 // ---- writing -----------------------------------------------------------------------------------
 
+// Also inside a command written as it ran: what the game queues during the frames it steps (the
+// bot's presses) is the next frame's input, which the replay must queue too.
 void RunRecorder::Line(std::string_view text) {
-  if (!file_ || commandDepth_ > 0) return;
+  if (!file_) return;
   pending_.append(text);
   pending_.push_back('\n');
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Records a run as an automation script that replays it frame for frame: the start (the flags that
 // rebuild it, the screen), then per frame the input events queued before it (as `queue ...`
-// commands), the frame time whenever it changes (`dt S`) and `frames 1`, with runs of frames that
-// had no input and one frame time written as one `frames N`. Commands that change the game without
+// commands), the frame time whenever it changes (`dt S`) and `frames N`: a frame and the frames
+// after it that had no input and the same frame time. Commands that change the game without
 // input (a script's `set`, `type`, ...) are written as they ran. The file is flushed as the run goes,
 // so a crash keeps what was played up to the last frame or so.
 //
@@ -78,8 +78,8 @@ class RunRecorder : public InputListener {
   static std::vector<std::string> ScriptArgs(const std::string& scriptPath);
 
  private:
-  // A frame with no input extends the run of empty frames; so many of them are written out at once
-  // that a crash loses little idle time.
+  // A frame with no input extends the run of frames before it; a run this long is written out at
+  // once, so a crash loses little idle time.
   static constexpr int64_t kMaxRun = 600;
 
   void Line(std::string_view text);

@@ -95,10 +95,9 @@ TEST(SdlRecordTest, TheWindowsEventsAndFrameTimesBecomeTheReplayScript) {
   const std::string text = testsupport::ReadFile(file);
   EXPECT_NE(text.find("\n# args: --seed 42 --scene SdlRecordScene\n"), std::string::npos) << text;
   EXPECT_EQ(Body(text),
-            "dt 0.0166666675\n"
             "screen 160 120\n"
-            "frames 1\n"
-            "frames 1\n"
+            "dt 0.0166666675\n"
+            "frames 2\n"
             "dt 0.25\n"
             "queue key Space down\n"
             "queue pointer 40 90 down 0\n"
@@ -107,8 +106,7 @@ TEST(SdlRecordTest, TheWindowsEventsAndFrameTimesBecomeTheReplayScript) {
             "queue axis Horizontal -1\n"
             "queue text \"ã b\"\n"
             "app focus false\n"
-            "frames 1\n"
-            "frames 2\n"
+            "frames 3\n"
             "# end of the recording: 6 frames\n");
 }
 
