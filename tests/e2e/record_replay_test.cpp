@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -69,6 +70,46 @@ TEST(GravarCorrida, TheRecordingAloneReplaysTheRunToItsCatch) {
   EXPECT_EQ(fimRepetido[1], fimGravado[1]);
   EXPECT_EQ(fimRepetido[2], fimGravado[2]) << "the distance";
   EXPECT_EQ(fimRepetido[3], fimGravado[3]) << "the coins";
+}
+
+TEST(GravarCorrida, AReplayOnANewDataDirStartsFromTheRecordedPrefs) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.File("d1"));
+  testsupport::WriteFile(dir.File("d1/prefs.json"), R"({"marca":"x y","n":3})");
+  testsupport::WriteFile(dir.File("s.txt"), "frames 5\n");
+  const SaidaGravacao gravada = RodarGravacao(dir, "--headless --data-dir " + dir.File("d1") + " --record " +
+                                                       dir.File("r.txt") + " --script " + dir.File("s.txt"));
+  ASSERT_EQ(gravada.codigo, 0) << gravada.err;
+  const std::string gravacao = testsupport::ReadFile(dir.File("r.txt"));
+  EXPECT_NE(gravacao.find("\n# prefs at the start: {\"marca\":\"x y\",\"n\":3"), std::string::npos) << gravacao;
+  testsupport::WriteFile(dir.File("rr.txt"), gravacao + "get prefs marca\nget prefs n\n");
+
+  struct Caso {
+    const char* nome;
+    const char* proprias;  // the replay's data dir's own prefs.json; null: a new data dir
+    nlohmann::json marca, n;
+    const char* log;
+  };
+  const Caso casos[] = {
+      {"a new data dir", nullptr, "x y", 3, "replay: the prefs start as the recording's (2 keys)"},
+      {"a data dir with prefs of its own", R"({"outra":"z"})", nullptr, nullptr,
+       "replay: this data dir has prefs of its own, not the ones the recording started from"},
+  };
+  int i = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string dados = dir.File("r" + std::to_string(i++));
+    std::filesystem::create_directories(dados);
+    if (c.proprias) testsupport::WriteFile(dados + "/prefs.json", c.proprias);
+    const SaidaGravacao s =
+        RodarGravacao(dir, "--headless --data-dir " + dados + " --script " + dir.File("rr.txt"));
+    ASSERT_EQ(s.codigo, 0) << s.err;
+    ASSERT_GE(s.respostas.size(), 2u);
+    for (const nlohmann::json& r : s.respostas) EXPECT_EQ(r["ok"], true) << r.dump();
+    EXPECT_EQ(s.respostas.end()[-2]["value"], c.marca);
+    EXPECT_EQ(s.respostas.end()[-1]["value"], c.n);
+    EXPECT_NE(s.err.find(c.log), std::string::npos) << s.err;
+  }
 }
 
 TEST(GravarCorrida, AFileThatCannotBeWrittenStopsTheStart) {

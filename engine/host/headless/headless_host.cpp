@@ -26,7 +26,12 @@ bool HeadlessHost::Start(std::string& error) {
   settings.screenWidth = kScreenWidth;
   settings.screenHeight = kScreenHeight;
   settings.backend = std::move(backend_);
-  settings.beforeScene = beforeScene_;
+  // A recorded run replays from the prefs it started from when this data dir has none.
+  settings.beforeScene = [this](World& world) {
+    if (beforeScene_) beforeScene_(world);
+    RunRecorder::StartFromScriptPrefs(options_.script, world);
+    if (!options_.record.empty()) recorder_.NotePrefs(world);
+  };
   HostWorld started;
   const bool ok = StartHostWorld(options_, std::move(settings), started, error);
   dataDir_ = std::move(started.dataDir);

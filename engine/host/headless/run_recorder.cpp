@@ -9,10 +9,10 @@
 #include "engine/host/headless/automation_reply.h"
 #include "engine/host/headless/command_args.h"
 #include "engine/host/headless/host_options.h"
-#include "engine/core/type_info.h"
 #include "engine/input/input.h"
 #include "engine/platform/device.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/prefs_store.h"
 #include "engine/platform/screen.h"
 
 namespace engine {
@@ -46,6 +46,38 @@ std::string RecordedFloat(float value) {
   return text;
 }
 
+constexpr std::string_view kPrefsLine = "# prefs at the start:";
+
+// The store as prefs.json holds it: texts and whole numbers by key.
+Json PrefsJson(const PrefsStore& prefs) {
+  // GetString answers its default for a key holding a number; no stored text starts with a NUL.
+  const std::string notText("\0number", 7);
+  Json out = Json::object();
+  for (const std::string& key : prefs.Keys()) {
+    const std::string text = prefs.GetString(key, notText);
+    if (text == notText) {
+      out[key] = prefs.GetInt(key);
+    } else {
+      out[key] = text;
+    }
+  }
+  return out;
+}
+
+// The comment lines a script starts with, up to its first command.
+std::vector<std::string> HeaderLines(const std::string& scriptPath) {
+  std::vector<std::string> out;
+  std::ifstream in(scriptPath);
+  std::string line;
+  while (in && std::getline(in, line)) {
+    const size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos) continue;
+    if (line[start] != '#') break;
+    out.push_back(line.substr(start));
+  }
+  return out;
+}
+
 }  // namespace
 
 RunRecorder::~RunRecorder() { Finish(); }
@@ -72,17 +104,10 @@ void RunRecorder::Attach(World& world, const Start& start) {
   Write(Concat("# data dir: ", start.dataDir, "\n"));
   // A run depends on the profile it starts from (the animal, the level, the stock); the replay
   // loads its own data dir's, so the one this run started from is kept here for whoever replays it.
-  if (const Platform* platform = world.GetSystem<Platform>()) {
-    Json prefs = Json::object();
-    for (const std::string& key : platform->prefs.Keys()) {
-      const std::string text = platform->prefs.GetString(key);
-      if (!text.empty()) {
-        prefs[key] = text;
-      } else {
-        prefs[key] = platform->prefs.GetInt(key);
-      }
-    }
-    Write(Concat("# prefs at the start: ", AutomationReply::Dump(prefs), "\n"));
+  if (!notedPrefs_.empty()) {
+    Write(Concat("# prefs at the start: ", notedPrefs_, "\n"));
+  } else if (const Platform* platform = world.GetSystem<Platform>()) {
+    Write(Concat("# prefs at the start: ", AutomationReply::Dump(PrefsJson(platform->prefs)), "\n"));
   }
   if (start.hostName != std::string("headless"))
     Write("# the window reads the real local clock; a headless replay's stands at 2025-01-01 12:00:00\n");
@@ -95,6 +120,11 @@ void RunRecorder::Attach(World& world, const Start& start) {
   Write(pending_);
   pending_.clear();
   Flush();
+}
+
+void RunRecorder::NotePrefs(World& world) {
+  if (const Platform* platform = world.GetSystem<Platform>())
+    notedPrefs_ = AutomationReply::Dump(PrefsJson(platform->prefs));
 }
 
 bool RunRecorder::Begin(const HostOptions& options, World& world, const char* hostName,
@@ -231,20 +261,47 @@ void RunRecorder::OnPause(bool paused) { Line(paused ? "app pause true" : "app p
 
 std::vector<std::string> RunRecorder::ScriptArgs(const std::string& scriptPath) {
   std::vector<std::string> out;
-  std::ifstream in(scriptPath);
-  std::string line;
-  while (in && std::getline(in, line)) {
-    const size_t start = line.find_first_not_of(" \t\r");
-    if (start == std::string::npos) continue;
-    if (line[start] != '#') break;  // the header ends at the first command
-    constexpr std::string_view kArgs = "# args:";
-    if (line.compare(start, kArgs.size(), kArgs) != 0) continue;
-    CommandArgs words(std::string_view(line).substr(start + kArgs.size()));
+  constexpr std::string_view kArgs = "# args:";
+  for (const std::string& line : HeaderLines(scriptPath)) {
+    if (line.compare(0, kArgs.size(), kArgs) != 0) continue;
+    CommandArgs words(std::string_view(line).substr(kArgs.size()));
     std::string word, error;
     while (!words.AtEnd() && words.Word("arg", word, error)) out.push_back(word);
     break;
   }
   return out;
+}
+
+bool RunRecorder::ScriptPrefs(const std::string& scriptPath, Json& out) {
+  for (const std::string& line : HeaderLines(scriptPath)) {
+    if (line.compare(0, kPrefsLine.size(), kPrefsLine) != 0) continue;
+    out = Json::parse(std::string_view(line).substr(kPrefsLine.size()), nullptr, false);
+    return out.is_object();
+  }
+  return false;
+}
+
+void RunRecorder::StartFromScriptPrefs(const std::string& scriptPath, World& world) {
+  Json recorded;
+  Platform* platform = world.GetSystem<Platform>();
+  if (!platform || scriptPath.empty() || scriptPath == "-" || !ScriptPrefs(scriptPath, recorded)) return;
+  PrefsStore& prefs = platform->prefs;
+  if (!prefs.Keys().empty()) {
+    if (PrefsJson(prefs) != recorded)
+      Log::Line(Concat("replay: this data dir has prefs of its own, not the ones the recording started "
+                       "from; the run may go another way (replay on a new data dir)"));
+    return;
+  }
+  for (auto it = recorded.begin(); it != recorded.end(); ++it) {
+    if (it->is_string()) {
+      prefs.SetString(it.key(), it->get<std::string>());
+    } else if (it->is_number_integer()) {
+      prefs.SetInt(it.key(), it->get<int64_t>());
+    }
+  }
+  // In memory only: the game writes them when it saves, as it would its own.
+  if (!recorded.empty())
+    Log::Line(Concat("replay: the prefs start as the recording's (", recorded.size(), " keys)"));
 }
 
 // ---- writing -----------------------------------------------------------------------------------

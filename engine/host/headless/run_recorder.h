@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/type_info.h"
 #include "engine/input/input_listener.h"
 
 namespace engine {
@@ -42,6 +43,9 @@ class RunRecorder : public InputListener {
   // Writes the header and starts hearing the world's input and focus. The world must outlive the
   // recording, or Finish must come first.
   void Attach(World& world, const Start& start);
+  // Keeps the prefs as they are now for the header: a host calls it before the scene is built, which
+  // may already change them. Without it the header has them as Attach finds them.
+  void NotePrefs(World& world);
   // Open and Attach for a host's run: the header's flags rebuild `options`' start (its seed, scene,
   // language, outside services' settings and the game's own flags).
   bool Begin(const HostOptions& options, World& world, const char* hostName, const std::string& dataDir,
@@ -76,6 +80,12 @@ class RunRecorder : public InputListener {
   // The flags of a script's `# args:` line, read from its leading comment lines; empty when it
   // has none (or cannot be read).
   static std::vector<std::string> ScriptArgs(const std::string& scriptPath);
+  // The prefs of a script's `# prefs at the start:` line (a JSON object of texts and whole
+  // numbers); false when it has none.
+  static bool ScriptPrefs(const std::string& scriptPath, Json& out);
+  // A replay starts from the recording's prefs when its data dir has none of its own (a new one);
+  // prefs of its own are kept, with one log line when they differ. Before the scene is built.
+  static void StartFromScriptPrefs(const std::string& scriptPath, World& world);
 
  private:
   // A frame with no input extends the run of frames before it; a run this long is written out at
@@ -93,6 +103,7 @@ class RunRecorder : public InputListener {
   World* world_ = nullptr;
   std::string pending_;  // the lines queued for the next frame
   std::string scratch_;
+  std::string notedPrefs_;  // NotePrefs: the header's prefs, as JSON text
   float writtenDt_ = -1;
   float runDt_ = 0;
   int64_t runFrames_ = 0;

@@ -197,7 +197,10 @@ bool SdlHost::Start(std::string& error) {
   settings.fixedClock = false;
   backend_ = pendingBackend_.get();
   settings.backend = std::move(pendingBackend_);
-  settings.beforeScene = InstallHostAudio;
+  settings.beforeScene = [this](World& world) {
+    InstallHostAudio(world);
+    if (!options_.record.empty()) recorder_.NotePrefs(world);  // before the scene may change them
+  };
   HostWorld started;
   const bool ok = StartHostWorld(options_, std::move(settings), started, error);
   logFileOpen_ = started.logFileOpen;
