@@ -91,7 +91,7 @@ bool RunRecorder::Open(const std::string& path, std::string& error) {
   }
   path_ = path;
   pending_.reserve(512);
-  scratch_.reserve(128);
+  writeFailed_ = false;
   return true;
 }
 
@@ -102,8 +102,8 @@ void RunRecorder::Attach(World& world, const Start& start) {
   Write("# replay: build/pawbolt --headless --data-dir NEW_EMPTY_DIR --script THIS_FILE\n");
   Write(Concat("# args: ", start.args, "\n"));
   Write(Concat("# data dir: ", start.dataDir, "\n"));
-  // A run depends on the profile it starts from (the animal, the level, the stock); the replay
-  // loads its own data dir's, so the one this run started from is kept here for whoever replays it.
+  // A run depends on the profile it starts from (the animal, the level, the stock): a replay on a
+  // new data dir starts from these (StartFromScriptPrefs).
   if (!notedPrefs_.empty()) {
     Write(Concat("# prefs at the start: ", notedPrefs_, "\n"));
   } else if (const Platform* platform = world.GetSystem<Platform>()) {
@@ -134,8 +134,8 @@ bool RunRecorder::Begin(const HostOptions& options, World& world, const char* ho
   start.hostName = hostName;
   start.args = StartArgs(options);
   start.dataDir = dataDir;
-  Attach(world, start);
   Log::Line(Concat("record: the run is written to ", options.record));
+  Attach(world, start);
   return true;
 }
 
@@ -184,7 +184,7 @@ void RunRecorder::Finish() {
   Write(pending_);
   pending_.clear();
   Write(Concat("# end of the recording: ", frames_, " frames\n"));
-  if (std::fclose(file_) != 0) Log::Line(Concat("record: writing \"", path_, "\" failed"));
+  if (std::fclose(file_) != 0 && !writeFailed_) Log::Line(Concat("record: writing \"", path_, "\" failed"));
   file_ = nullptr;
 }
 
@@ -334,7 +334,13 @@ void RunRecorder::Write(std::string_view text) {
 }
 
 void RunRecorder::Flush() {
-  if (file_) std::fflush(file_);
+  if (!file_ || writeFailed_) return;
+  // A full disk must not stop the game; the player hears of it once.
+  if (std::fflush(file_) != 0 || std::ferror(file_)) {
+    writeFailed_ = true;
+    Log::Line(Concat("record: writing \"", path_, "\" failed (", std::strerror(errno),
+                     "); the recording stops being complete here"));
+  }
 }
 
 }  // namespace engine

@@ -102,7 +102,6 @@ class RunRecorder : public InputListener {
   std::string path_;
   World* world_ = nullptr;
   std::string pending_;  // the lines queued for the next frame
-  std::string scratch_;
   std::string notedPrefs_;  // NotePrefs: the header's prefs, as JSON text
   float writtenDt_ = -1;
   float runDt_ = 0;
@@ -110,6 +109,7 @@ class RunRecorder : public InputListener {
   int64_t frames_ = 0;
   int screenWidth_ = -1, screenHeight_ = -1;
   int commandDepth_ = 0;
+  bool writeFailed_ = false;
 };
 
 }  // namespace engine
