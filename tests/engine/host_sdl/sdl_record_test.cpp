@@ -1,18 +1,22 @@
 // --record in the windowed host: SDL events fed through the host's event handler, as SDL would
 // deliver them, and frames of uneven real frame times come out as the replay script's lines (the
-// events queued before each frame, `dt` when the frame time changes, idle frames run together), and
-// the file is flushed while the run goes on.
+// events queued before each frame, `dt` when the frame time changes, idle frames run together), the
+// file is flushed while the run goes on, and replayed headless it leaves the same input and clock.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/host/headless/headless_host.h"
 #include "engine/host/sdl/sdl_host.h"
+#include "engine/input/input.h"
 #include "support/test_support.h"
 #include "tests/engine/host_sdl/offscreen_host.h"
 
@@ -39,9 +43,35 @@ std::string Body(const std::string& text) {
   return out;
 }
 
+// What a frame's input and clock are once the run is over, to compare a replay with.
+struct InputAtEnd {
+  uint64_t frames = 0;
+  double unscaledTime = 0;
+  float horizontal = 0;
+  bool space = false;
+  bool pointer = false;
+  engine::Vec2 at{0, 0};
+  int touches = 0;
+
+  static InputAtEnd Of(engine::World& world) {
+    InputAtEnd out;
+    out.frames = world.Time().FrameCount();
+    out.unscaledTime = world.Time().UnscaledTime();
+    if (const auto* input = world.GetSystem<engine::Input>()) {
+      out.horizontal = input->GetAxis("Horizontal");
+      out.space = input->GetKey(engine::Key::SPACE);
+      out.pointer = input->GetPointer(0);
+      out.at = input->PointerPosition();
+      out.touches = input->TouchCount();
+    }
+    return out;
+  }
+};
+
 TEST(SdlRecordTest, TheWindowsEventsAndFrameTimesBecomeTheReplayScript) {
   testsupport::TempDir dir;
   const std::string file = dir.File("run.txt");
+  InputAtEnd inWindow;
   {
     engine::HostOptions options;
     options.dataDir = dir.Path();
@@ -91,6 +121,7 @@ TEST(SdlRecordTest, TheWindowsEventsAndFrameTimesBecomeTheReplayScript) {
     // Flushed as it goes: what was played is on disk before the run ends.
     const std::string sofar = testsupport::ReadFile(file);
     EXPECT_NE(sofar.find("queue axis Horizontal -1\n"), std::string::npos) << sofar;
+    inWindow = InputAtEnd::Of(host.GetWorld());
   }
   const std::string text = testsupport::ReadFile(file);
   EXPECT_NE(text.find("\n# args: --seed 42 --scene SdlRecordScene\n"), std::string::npos) << text;
@@ -108,6 +139,31 @@ TEST(SdlRecordTest, TheWindowsEventsAndFrameTimesBecomeTheReplayScript) {
             "app focus false\n"
             "frames 3\n"
             "# end of the recording: 6 frames\n");
+
+  // The file replayed headless leaves the game's input and clock where the window left them.
+  engine::HostOptions options;
+  options.dataDir = dir.File("replay");
+  options.assetsDir = dir.Path();
+  options.scene = "SdlRecordScene";
+  options.script = file;
+  engine::HeadlessHost replay(options);
+  std::string error;
+  ASSERT_TRUE(replay.Start(error)) << error;
+  std::ifstream in(file);
+  std::FILE* answers = std::tmpfile();
+  ASSERT_NE(answers, nullptr);
+  replay.RunScript(in, answers);
+  std::fclose(answers);
+  const InputAtEnd replayed = InputAtEnd::Of(replay.GetWorld());
+  EXPECT_EQ(replayed.frames, inWindow.frames);
+  EXPECT_EQ(replayed.unscaledTime, inWindow.unscaledTime);
+  EXPECT_EQ(replayed.horizontal, inWindow.horizontal);
+  EXPECT_EQ(replayed.space, inWindow.space);
+  EXPECT_EQ(replayed.pointer, inWindow.pointer);
+  EXPECT_EQ(replayed.at.x, inWindow.at.x);
+  EXPECT_EQ(replayed.at.y, inWindow.at.y);
+  EXPECT_EQ(replayed.touches, inWindow.touches);
+  EXPECT_TRUE(inWindow.space && inWindow.pointer && inWindow.horizontal == -1) << "nothing to compare";
 }
 
 }  // namespace
