@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/headless/host_options.h"
+#include "engine/host/headless/run_recorder.h"
 #include "engine/platform/device.h"
 #include "game/bot/partida_automatica.h"
 #include "game/bot/piloto_automatico.h"
@@ -144,9 +145,21 @@ int main(int argc, char** argv) {
   GameFlags flags;
   std::vector<const char*> rest;
   std::string gameError;
-  const bool gameFlagsOk = ExtractGameFlags(args, flags, rest, gameError);
-  const engine::ParsedCommandLine line =
-      engine::ParseCommandLine(static_cast<int>(rest.size()), rest.data(), defaults);
+  bool gameFlagsOk = ExtractGameFlags(args, flags, rest, gameError);
+  engine::ParsedCommandLine line = engine::ParseCommandLine(static_cast<int>(rest.size()), rest.data(), defaults);
+  // A recorded run's script names the start it needs (`# args: --seed 7 --play`): those flags come
+  // first, so any given on the command line still win.
+  std::vector<std::string> scriptArgs;
+  if (line.action == engine::HostAction::RUN && !line.options.script.empty() && line.options.script != "-")
+    scriptArgs = engine::RunRecorder::ScriptArgs(line.options.script);
+  if (!scriptArgs.empty()) {
+    std::vector<const char*> withScript{args.front()};
+    for (const std::string& arg : scriptArgs) withScript.push_back(arg.c_str());
+    withScript.insert(withScript.end(), args.begin() + 1, args.end());
+    flags = GameFlags{};
+    gameFlagsOk = ExtractGameFlags(withScript, flags, rest, gameError);
+    line = engine::ParseCommandLine(static_cast<int>(rest.size()), rest.data(), defaults);
+  }
   switch (line.action) {
     case engine::HostAction::HELP: std::fputs(engine::UsageText(defaults).c_str(), stdout);
 #if PAWBOLT_WINDOW
@@ -167,17 +180,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pawbolt: %s\nTry 'pawbolt --help'.\n", gameError.c_str());
     return 2;
   }
+  engine::HostOptions options = line.options;
+  // The recording's header: the game's flags that rebuild this start. The bot's presses are
+  // recorded as input, so its replay needs no bot.
+  if (flags.play) options.recordGameArgs += "--play";
+  if (flags.level > 0) options.recordGameArgs += engine::Concat(" --level ", flags.level);
+  options.recordGameArgs += flags.ads == game::PoliticaAnuncios::SDK     ? " --ads sdk"
+                            : flags.ads == game::PoliticaAnuncios::PROXY ? " --ads proxy"
+                                                                         : " --ads off";
   if (flags.play) game::PedirPartidaDireta(flags.level);
   game::EscolherPoliticaAnuncios(flags.ads);
   game::PilotoAutomatico::Pedir(flags.autoplay, flags.autoplaySeconds);
 #if PAWBOLT_WINDOW
-  if (window.headlessGl || !line.options.headless) return engine::SdlHost::Main(line.options, window);
+  if (window.headlessGl || !options.headless) return engine::SdlHost::Main(options, window);
 #endif
-  if (!line.options.headless) {
+  if (!options.headless) {
     std::fputs("pawbolt: the windowed host is not built yet; run with --headless (see --help)\n", stderr);
     return 0;
   }
   // The bot's own loop owns a run with no script; a script keeps its driver, and the line goes to the log.
-  if (flags.autoplay && line.options.script.empty()) return game::JogarPartidaAutomatica(line.options);
-  return engine::HeadlessHost::Main(line.options);
+  if (flags.autoplay && options.script.empty()) return game::JogarPartidaAutomatica(options);
+  return engine::HeadlessHost::Main(options);
 }

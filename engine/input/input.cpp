@@ -100,28 +100,36 @@ float Input::GetAxis(std::string_view name) const {
 void Input::QueueKey(Key key, bool down) {
   if (Index(key) < 0) return;
   pending_.push_back({EventKind::KEY, static_cast<uint8_t>(key), 0, down, 0, {0, 0}});
+  if (listener_) listener_->OnQueuedKey(key, down);
 }
 
 void Input::QueueTouch(int fingerId, Vec2 position, TouchPhase phase) {
   pending_.push_back({EventKind::TOUCH, static_cast<uint8_t>(phase), 0, false, fingerId, position});
+  if (listener_) listener_->OnQueuedTouch(fingerId, position, phase);
 }
 
 void Input::QueuePointer(Vec2 position, PointerAction action, int button) {
   if (action != PointerAction::MOVE && !ValidButton(button)) return;
   pending_.push_back({EventKind::POINTER, static_cast<uint8_t>(action),
                       static_cast<int8_t>(ValidButton(button) ? button : 0), false, 0, position});
+  if (listener_) listener_->OnQueuedPointer(position, action, ValidButton(button) ? button : 0);
 }
 
 void Input::QueueAcceleration(Vec3 acceleration) {
   pendingAcceleration_ = acceleration;
   accelerationQueued_ = true;
+  if (listener_) listener_->OnQueuedAcceleration(acceleration);
 }
 
-void Input::QueueText(std::string_view utf8) { pendingText_.append(utf8); }
+void Input::QueueText(std::string_view utf8) {
+  pendingText_.append(utf8);
+  if (listener_ && !utf8.empty()) listener_->OnQueuedText(utf8);
+}
 
 void Input::QueueComposition(std::string_view utf8) {
   pendingComposition_.assign(utf8.data(), utf8.size());
   compositionQueued_ = true;
+  if (listener_) listener_->OnQueuedComposition(utf8);
 }
 
 void Input::SetAxis(std::string_view name, float value) {
@@ -131,6 +139,7 @@ void Input::SetAxis(std::string_view name, float value) {
     return;
   }
   pendingAxes_[static_cast<size_t>(i)] = value < -1 ? -1.0f : (value > 1 ? 1.0f : value);
+  if (listener_) listener_->OnAxisSet(kAxisNames[i], pendingAxes_[static_cast<size_t>(i)]);
 }
 
 // ---- the frame ---------------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/system.h"
+#include "engine/input/input_listener.h"
 
 namespace engine {
 
@@ -177,6 +178,9 @@ class Input : public System {
   void HoldForThisFrame() { held_ = true; }
   bool Held() const { return held_; }
 
+  // Hears every event as it is queued (a recording); null for none. Not owned.
+  void SetListener(InputListener* listener) { listener_ = listener; }
+
   // Events still waiting (queued, or held back because an edge already happened this frame).
   size_t PendingEvents() const { return pending_.size(); }
 
@@ -237,6 +241,7 @@ class Input : public System {
   std::vector<QueuedEvent> pending_;
   std::vector<QueuedEvent> processing_;
   bool held_ = false;
+  InputListener* listener_ = nullptr;
   std::string noText_;  // what held queries of text answer; never written
 };
 

@@ -14,7 +14,6 @@ int JogarPartidaAutomatica(const engine::HostOptions& options) {
   engine::HeadlessHost host(options);
   std::string erro;
   if (!host.Start(erro)) return 1;
-  engine::World& world = host.GetWorld();
   PilotoAutomatico* piloto = PilotoAutomatico::GetInstance();
   if (!piloto) {
     engine::Log::Line("autoplay: the bot is not in the scene; nothing was played");
@@ -22,7 +21,7 @@ int JogarPartidaAutomatica(const engine::HostOptions& options) {
   }
   piloto->relatarNoLog = false;  // standard output has the line
   while (!piloto->Terminou()) {
-    world.Step(options.frameTime);
+    host.Driver().Step(1);  // through the driver, so --record hears every frame
     if (PilotoAutomatico::GetInstance() != piloto) {
       engine::Log::Line("autoplay: the scene was rebuilt under the bot; the run ends here");
       return 1;

@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/core/ref_contexts.h"
 #include "engine/core/world.h"
+#include "engine/host/headless/run_recorder.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,12 @@ namespace {
 std::vector<CommandEntry>& RegisteredCommands() {
   static std::vector<CommandEntry> commands;
   return commands;
+}
+
+// Commands that change the game without queuing input: a recording keeps them as written.
+bool RecordedAsWritten(std::string_view name) {
+  return name == "set" || name == "set static" || name == "set sdk" || name == "type" || name == "ads load" ||
+         name == "ads show" || name == "save" || name.starts_with("social ");
 }
 
 bool Live(const Component* c) { return c && !c->IsDestroyPending() && !c->GetNode().IsDestroyPending(); }
@@ -43,6 +50,7 @@ AutomationDriver::AutomationDriver(World& world, float frameTime)
   AddQueryCommands();
   AddHostCommands();
   AddSdkCommands();
+  AddReplayCommands();
   for (const CommandEntry& entry : RegisteredCommands())
     commands_.Add(entry.name, entry.usage, entry.handler);
 }
@@ -95,11 +103,14 @@ AutomationReply AutomationDriver::Run(std::string_view line) {
 
   AutomationReply reply = AutomationReply::Ok();
   // The one boundary between scripts and the engine: whatever slips through answers, never aborts.
+  const bool recorded = recorder_ && RecordedAsWritten(entry->name);
+  if (recorded) recorder_->BeginCommand(line);
   try {
     reply = entry->handler(*this, args);
   } catch (const std::exception& e) {
     reply = AutomationReply::Error(Concat("internal error: ", e.what()));
   }
+  if (recorded) recorder_->EndCommand();
   if (!reply.IsOk()) reply.PrefixError(entry->name + ": ");
   return reply;
 }
@@ -117,7 +128,10 @@ void AutomationDriver::RegisterCommand(std::string_view name, std::string usage,
 // ---- for command handlers ----------------------------------------------------------------------
 
 void AutomationDriver::Step(int64_t frames) {
-  for (int64_t i = 0; i < frames; ++i) world_.Step(frameTime_);
+  for (int64_t i = 0; i < frames; ++i) {
+    if (recorder_) recorder_->OnFrame(frameTime_);
+    world_.Step(frameTime_);
+  }
 }
 
 int64_t AutomationDriver::FramesFor(double seconds) const {

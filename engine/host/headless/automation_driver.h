@@ -29,6 +29,7 @@ namespace engine {
 
 class Component;
 class Node;
+class RunRecorder;
 class World;
 
 class AutomationDriver {
@@ -67,6 +68,12 @@ class AutomationDriver {
   // ---- for command handlers ----
   World& GetWorld() const { return world_; }
   float FrameTime() const { return frameTime_; }
+  // The unscaled time of the following steps (`dt S`); a time that is not positive is ignored.
+  void SetFrameTime(float seconds) {
+    if (seconds > 0) frameTime_ = seconds;
+  }
+  // Hears every step, and the commands that change the game without input; null for none. Not owned.
+  void SetRecorder(RunRecorder* recorder) { recorder_ = recorder; }
   void Step(int64_t frames);
   // ceil(seconds / frame time), forgiving the rounding of the division: 1 s at 1/60 s is 60.
   int64_t FramesFor(double seconds) const;
@@ -102,10 +109,12 @@ class AutomationDriver {
   void AddQueryCommands();  // automation_query_commands.cpp
   void AddHostCommands();   // automation_host_commands.cpp
   void AddSdkCommands();    // automation_sdk_commands.cpp
+  void AddReplayCommands(); // automation_replay_commands.cpp
 
   World& world_;
   float frameTime_;
   CommandTable commands_;
+  RunRecorder* recorder_ = nullptr;
   bool quit_ = false;
 };
 

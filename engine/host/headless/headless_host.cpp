@@ -14,6 +14,7 @@ namespace engine {
 HeadlessHost::HeadlessHost(HostOptions options) : options_(std::move(options)) {}
 
 HeadlessHost::~HeadlessHost() {
+  recorder_.Finish();
   driver_.reset();
   world_.reset();
   if (logFileOpen_) Log::CloseFile();
@@ -25,7 +26,12 @@ bool HeadlessHost::Start(std::string& error) {
   settings.screenWidth = kScreenWidth;
   settings.screenHeight = kScreenHeight;
   settings.backend = std::move(backend_);
-  settings.beforeScene = beforeScene_;
+  // A recorded run replays from the prefs it started from when this data dir has none.
+  settings.beforeScene = [this](World& world) {
+    if (beforeScene_) beforeScene_(world);
+    RunRecorder::StartFromScriptPrefs(options_.script, world);
+    if (!options_.record.empty()) recorder_.NotePrefs(world);
+  };
   HostWorld started;
   const bool ok = StartHostWorld(options_, std::move(settings), started, error);
   dataDir_ = std::move(started.dataDir);
@@ -33,6 +39,13 @@ bool HeadlessHost::Start(std::string& error) {
   world_ = std::move(started.world);
   if (!ok) return false;
   driver_ = std::make_unique<AutomationDriver>(*world_, options_.frameTime);
+  if (!options_.record.empty()) {
+    if (!recorder_.Begin(options_, *world_, "headless", dataDir_, error)) {
+      Log::Line(error);
+      return false;
+    }
+    driver_->SetRecorder(&recorder_);
+  }
   return true;
 }
 

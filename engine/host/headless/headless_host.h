@@ -17,6 +17,7 @@
 
 #include "engine/host/headless/automation_driver.h"
 #include "engine/host/headless/host_options.h"
+#include "engine/host/headless/run_recorder.h"
 #include "engine/platform/local_clock.h"
 #include "engine/render/render_backend.h"
 
@@ -42,7 +43,8 @@ class HeadlessHost {
   // --headless-gl run installs its sound device. Before Start.
   void SetBeforeScene(std::function<void(World&)> hook) { beforeScene_ = std::move(hook); }
   // Builds the world and loads the scene. False with a message (also logged) when the run
-  // cannot start: no usable data dir, no assets folder, an unknown scene.
+  // cannot start: no usable data dir, no assets folder, an unknown scene, a --record file that
+  // cannot be written.
   bool Start(std::string& error);
   // Runs script lines from `in` until its end or `quit`, writing each answer as one line to `out`
   // and flushing it, so a script fed through a pipe can wait for each answer. A line longer than
@@ -52,6 +54,8 @@ class HeadlessHost {
   World& GetWorld() { return *world_; }
   AutomationDriver& Driver() { return *driver_; }
   const std::string& DataDirectory() const { return dataDir_; }
+  // Ends a --record recording now (the destructor does too): the file is complete.
+  void FinishRecording() { recorder_.Finish(); }
 
   // The whole headless run of the executable; returns its exit code (see docs/automation.md).
   // `backend`, when given, draws instead of the null backend; `beforeScene` as SetBeforeScene.
@@ -65,6 +69,7 @@ class HeadlessHost {
   std::function<void(World&)> beforeScene_;
   std::unique_ptr<World> world_;
   std::unique_ptr<AutomationDriver> driver_;
+  RunRecorder recorder_;  // --record: hears the driver's steps and the world's input
   bool logFileOpen_ = false;
 };
 

@@ -47,7 +47,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Host
     }
     const bool takesValue = flag == "--seed" || flag == "--dt" || flag == "--data-dir" ||
                             flag == "--script" || flag == "--scene" || flag == "--assets" ||
-                            flag == "--lang" || flag == "--sdk-settings";
+                            flag == "--lang" || flag == "--sdk-settings" || flag == "--record";
     if (!takesValue) {
       if (out.error.empty())
         out.error = flag.starts_with("-") ? Concat("unknown option ", argv[i])
@@ -86,6 +86,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Host
       o.dataDir = value;
     } else if (flag == "--script") {
       o.script = value;
+    } else if (flag == "--record") {
+      o.record = value;
     } else if (flag == "--sdk-settings") {
       o.sdkSettings = value;
     } else if (flag == "--scene") {
@@ -139,6 +141,8 @@ std::string UsageText(const HostOptions& d) {
       "  --lang CODE        force the system language (pt, en, es, fr, de, zh), as the first start sees it\n",
       "  --sdk-settings FILE  the simulated outside services' latencies and faults, as JSON\n"
       "                     (docs/automation.md, \"Outside services\"); a bad file stops the start\n",
+      "  --record FILE      write the run, its seed, frame times and every input, as a script that\n"
+      "                     `--headless --script FILE` replays frame for frame (window and headless)\n",
       "  --help             this text\n"
       "  --version          the version\n"
       "\n"

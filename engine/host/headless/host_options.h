@@ -2,7 +2,7 @@
 // The executable's command line, shared by its hosts:
 //
 //   pawbolt --headless [--seed N] [--dt S] [--data-dir DIR] [--script FILE|-] [--scene NAME] [--assets DIR]
-//                      [--sdk-settings FILE]
+//                      [--sdk-settings FILE] [--record FILE]
 //   pawbolt --help | --version
 //
 // A value may follow its flag as the next argument or after '=' (--seed=7). The game supplies the
@@ -28,6 +28,10 @@ struct HostOptions {
   std::string language;  // empty: from the locale
   // The outside services' settings (sdk_settings_json.h), read at start; empty: the defaults.
   std::string sdkSettings;
+  // Where the run is recorded as a replayable script (RunRecorder); empty: not recorded.
+  std::string record;
+  // The game's own flags that rebuild this start (--play --level 2), for the recording's header.
+  std::string recordGameArgs;
 };
 
 enum class HostAction { RUN, HELP, VERSION, USAGE_ERROR };

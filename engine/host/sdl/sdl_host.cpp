@@ -102,6 +102,7 @@ void ChooseAudioDriver() {
 SdlHost::SdlHost(HostOptions options, WindowOptions window) : options_(std::move(options)), window_(window) {}
 
 SdlHost::~SdlHost() {
+  recorder_.Finish();  // it hears the world's input: before the world goes
   if (world_) {
     NotePlacement();
     SavePlacement();
@@ -208,7 +209,10 @@ bool SdlHost::Start(std::string& error) {
   settings.fixedClock = false;
   backend_ = pendingBackend_.get();
   settings.backend = std::move(pendingBackend_);
-  settings.beforeScene = InstallHostAudio;
+  settings.beforeScene = [this](World& world) {
+    InstallHostAudio(world);
+    if (!options_.record.empty()) recorder_.NotePrefs(world);  // before the scene may change them
+  };
   HostWorld started;
   const bool ok = StartHostWorld(options_, std::move(settings), started, error);
   logFileOpen_ = started.logFileOpen;
@@ -221,6 +225,10 @@ bool SdlHost::Start(std::string& error) {
   // An offscreen run keeps the headless device: no browser pops up from a script.
   if (world_ && !window_.headlessGl)
     if (auto* platform = world_->GetSystem<Platform>()) platform->device.SetBackend(&device_);
+  if (ok && !options_.record.empty() && !recorder_.Begin(options_, *world_, "window", started.dataDir, error)) {
+    Log::Line(error);
+    return false;
+  }
   return ok;
 }
 
@@ -360,6 +368,7 @@ void SdlHost::Frame(float dt) {
   if (placementDirty_ && realTime_ - placementChangedAt_ >= kPlacementSettleSeconds) SavePlacement();
   UpdateScreen();
   realTime_ += dt;
+  recorder_.OnFrame(dt);
   world_->Step(dt, realTime_);
   UpdateTextInput();
   if (backend_ && sdlWindow_) {

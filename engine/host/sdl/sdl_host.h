@@ -39,6 +39,7 @@
 
 #include "engine/core/math.h"
 #include "engine/host/headless/host_options.h"
+#include "engine/host/headless/run_recorder.h"
 #include "engine/host/sdl/sdl_device_backend.h"
 #include "engine/host/sdl/window_memory.h"
 #include "engine/host/sdl/window_options.h"
@@ -124,6 +125,7 @@ class SdlHost {
   GlRenderBackend* backend_ = nullptr;
   SdlDeviceBackend device_;  // declared before the world, so it outlives it
   std::unique_ptr<World> world_;
+  RunRecorder recorder_;  // --record
   bool logFileOpen_ = false;
   bool quit_ = false;
   bool focused_ = true;
