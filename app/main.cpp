@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
   std::vector<const char*> rest;
   std::string gameError;
   bool gameFlagsOk = ExtractGameFlags(args, flags, rest, gameError);
-  engine::ParsedCommandLine line = engine::ParseCommandLine(static_cast<int>(rest.size()), rest.data(), defaults);
+  engine::ParsedCommandLine line =
+      engine::ParseCommandLine(static_cast<int>(rest.size()), rest.data(), defaults);
   // A recorded run's script names the start it needs (`# args: --seed 7 --play`): those flags come
   // first, so any given on the command line still win.
   std::vector<std::string> scriptArgs;

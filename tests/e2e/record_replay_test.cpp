@@ -45,8 +45,8 @@ TEST(GravarCorrida, TheRecordingAloneReplaysTheRunToItsCatch) {
                                                             "until GameManager.fase >= 4 120\n") +
                                                     kPerguntas);
   const SaidaGravacao gravada =
-      RodarGravacao(dir, "--headless --autoplay --level 1 --seed 26 --data-dir " + dir.File("d1") + " --record " +
-                             dir.File("corrida.txt") + " --script " + dir.File("jogar.txt"));
+      RodarGravacao(dir, "--headless --autoplay --level 1 --seed 26 --data-dir " + dir.File("d1") +
+                             " --record " + dir.File("corrida.txt") + " --script " + dir.File("jogar.txt"));
   ASSERT_EQ(gravada.codigo, 0) << gravada.err;
   ASSERT_GE(gravada.respostas.size(), 4u);
   const std::vector<nlohmann::json> fimGravado(gravada.respostas.end() - 4, gravada.respostas.end());
@@ -81,7 +81,8 @@ TEST(GravarCorrida, AReplayOnANewDataDirStartsFromTheRecordedPrefs) {
                                                        dir.File("r.txt") + " --script " + dir.File("s.txt"));
   ASSERT_EQ(gravada.codigo, 0) << gravada.err;
   const std::string gravacao = testsupport::ReadFile(dir.File("r.txt"));
-  EXPECT_NE(gravacao.find("\n# prefs at the start: {\"marca\":\"x y\",\"n\":3"), std::string::npos) << gravacao;
+  EXPECT_NE(gravacao.find("\n# prefs at the start: {\"marca\":\"x y\",\"n\":3"), std::string::npos)
+      << gravacao;
   testsupport::WriteFile(dir.File("rr.txt"), gravacao + "get prefs marca\nget prefs n\n");
 
   struct Caso {

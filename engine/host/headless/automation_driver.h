@@ -104,12 +104,12 @@ class AutomationDriver {
 
  private:
   // The standard commands, one file per concern.
-  void AddFrameCommands();  // automation_frame_commands.cpp
-  void AddInputCommands();  // automation_input_commands.cpp
-  void AddQueryCommands();  // automation_query_commands.cpp
-  void AddHostCommands();   // automation_host_commands.cpp
-  void AddSdkCommands();    // automation_sdk_commands.cpp
-  void AddReplayCommands(); // automation_replay_commands.cpp
+  void AddFrameCommands();   // automation_frame_commands.cpp
+  void AddInputCommands();   // automation_input_commands.cpp
+  void AddQueryCommands();   // automation_query_commands.cpp
+  void AddHostCommands();    // automation_host_commands.cpp
+  void AddSdkCommands();     // automation_sdk_commands.cpp
+  void AddReplayCommands();  // automation_replay_commands.cpp
 
   World& world_;
   float frameTime_;

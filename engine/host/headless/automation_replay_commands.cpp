@@ -83,7 +83,8 @@ void AutomationDriver::AddReplayCommands() {
                return AutomationReply::Ok();
              });
 
-  AddCommand("screen", "screen W H: the screen's size in pixels from the next frame, as a resized window (0 frames)",
+  AddCommand("screen",
+             "screen W H: the screen's size in pixels from the next frame, as a resized window (0 frames)",
              [](AutomationDriver& d, CommandArgs& args) {
                std::string error;
                int64_t w = 0, h = 0;
@@ -95,47 +96,49 @@ void AutomationDriver::AddReplayCommands() {
                return AutomationReply::Ok();
              });
 
-  AddCommand("queue key", "queue key NAME down|up: queues a key event for the next frame (0 frames)",
-             [](AutomationDriver& d, CommandArgs& args) {
-               std::string name, action, error;
-               Input* input = d.Need<Input>("Input system", error);
-               if (!input || !args.Word("NAME", name, error) || !args.Word("down|up", action, error) ||
-                   !args.Done(error))
-                 return AutomationReply::Error(error);
-               Key key{};
-               if (!KeyFromName(name, key))
-                 return AutomationReply::Error(Concat("unknown key ", AutomationReply::Quote(name)));
-               if (action != "down" && action != "up")
-                 return AutomationReply::Error(Concat("expected down or up, got ", AutomationReply::Quote(action)));
-               input->QueueKey(key, action == "down");
-               return AutomationReply::Ok();
-             });
+  AddCommand(
+      "queue key", "queue key NAME down|up: queues a key event for the next frame (0 frames)",
+      [](AutomationDriver& d, CommandArgs& args) {
+        std::string name, action, error;
+        Input* input = d.Need<Input>("Input system", error);
+        if (!input || !args.Word("NAME", name, error) || !args.Word("down|up", action, error) ||
+            !args.Done(error))
+          return AutomationReply::Error(error);
+        Key key{};
+        if (!KeyFromName(name, key))
+          return AutomationReply::Error(Concat("unknown key ", AutomationReply::Quote(name)));
+        if (action != "down" && action != "up")
+          return AutomationReply::Error(Concat("expected down or up, got ", AutomationReply::Quote(action)));
+        input->QueueKey(key, action == "down");
+        return AutomationReply::Ok();
+      });
 
-  AddCommand("queue pointer",
-             "queue pointer X Y down|up|move [BUTTON]: queues a mouse event in pixels for the next frame (0 frames)",
-             [](AutomationDriver& d, CommandArgs& args) {
-               std::string actionText, error;
-               Vec2 at;
-               int64_t button = 0;
-               Input* input = d.Need<Input>("Input system", error);
-               if (!input || !ReplayPoint(args, at, error) || !args.Word("down|up|move", actionText, error) ||
-                   (!args.AtEnd() && !args.Int("BUTTON", 0, Input::kPointerButtons - 1, button, error)) ||
-                   !args.Done(error))
-                 return AutomationReply::Error(error);
-               PointerAction action{};
-               if (actionText == "down") {
-                 action = PointerAction::DOWN;
-               } else if (actionText == "up") {
-                 action = PointerAction::UP;
-               } else if (actionText == "move") {
-                 action = PointerAction::MOVE;
-               } else {
-                 return AutomationReply::Error(
-                     Concat("expected down, up or move, got ", AutomationReply::Quote(actionText)));
-               }
-               input->QueuePointer(at, action, static_cast<int>(button));
-               return AutomationReply::Ok();
-             });
+  AddCommand(
+      "queue pointer",
+      "queue pointer X Y down|up|move [BUTTON]: queues a mouse event in pixels for the next frame (0 frames)",
+      [](AutomationDriver& d, CommandArgs& args) {
+        std::string actionText, error;
+        Vec2 at;
+        int64_t button = 0;
+        Input* input = d.Need<Input>("Input system", error);
+        if (!input || !ReplayPoint(args, at, error) || !args.Word("down|up|move", actionText, error) ||
+            (!args.AtEnd() && !args.Int("BUTTON", 0, Input::kPointerButtons - 1, button, error)) ||
+            !args.Done(error))
+          return AutomationReply::Error(error);
+        PointerAction action{};
+        if (actionText == "down") {
+          action = PointerAction::DOWN;
+        } else if (actionText == "up") {
+          action = PointerAction::UP;
+        } else if (actionText == "move") {
+          action = PointerAction::MOVE;
+        } else {
+          return AutomationReply::Error(
+              Concat("expected down, up or move, got ", AutomationReply::Quote(actionText)));
+        }
+        input->QueuePointer(at, action, static_cast<int>(button));
+        return AutomationReply::Ok();
+      });
 
   AddCommand("queue touch",
              "queue touch ID X Y began|moved|stationary|ended|canceled: queues a finger event for the next "
@@ -157,18 +160,18 @@ void AutomationDriver::AddReplayCommands() {
                return AutomationReply::Ok();
              });
 
-  AddCommand("queue tilt", "queue tilt X Y Z: queues an accelerometer reading, in g (0 frames)",
-             [](AutomationDriver& d, CommandArgs& args) {
-               std::string error;
-               double x = 0, y = 0, z = 0;
-               Input* input = d.Need<Input>("Input system", error);
-               if (!input || !args.Number("X", x, error) || !args.Number("Y", y, error) ||
-                   !args.Number("Z", z, error) || !args.Done(error))
-                 return AutomationReply::Error(error);
-               input->QueueAcceleration(
-                   Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
-               return AutomationReply::Ok();
-             });
+  AddCommand(
+      "queue tilt", "queue tilt X Y Z: queues an accelerometer reading, in g (0 frames)",
+      [](AutomationDriver& d, CommandArgs& args) {
+        std::string error;
+        double x = 0, y = 0, z = 0;
+        Input* input = d.Need<Input>("Input system", error);
+        if (!input || !args.Number("X", x, error) || !args.Number("Y", y, error) ||
+            !args.Number("Z", z, error) || !args.Done(error))
+          return AutomationReply::Error(error);
+        input->QueueAcceleration(Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
+        return AutomationReply::Ok();
+      });
 
   AddCommand("queue text",
              "queue text TEXT: queues typed text (the rest of the line, or one JSON string), as the keyboard "
@@ -192,34 +195,36 @@ void AutomationDriver::AddReplayCommands() {
                return AutomationReply::Ok();
              });
 
-  AddCommand("queue axis",
-             "queue axis Horizontal|Vertical V: sets a gamepad stick axis, -1 to 1, from the next frame (0 frames)",
-             [](AutomationDriver& d, CommandArgs& args) {
-               std::string name, error;
-               double value = 0;
-               Input* input = d.Need<Input>("Input system", error);
-               if (!input || !args.Word("Horizontal|Vertical", name, error) || !args.Number("V", value, error) ||
-                   !args.Done(error))
-                 return AutomationReply::Error(error);
-               if (name != "Horizontal" && name != "Vertical")
-                 return AutomationReply::Error(
-                     Concat("expected Horizontal or Vertical, got ", AutomationReply::Quote(name)));
-               input->SetAxis(name, static_cast<float>(value));
-               return AutomationReply::Ok();
-             });
+  AddCommand(
+      "queue axis",
+      "queue axis Horizontal|Vertical V: sets a gamepad stick axis, -1 to 1, from the next frame (0 frames)",
+      [](AutomationDriver& d, CommandArgs& args) {
+        std::string name, error;
+        double value = 0;
+        Input* input = d.Need<Input>("Input system", error);
+        if (!input || !args.Word("Horizontal|Vertical", name, error) || !args.Number("V", value, error) ||
+            !args.Done(error))
+          return AutomationReply::Error(error);
+        if (name != "Horizontal" && name != "Vertical")
+          return AutomationReply::Error(
+              Concat("expected Horizontal or Vertical, got ", AutomationReply::Quote(name)));
+        input->SetAxis(name, static_cast<float>(value));
+        return AutomationReply::Ok();
+      });
 
-  AddCommand("app focus",
-             "app focus true|false: the window gains or loses the focus now, as the window host tells the game "
-             "(0 frames)",
-             [](AutomationDriver& d, CommandArgs& args) {
-               std::string error;
-               bool value = false;
-               Platform* platform = d.Need<Platform>("Platform", error);
-               if (!platform || !ReplayBool(args, value, error) || !args.Done(error))
-                 return AutomationReply::Error(error);
-               platform->onApplicationFocus.Raise(value);
-               return AutomationReply::Ok();
-             });
+  AddCommand(
+      "app focus",
+      "app focus true|false: the window gains or loses the focus now, as the window host tells the game "
+      "(0 frames)",
+      [](AutomationDriver& d, CommandArgs& args) {
+        std::string error;
+        bool value = false;
+        Platform* platform = d.Need<Platform>("Platform", error);
+        if (!platform || !ReplayBool(args, value, error) || !args.Done(error))
+          return AutomationReply::Error(error);
+        platform->onApplicationFocus.Raise(value);
+        return AutomationReply::Ok();
+      });
 
   AddCommand("app pause",
              "app pause true|false: the app goes to the background (a minimised window) or comes back, now "

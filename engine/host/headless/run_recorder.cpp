@@ -288,8 +288,9 @@ void RunRecorder::StartFromScriptPrefs(const std::string& scriptPath, World& wor
   PrefsStore& prefs = platform->prefs;
   if (!prefs.Keys().empty()) {
     if (PrefsJson(prefs) != recorded)
-      Log::Line(Concat("replay: this data dir has prefs of its own, not the ones the recording started "
-                       "from; the run may go another way (replay on a new data dir)"));
+      Log::Line(
+          Concat("replay: this data dir has prefs of its own, not the ones the recording started "
+                 "from; the run may go another way (replay on a new data dir)"));
     return;
   }
   for (auto it = recorded.begin(); it != recorded.end(); ++it) {

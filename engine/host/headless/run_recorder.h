@@ -28,8 +28,8 @@ class RunRecorder : public InputListener {
  public:
   // What the header says about the start.
   struct Start {
-    std::string hostName;     // "window", "headless"
-    std::string args;         // the flags that rebuild this start, "--seed 7 --play --level 2"
+    std::string hostName;  // "window", "headless"
+    std::string args;      // the flags that rebuild this start, "--seed 7 --play --level 2"
     std::string dataDir;
   };
 
@@ -101,7 +101,7 @@ class RunRecorder : public InputListener {
   std::FILE* file_ = nullptr;
   std::string path_;
   World* world_ = nullptr;
-  std::string pending_;  // the lines queued for the next frame
+  std::string pending_;     // the lines queued for the next frame
   std::string notedPrefs_;  // NotePrefs: the header's prefs, as JSON text
   float writtenDt_ = -1;
   float runDt_ = 0;

@@ -225,7 +225,8 @@ bool SdlHost::Start(std::string& error) {
   // An offscreen run keeps the headless device: no browser pops up from a script.
   if (world_ && !window_.headlessGl)
     if (auto* platform = world_->GetSystem<Platform>()) platform->device.SetBackend(&device_);
-  if (ok && !options_.record.empty() && !recorder_.Begin(options_, *world_, "window", started.dataDir, error)) {
+  if (ok && !options_.record.empty() &&
+      !recorder_.Begin(options_, *world_, "window", started.dataDir, error)) {
     Log::Line(error);
     return false;
   }
@@ -295,9 +296,12 @@ void SdlHost::PlaceFromMemory(int& x, int& y) {
     y = spot.y;
   }
   if (!known) return;
-  Log::Line(Concat("window: as it was left (", memory_.Path(), "): ", placement_.width, "x", placement_.height,
-                   spot.centred ? ", centred" : Concat(" at ", spot.x, ",", spot.y), " on display ", spot.display,
-                   placement_.fullscreen ? ", full screen" : placement_.maximized ? ", maximised" : ""));
+  Log::Line(Concat("window: as it was left (", memory_.Path(), "): ", placement_.width, "x",
+                   placement_.height, spot.centred ? ", centred" : Concat(" at ", spot.x, ",", spot.y),
+                   " on display ", spot.display,
+                   placement_.fullscreen  ? ", full screen"
+                   : placement_.maximized ? ", maximised"
+                                          : ""));
   if (placement_.hasPosition && spot.centred)
     Log::Line(Concat("window: the place it was left at (", placement_.x, ",", placement_.y,
                      ") is on no display now; centred"));

@@ -33,9 +33,9 @@ std::string Body(const std::string& text) {
   while (at < text.size()) {
     const size_t end = text.find('\n', at);
     const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
-    if (line.rfind("# Paw Bolt", 0) != 0 && line.rfind("# replay:", 0) != 0 && line.rfind("# args:", 0) != 0 &&
-        line.rfind("# data dir:", 0) != 0 && line.rfind("# prefs at", 0) != 0 &&
-        line.rfind("# the window reads", 0) != 0)
+    if (line.rfind("# Paw Bolt", 0) != 0 && line.rfind("# replay:", 0) != 0 &&
+        line.rfind("# args:", 0) != 0 && line.rfind("# data dir:", 0) != 0 &&
+        line.rfind("# prefs at", 0) != 0 && line.rfind("# the window reads", 0) != 0)
       out += line;
     if (end == std::string::npos) break;
     at = end + 1;

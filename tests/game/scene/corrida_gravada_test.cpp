@@ -36,7 +36,9 @@ struct FimDaCorrida {
   float posicaoX = 0;
 };
 
-int64_t Quadros(testsupport::CenaHeadless& cena) { return static_cast<int64_t>(cena.World().Time().FrameCount()); }
+int64_t Quadros(testsupport::CenaHeadless& cena) {
+  return static_cast<int64_t>(cena.World().Time().FrameCount());
+}
 
 bool Capturado() {
   const GameManager* gm = GameManager::GetInstance();
@@ -51,7 +53,8 @@ FimDaCorrida Estado(testsupport::CenaHeadless& cena, int64_t captura) {
     fim.distancia = gm->GetDistanciaCorrida();
     if (gm->jogador.Get()) fim.posicaoX = gm->jogador.Get()->Position().x;
   }
-  if (const game::PlayerStatus* ps = game::PlayerStatus::GetInstance()) fim.moedas = ps->ObterMoedasColetads();
+  if (const game::PlayerStatus* ps = game::PlayerStatus::GetInstance())
+    fim.moedas = ps->ObterMoedasColetads();
   return fim;
 }
 
@@ -77,7 +80,7 @@ void Executar(testsupport::CenaHeadless& cena, const std::string& linha, int64_t
 
 struct Ritmo {
   const char* nome;
-  std::vector<std::string> passos;  // before the run's own frames, at the frame time each names
+  std::vector<std::string> passos;     // before the run's own frames, at the frame time each names
   std::vector<std::string> noArquivo;  // lines the recording must hold
 };
 
@@ -131,7 +134,8 @@ TEST_P(CorridaGravada, TheFileAloneReplaysItToTheSameEnd) {
 
   const std::string texto = testsupport::ReadFile(arquivo);
   for (const std::string& esperada : GetParam().noArquivo)
-    EXPECT_NE(texto.find("\n" + esperada + "\n"), std::string::npos) << esperada << "\n" << texto.substr(0, 2000);
+    EXPECT_NE(texto.find("\n" + esperada + "\n"), std::string::npos) << esperada << "\n"
+                                                                     << texto.substr(0, 2000);
 
   // ---- the start the header names ----
   const std::vector<std::string> args = engine::RunRecorder::ScriptArgs(arquivo);
@@ -185,19 +189,22 @@ TEST_P(CorridaGravada, TheFileAloneReplaysItToTheSameEnd) {
 // would give; the bot then plays on at 60 Hz until the catch.
 const Ritmo kRitmos[] = {
     {"Steady",
-     {"until GameManager.inicializado == true 10", "key Space tap", "frames 90", "key Right down", "frames 12",
-      "key Right up"},
+     {"until GameManager.inicializado == true 10", "key Space tap", "frames 90", "key Right down",
+      "frames 12", "key Right up"},
      {"queue key Space down", "queue key Right down", "queue key Left down"}},
     {"UnevenWithALongFrame",
-     {"until GameManager.inicializado == true 10", "dt 0.05", "frames 30", "key Space tap", "dt 0.3", "frames 1",
-      "dt 0.0123", "queue axis Horizontal 0.6", "frames 20", "queue axis Horizontal 0",
+     {"until GameManager.inicializado == true 10", "dt 0.05", "frames 30", "key Space tap", "dt 0.3",
+      "frames 1", "dt 0.0123", "queue axis Horizontal 0.6", "frames 20", "queue axis Horizontal 0",
       "queue pointer 300 200 move", "set sdk ads.loadLatency 0.75", "dt 0.0166666675", "frames 40",
       "key Space tap"},
-     {"dt 0.300000012", "dt 0.0122999996", "queue axis Horizontal 0.600000024", "queue pointer 300 200 move 0",
-      "set sdk ads.loadLatency 0.75", "dt 0.0166666675", "queue key Left down"}},
+     {"dt 0.300000012", "dt 0.0122999996", "queue axis Horizontal 0.600000024",
+      "queue pointer 300 200 move 0", "set sdk ads.loadLatency 0.75", "dt 0.0166666675",
+      "queue key Left down"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ritmos, CorridaGravada, testing::ValuesIn(kRitmos),
-                         [](const testing::TestParamInfo<Ritmo>& info) { return std::string(info.param.nome); });
+                         [](const testing::TestParamInfo<Ritmo>& info) {
+                           return std::string(info.param.nome);
+                         });
 
 }  // namespace
