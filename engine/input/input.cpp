@@ -53,6 +53,29 @@ const char* KeyName(Key key) {
   return i < static_cast<size_t>(Key::COUNT) ? kKeyNames[i] : "";
 }
 
+namespace {
+constexpr std::pair<std::string_view, TouchPhase> kTouchPhases[] = {{"began", TouchPhase::BEGAN},
+                                                                    {"moved", TouchPhase::MOVED},
+                                                                    {"stationary", TouchPhase::STATIONARY},
+                                                                    {"ended", TouchPhase::ENDED},
+                                                                    {"canceled", TouchPhase::CANCELED}};
+}  // namespace
+
+bool TouchPhaseFromName(std::string_view name, TouchPhase& out) {
+  for (const auto& [entry, phase] : kTouchPhases)
+    if (name == entry) {
+      out = phase;
+      return true;
+    }
+  return false;
+}
+
+const char* TouchPhaseName(TouchPhase phase) {
+  for (const auto& [name, p] : kTouchPhases)
+    if (p == phase) return name.data();
+  return "began";
+}
+
 Input::Input() {
   // Room for a burst of events, so a warm frame never grows these.
   pending_.reserve(128);

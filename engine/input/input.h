@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -122,6 +123,9 @@ enum class Key : uint8_t {
 bool KeyFromName(std::string_view name, Key& out);
 // The canonical name; "" for Key::COUNT or a value out of range.
 const char* KeyName(Key key);
+// Touch phases by their script names: "began", "moved", "stationary", "ended", "canceled".
+bool TouchPhaseFromName(std::string_view name, TouchPhase& out);
+const char* TouchPhaseName(TouchPhase phase);
 
 class Input : public System {
  public:

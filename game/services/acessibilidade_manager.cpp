@@ -10,33 +10,9 @@
 #include "game/progress/save_game_manager.h"
 #include "game/services/acessibilidade.h"
 #include "game/services/audio_helper.h"
+#include "game/services/opcoes_manager.h"
 
 namespace game {
-namespace {
-
-// The same switch look as the options screen's: the track green when on, the knob "marca" at
-// the end it points to.
-void PintarChaveAcessibilidade(engine::Toggle* tg) {
-  if (!tg) return;
-  engine::Node& no = tg->GetNode();
-  if (auto* trilho = no.GetComponent<engine::Image>())
-    trilho->color =
-        tg->IsOn() ? engine::Color{0.24f, 0.75f, 0.42f, 1} : engine::Color{0.36f, 0.40f, 0.47f, 1};
-  engine::Node* marca = no.Find("marca");
-  auto* rtMarca = marca ? marca->GetComponent<engine::RectTransform>() : nullptr;
-  const auto* rt = no.GetComponent<engine::RectTransform>();
-  if (!rtMarca || !rt) return;
-  const float curso = (rt->sizeDelta.x - rtMarca->sizeDelta.x) * 0.5f - 6;
-  rtMarca->anchoredPosition.x = tg->IsOn() ? curso : -curso;
-}
-
-void AjustarChaveAcessibilidade(engine::Toggle* tg, bool on) {
-  if (!tg) return;
-  tg->SetIsOn(on, false);  // the stored value, not a player's flip: no handler runs
-  PintarChaveAcessibilidade(tg);
-}
-
-}  // namespace
 
 void AcessibilidadeManager::Awake() {
   if (engine::Toggle* t = tgMovimentoReduzido.Get())
@@ -58,9 +34,9 @@ void AcessibilidadeManager::OnDisable() {
 }
 
 void AcessibilidadeManager::Setup() {
-  AjustarChaveAcessibilidade(tgMovimentoReduzido.Get(), Acessibilidade::MovimentoReduzido());
-  AjustarChaveAcessibilidade(tgAltoContraste.Get(), Acessibilidade::AltoContraste());
-  AjustarChaveAcessibilidade(tgTextoAmpliado.Get(), Acessibilidade::TextoAmpliado());
+  AjustarChave(tgMovimentoReduzido.Get(), Acessibilidade::MovimentoReduzido());
+  AjustarChave(tgAltoContraste.Get(), Acessibilidade::AltoContraste());
+  AjustarChave(tgTextoAmpliado.Get(), Acessibilidade::TextoAmpliado());
 }
 
 void AcessibilidadeManager::Fechar() {
@@ -69,7 +45,7 @@ void AcessibilidadeManager::Fechar() {
 }
 
 void AcessibilidadeManager::Mudou(engine::Toggle* tg) {
-  PintarChaveAcessibilidade(tg);
+  PintarChave(tg);
   AudioHelper::TocarSom2D(somCheckbox);
   Acessibilidade::AtualizarAparencia();
   alterado_ = true;

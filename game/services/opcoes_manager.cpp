@@ -24,9 +24,15 @@ namespace {
 
 constexpr int kQtdIdiomasOpcoes = static_cast<int>(Idiomas::_indiceFinal);
 
-// A switch is drawn as a track (the toggle's own image) with a knob, its child "marca", at the
-// right end when on and at the left end when off.
-void PintarChaveOpcoes(engine::Toggle* tg) {
+engine::PushService* PushOpcoes() {
+  engine::World* world = engine::World::Current();
+  engine::Sdk* sdk = world ? world->GetSystem<engine::Sdk>() : nullptr;
+  return sdk ? &sdk->Push() : nullptr;
+}
+
+}  // namespace
+
+void PintarChave(engine::Toggle* tg) {
   if (!tg) return;
   engine::Node& no = tg->GetNode();
   if (auto* trilho = no.GetComponent<engine::Image>())
@@ -40,19 +46,11 @@ void PintarChaveOpcoes(engine::Toggle* tg) {
   rtMarca->anchoredPosition.x = tg->IsOn() ? curso : -curso;
 }
 
-void AjustarChaveOpcoes(engine::Toggle* tg, bool on) {
+void AjustarChave(engine::Toggle* tg, bool on) {
   if (!tg) return;
   tg->SetIsOn(on, false);  // the stored value, not a player's flip: no handler runs
-  PintarChaveOpcoes(tg);
+  PintarChave(tg);
 }
-
-engine::PushService* PushOpcoes() {
-  engine::World* world = engine::World::Current();
-  engine::Sdk* sdk = world ? world->GetSystem<engine::Sdk>() : nullptr;
-  return sdk ? &sdk->Push() : nullptr;
-}
-
-}  // namespace
 
 // ---- hooks -----------------------------------------------------------------------------------------
 
@@ -110,9 +108,9 @@ void OpcoesManager::Setup() {
   vibrateOn = o.vibrar > 0;
   notificacoesOn = o.notificacoes > 0;
   socialOn = o.social > 0;
-  AjustarChaveOpcoes(tgAudio.Get(), audioOn);
-  AjustarChaveOpcoes(tgVibrar.Get(), vibrateOn);
-  AjustarChaveOpcoes(tgNotificacoes.Get(), notificacoesOn);
+  AjustarChave(tgAudio.Get(), audioOn);
+  AjustarChave(tgVibrar.Get(), vibrateOn);
+  AjustarChave(tgNotificacoes.Get(), notificacoesOn);
   idioma = static_cast<Idiomas>(o.idioma);
   engine::Log::Line(engine::Concat("Passou aqui!!!", o.idioma));
   Textos::TrocarIdioma(idioma);
@@ -124,7 +122,7 @@ void OpcoesManager::Setup() {
 
 void OpcoesManager::AudioToggle() {
   if (engine::Toggle* t = tgAudio.Get()) audioOn = t->IsOn();
-  PintarChaveOpcoes(tgAudio.Get());
+  PintarChave(tgAudio.Get());
   AudioHelper::TocarSom2D(somCheckbox);
   AtualizaAudio(audioOn);
   alterado_ = true;
@@ -132,14 +130,14 @@ void OpcoesManager::AudioToggle() {
 
 void OpcoesManager::VibrateToggle() {
   if (engine::Toggle* t = tgVibrar.Get()) vibrateOn = t->IsOn();
-  PintarChaveOpcoes(tgVibrar.Get());
+  PintarChave(tgVibrar.Get());
   AudioHelper::TocarSom2D(somCheckbox);
   alterado_ = true;
 }
 
 void OpcoesManager::NotificacoesToggle() {
   if (engine::Toggle* t = tgNotificacoes.Get()) notificacoesOn = t->IsOn();
-  PintarChaveOpcoes(tgNotificacoes.Get());
+  PintarChave(tgNotificacoes.Get());
   AudioHelper::TocarSom2D(somCheckbox);
   // The device follows at once; the record only when saved.
   if (engine::PushService* push = PushOpcoes()) push->SetSubscribed(notificacoesOn);

@@ -24,6 +24,12 @@ class Toggle;
 
 namespace game {
 
+// The options' switches (here and on the accessibility panel) are a track, the toggle's own image,
+// with a knob, its child "marca", at the right end when on and at the left end when off.
+void PintarChave(engine::Toggle* tg);
+// The stored value, not a player's flip: sets the switch without its handler and paints it.
+void AjustarChave(engine::Toggle* tg, bool on);
+
 class OpcoesManager final : public engine::Component {
   ENGINE_COMPONENT(OpcoesManager)
  public:

@@ -106,28 +106,6 @@ AutomationReply Click(AutomationDriver& d, CommandArgs& args, bool down, bool up
   return AutomationReply::Frames(frames).With("at", Point(at));
 }
 
-bool ParsePhase(std::string_view text, TouchPhase& out) {
-  static constexpr std::pair<std::string_view, TouchPhase> kPhases[] = {
-      {"began", TouchPhase::BEGAN},
-      {"moved", TouchPhase::MOVED},
-      {"stationary", TouchPhase::STATIONARY},
-      {"ended", TouchPhase::ENDED},
-      {"canceled", TouchPhase::CANCELED}};
-  for (const auto& [name, phase] : kPhases)
-    if (text == name) {
-      out = phase;
-      return true;
-    }
-  return false;
-}
-
-bool ReadPoint(CommandArgs& args, Vec2& out, std::string& error) {
-  double x = 0, y = 0;
-  if (!args.Number("X", x, error) || !args.Number("Y", y, error)) return false;
-  out = Vec2(static_cast<float>(x), static_cast<float>(y));
-  return true;
-}
-
 // Where a world tap on the node lands: the centre of its collider's bounds (else its position),
 // seen by the main camera.
 bool WorldTapPoint(AutomationDriver& d, const std::string& path, Vec2& out, std::string& error) {
@@ -225,11 +203,11 @@ void AutomationDriver::AddInputCommands() {
                int64_t id = 0;
                Vec2 at;
                Input* input = d.Need<Input>("Input system", error);
-               if (!input || !args.Int("ID", 0, INT_MAX, id, error) || !ReadPoint(args, at, error) ||
+               if (!input || !args.Int("ID", 0, INT_MAX, id, error) || !args.Point(at, error) ||
                    !args.Word("PHASE", phaseText, error) || !args.Done(error))
                  return AutomationReply::Error(error);
                TouchPhase phase{};
-               if (!ParsePhase(phaseText, phase))
+               if (!TouchPhaseFromName(phaseText, phase))
                  return AutomationReply::Error(
                      Concat("PHASE must be began, moved, stationary, ended or canceled, got ",
                             AutomationReply::Quote(phaseText)));
@@ -243,7 +221,7 @@ void AutomationDriver::AddInputCommands() {
                std::string actionText, error;
                Vec2 at;
                int64_t button = 0;
-               if (!d.Need<Input>("Input system", error) || !ReadPoint(args, at, error) ||
+               if (!d.Need<Input>("Input system", error) || !args.Point(at, error) ||
                    !args.Word("down|up|move", actionText, error) ||
                    (!args.AtEnd() && !args.Int("BUTTON", 0, Input::kPointerButtons - 1, button, error)) ||
                    !args.Done(error))

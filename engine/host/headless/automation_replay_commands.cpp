@@ -15,28 +15,6 @@
 namespace engine {
 namespace {
 
-bool ReplayPoint(CommandArgs& args, Vec2& out, std::string& error) {
-  double x = 0, y = 0;
-  if (!args.Number("X", x, error) || !args.Number("Y", y, error)) return false;
-  out = Vec2(static_cast<float>(x), static_cast<float>(y));
-  return true;
-}
-
-bool ReplayPhase(std::string_view text, TouchPhase& out) {
-  static constexpr std::pair<std::string_view, TouchPhase> kReplayPhases[] = {
-      {"began", TouchPhase::BEGAN},
-      {"moved", TouchPhase::MOVED},
-      {"stationary", TouchPhase::STATIONARY},
-      {"ended", TouchPhase::ENDED},
-      {"canceled", TouchPhase::CANCELED}};
-  for (const auto& [name, phase] : kReplayPhases)
-    if (text == name) {
-      out = phase;
-      return true;
-    }
-  return false;
-}
-
 bool ReplayBool(CommandArgs& args, bool& out, std::string& error) {
   std::string word;
   if (!args.Word("true|false", word, error)) return false;
@@ -121,7 +99,7 @@ void AutomationDriver::AddReplayCommands() {
         Vec2 at;
         int64_t button = 0;
         Input* input = d.Need<Input>("Input system", error);
-        if (!input || !ReplayPoint(args, at, error) || !args.Word("down|up|move", actionText, error) ||
+        if (!input || !args.Point(at, error) || !args.Word("down|up|move", actionText, error) ||
             (!args.AtEnd() && !args.Int("BUTTON", 0, Input::kPointerButtons - 1, button, error)) ||
             !args.Done(error))
           return AutomationReply::Error(error);
@@ -148,11 +126,11 @@ void AutomationDriver::AddReplayCommands() {
                int64_t id = 0;
                Vec2 at;
                Input* input = d.Need<Input>("Input system", error);
-               if (!input || !args.Int("ID", 0, INT_MAX, id, error) || !ReplayPoint(args, at, error) ||
+               if (!input || !args.Int("ID", 0, INT_MAX, id, error) || !args.Point(at, error) ||
                    !args.Word("PHASE", phaseText, error) || !args.Done(error))
                  return AutomationReply::Error(error);
                TouchPhase phase{};
-               if (!ReplayPhase(phaseText, phase))
+               if (!TouchPhaseFromName(phaseText, phase))
                  return AutomationReply::Error(
                      Concat("PHASE must be began, moved, stationary, ended or canceled, got ",
                             AutomationReply::Quote(phaseText)));

@@ -182,3 +182,14 @@ bool CommandArgs::Done(std::string& error) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool CommandArgs::Point(Vec2& out, std::string& error) {
+  double x = 0, y = 0;
+  if (!Number("X", x, error) || !Number("Y", y, error)) return false;
+  out = Vec2(static_cast<float>(x), static_cast<float>(y));
+  return true;
+}
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
+
 namespace engine {
 
 class CommandArgs {
@@ -25,6 +27,8 @@ class CommandArgs {
   bool Int(std::string_view what, int64_t min, int64_t max, int64_t& out, std::string& error);
   // Finite numbers only.
   bool Number(std::string_view what, double& out, std::string& error);
+  // Two numbers X Y: a screen position in pixels.
+  bool Point(Vec2& out, std::string& error);
   // A quoted word is a string; a bare word is JSON when it parses as JSON, else a string.
   bool Value(std::string_view what, nlohmann::json& out, std::string& error);
   // Everything left, as written, trimmed; the arguments are then used up.

@@ -18,17 +18,6 @@
 namespace engine {
 namespace {
 
-const char* RecordedPhase(TouchPhase phase) {
-  switch (phase) {
-    case TouchPhase::BEGAN: return "began";
-    case TouchPhase::MOVED: return "moved";
-    case TouchPhase::STATIONARY: return "stationary";
-    case TouchPhase::ENDED: return "ended";
-    case TouchPhase::CANCELED: return "canceled";
-  }
-  return "began";
-}
-
 const char* RecordedAction(PointerAction action) {
   switch (action) {
     case PointerAction::DOWN: return "down";
@@ -231,7 +220,7 @@ void RunRecorder::OnQueuedKey(Key key, bool down) {
 
 void RunRecorder::OnQueuedTouch(int fingerId, Vec2 position, TouchPhase phase) {
   Line(Concat("queue touch ", fingerId, " ", RecordedFloat(position.x), " ", RecordedFloat(position.y), " ",
-              RecordedPhase(phase)));
+              TouchPhaseName(phase)));
 }
 
 void RunRecorder::OnQueuedPointer(Vec2 position, PointerAction action, int button) {
