@@ -17,12 +17,34 @@
 
 namespace engine {
 
+// Whether C has a step hook of its own. `&C::Update` names Component's when C does not override it;
+// an override declared private cannot be named here, and counts as one.
+template <class C>
+constexpr bool HasOwnSteps() {
+  constexpr bool update = [] {
+    if constexpr (requires { &C::Update; }) return !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
+    return true;
+  }();
+  constexpr bool late = [] {
+    if constexpr (requires { &C::LateUpdate; })
+      return !std::is_same_v<decltype(&C::LateUpdate), void (Component::*)()>;
+    return true;
+  }();
+  constexpr bool fixed = [] {
+    if constexpr (requires { &C::FixedUpdate; })
+      return !std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>;
+    return true;
+  }();
+  return update || late || fixed;
+}
+
 template <class C, class... Describe>
 const TypeInfo& MakeType(const char* name, Describe... describe) {
   auto* info = new TypeInfo();  // lives for the whole process, like the class itself
   info->name = name;
   if constexpr (std::is_base_of_v<Component, C> && !std::is_abstract_v<C>)
     info->add = [](Node& node) -> Component* { return node.AddComponent<C>(); };
+  if constexpr (std::is_base_of_v<Component, C>) info->steps = HasOwnSteps<C>();
   FieldTable<C> table(*info);
   (describe(table), ...);
   TypeRegistry::Add(info);

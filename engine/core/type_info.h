@@ -56,6 +56,8 @@ struct TypeInfo {
   std::function<Component*(Node&)> add;
   std::vector<FieldInfo> fields;
   std::vector<FieldInfo> statics;
+  // Whether the type has a per-frame, fixed or late step of its own; the world walks only those.
+  bool steps = true;
 
   const FieldInfo* FindField(std::string_view field) const;
   const FieldInfo* FindStatic(std::string_view field) const;

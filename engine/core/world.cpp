@@ -127,6 +127,12 @@ void World::Enable(Component& c) {
   if (c.enableCalled_) return;
   c.enableCalled_ = true;
   c.OnEnable();
+  // One that waited, disabled or inactive, for its Start rejoins the queue now, rather than the
+  // queue walking every waiting component every frame.
+  if (c.awakened_ && !c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+  }
 }
 
 void World::Disable(Component& c) {
@@ -169,7 +175,7 @@ void World::RunStarts() {
   for (Component* c : startScratch_) {
     if (c->destroyPending_ || c->node_->destroyPending_ || c->started_) continue;
     if (!c->enabled_ || !c->node_->activeInHierarchy_) {
-      startQueue_.push_back(c);  // starts once it is enabled and active
+      c->startQueued_ = false;  // Enable queues it again once it is enabled and active
       continue;
     }
     c->started_ = true;
@@ -344,8 +350,12 @@ void World::SortSteps() {
   orderDirty_ = false;
   // The lists keep their capacity, and std::sort works in place: sorting allocates nothing once
   // the lists have grown to the scene. Sequences are unique, so the result is the stable order.
-  updateOrder_.assign(components_.begin(), components_.end());
-  lateOrder_.assign(components_.begin(), components_.end());
+  // Only types with a step of their own are walked: most components (rects, images, labels,
+  // meshes, colliders) are driven by their systems and would only be skipped, every frame.
+  updateOrder_.clear();
+  for (Component* c : components_)
+    if (c->Type().steps) updateOrder_.push_back(c);
+  lateOrder_.assign(updateOrder_.begin(), updateOrder_.end());
   std::sort(updateOrder_.begin(), updateOrder_.end(), [](const Component* a, const Component* b) {
     return a->order_.update != b->order_.update ? a->order_.update < b->order_.update
                                                 : a->sequence_ < b->sequence_;

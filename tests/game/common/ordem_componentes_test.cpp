@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -79,8 +80,13 @@ TEST(OrdemDosComponentes, ARunningFrameStepsInTheDeclaredOrder) {
   const std::vector<std::string> porQuadro = Sequencia(passos, engine::StepKind::UPDATE, contiguo);
   EXPECT_TRUE(contiguo) << Juntar(porQuadro);
   // The street's segments are built after the HUD, yet step before it.
-  const std::vector<std::string> nucleo = {"GameManager", "PlayerController", "PlayerStatus", "Cenario",
-                                           "HUD",         "JoystickVirtual"};
+  const std::vector<std::string> nucleo = {"GameManager", "PlayerController", "Cenario", "HUD", "JoystickVirtual"};
+  // Types with no step of their own are not walked at all: the player status, rects, meshes.
+  std::set<std::string> parados;
+  for (const Passo& p : passos)
+    for (const char* nome : {"PlayerStatus", "RectTransform", "MeshRenderer", "Label"})
+      if (p.componente->Type().name == nome) parados.insert(nome);
+  EXPECT_TRUE(parados.empty()) << "walked with no step of their own: " << Juntar({parados.begin(), parados.end()});
   const std::vector<int> posicoes = Posicoes(porQuadro, nucleo);
   for (size_t i = 0; i < nucleo.size(); ++i) {
     EXPECT_GE(posicoes[i], 0) << nucleo[i] << " did not step: " << Juntar(porQuadro);
@@ -100,7 +106,7 @@ TEST(OrdemDosComponentes, ARunningFrameStepsInTheDeclaredOrder) {
   EXPECT_EQ(tarde[0], 0) << "the camera follows first: " << Juntar(tardios);
   EXPECT_GT(tarde[1], tarde[0]) << "the stick's output after the camera: " << Juntar(tardios);
 
-  // Every game component in the scene has a declared place in both walks.
+  // Every game component that steps has a declared place in both walks.
   std::set<std::string> semOrdem;
   for (const Passo& p : passos)
     if (DoJogo(*p.componente)) {
