@@ -79,6 +79,8 @@ engine::AdsService* AnunciosHelper::Sdk() const {
 }
 
 void AnunciosHelper::AoMudarFoco(bool foco) {
+  // Nobody is there to be idle: a paused run behind another window waits for the player's return.
+  semFoco_ = !foco;
   if (foco) skipFrame = true;
 }
 
@@ -168,7 +170,8 @@ void AnunciosHelper::Update() {
     tempoOcioso = 0;
     return;
   }
-  if (!podeMostrarAdOcioso || mostrandoInterstitial != TipoAnuncioInterstitial::INDEFINIDO) return;
+  if (semFoco_ || !podeMostrarAdOcioso || mostrandoInterstitial != TipoAnuncioInterstitial::INDEFINIDO)
+    return;
   if (tempoOcioso >= tempoOciosoParaAd) {
     tempoOcioso = 0;
     ShowInterstitial(TipoAnuncioInterstitial::OCIOSO);

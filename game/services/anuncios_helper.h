@@ -164,6 +164,7 @@ class AnunciosHelper : public engine::Component {
   void FinalizarRewarded(Anuncio& a, bool fechado);
   // the app came back: its long first frame is no idle time
   void AoMudarFoco(bool foco);
+  bool semFoco_ = false;  // the window has lost the focus: no idle time passes
   void AoPausarApp(bool pausado);
   bool ouvindoSdk_ = false;
   bool ouvindoPlataforma_ = false;

@@ -175,9 +175,10 @@ TEST(PausaPorFoco, TheFirstFrameBackIsNoIdleTimeAndNoLeapForTheShows) {
       AnunciosHelper* ads = AnunciosHelper::GetInstance();
       caso.ausencia(cena);
       ASSERT_TRUE(GameManager::GetInstance()->JogoEmPausa());
+      const float aoSair = ads->tempoOcioso;
       cena.Seconds(5);
       const float antes = ads->tempoOcioso;
-      EXPECT_NEAR(antes, 5, 0.1f);
+      EXPECT_FLOAT_EQ(antes, aoSair) << "no idle time passes while the player is away";
       RestaurarJanelaFoco(cena);
       cena.World().Step(3600);
       EXPECT_FLOAT_EQ(ads->tempoOcioso, antes);

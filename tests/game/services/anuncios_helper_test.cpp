@@ -55,6 +55,12 @@ TEST(AnunciosHelper, IdleInterstitialAfterFifteenRealSecondsUntouchedOnThePauseS
          EXPECT_LT(AnunciosHelper::GetInstance()->tempoOcioso, 11);
        },
        1},
+      {"behind another window: the idle count stands still until the focus is back",
+       [](CenaHeadless& cena) {
+         cena.World().GetSystem<engine::Platform>()->onApplicationFocus.Raise(false);
+         cena.Seconds(10);
+       },
+       0},
       {"focus back after a long frame",
        [](CenaHeadless& cena) {
          cena.Seconds(10);
