@@ -122,18 +122,14 @@ void AutomationDriver::AddReplayCommands() {
              "queue touch ID X Y began|moved|stationary|ended|canceled: queues a finger event for the next "
              "frame (0 frames)",
              [](AutomationDriver& d, CommandArgs& args) {
-               std::string phaseText, error;
+               std::string error;
                int64_t id = 0;
                Vec2 at;
+               TouchPhase phase{};
                Input* input = d.Need<Input>("Input system", error);
                if (!input || !args.Int("ID", 0, INT_MAX, id, error) || !args.Point(at, error) ||
-                   !args.Word("PHASE", phaseText, error) || !args.Done(error))
+                   !args.Phase(phase, error) || !args.Done(error))
                  return AutomationReply::Error(error);
-               TouchPhase phase{};
-               if (!TouchPhaseFromName(phaseText, phase))
-                 return AutomationReply::Error(
-                     Concat("PHASE must be began, moved, stationary, ended or canceled, got ",
-                            AutomationReply::Quote(phaseText)));
                input->QueueTouch(static_cast<int>(id), at, phase);
                return AutomationReply::Ok();
              });

@@ -192,4 +192,13 @@ bool CommandArgs::Point(Vec2& out, std::string& error) {
   return true;
 }
 
+bool CommandArgs::Phase(TouchPhase& out, std::string& error) {
+  std::string text;
+  if (!Word("PHASE", text, error)) return false;
+  if (TouchPhaseFromName(text, out)) return true;
+  error =
+      Concat("PHASE must be began, moved, stationary, ended or canceled, got ", AutomationReply::Quote(text));
+  return false;
+}
+
 }  // namespace engine

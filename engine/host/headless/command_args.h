@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ class CommandArgs {
   bool Number(std::string_view what, double& out, std::string& error);
   // Two numbers X Y: a screen position in pixels.
   bool Point(Vec2& out, std::string& error);
+  // A touch phase by its name: began, moved, stationary, ended or canceled.
+  bool Phase(TouchPhase& out, std::string& error);
   // A quoted word is a string; a bare word is JSON when it parses as JSON, else a string.
   bool Value(std::string_view what, nlohmann::json& out, std::string& error);
   // Everything left, as written, trimmed; the arguments are then used up.
