@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -21,6 +23,9 @@ static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Ke
               "every key has a name");
 
 constexpr const char* kAxisNames[] = {"Horizontal", "Vertical"};
+// A stick pushed this far out of the middle counts as the gamepad being used; a stick resting a
+// little off centre does not take the hints away from the keyboard.
+constexpr float kStickInUse = 0.5f;
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -120,10 +125,11 @@ float Input::GetAxis(std::string_view name) const {
 
 // ---- feeding -----------------------------------------------------------------------------------
 
-void Input::QueueKey(Key key, bool down) {
+void Input::QueueKey(Key key, bool down, InputDevice from) {
   if (Index(key) < 0) return;
-  pending_.push_back({EventKind::KEY, static_cast<uint8_t>(key), 0, down, 0, {0, 0}});
-  if (listener_) listener_->OnQueuedKey(key, down);
+  if (key >= Key::GAMEPAD_A) from = InputDevice::GAMEPAD;
+  pending_.push_back({EventKind::KEY, static_cast<uint8_t>(key), static_cast<int8_t>(from), down, 0, {0, 0}});
+  if (listener_) listener_->OnQueuedKey(key, down, from);
 }
 
 void Input::QueueTouch(int fingerId, Vec2 position, TouchPhase phase) {
@@ -175,6 +181,9 @@ void Input::OnInput(World&) {
     acceleration_ = pendingAcceleration_;
     accelerationQueued_ = false;
   }
+  for (size_t i = 0; i < axes_.size(); ++i)
+    if (pendingAxes_[i] != axes_[i] && std::abs(pendingAxes_[i]) >= kStickInUse && std::abs(axes_[i]) < kStickInUse)
+      lastDevice_ = InputDevice::GAMEPAD;
   axes_ = pendingAxes_;
   typedText_.swap(pendingText_);
   pendingText_.clear();
@@ -224,6 +233,7 @@ bool Input::ApplyKey(const QueuedEvent& e) {
   k.held = e.down;
   (e.down ? k.down : k.up) = true;
   k.edge = true;
+  if (e.down) lastDevice_ = static_cast<InputDevice>(e.button);
   return true;
 }
 

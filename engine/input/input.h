@@ -22,6 +22,11 @@
 // Escape is the back key. The host maps the Android back key to Escape; BackPressed() is true for
 // Escape and GamepadBack.
 //
+// The last device used is the keyboard or the gamepad, whichever last pressed a key or moved the
+// stick out of the middle; the on-screen hints name that device's buttons. The gamepad's buttons are
+// keys too, and its D-pad sends the arrow keys, so the host says which device a key came from.
+// Touches and the mouse leave it as it was: a phone's hints are its own.
+//
 // A warm frame allocates nothing: the queues and text buffers keep their capacity.
 
 #include <array>
@@ -47,6 +52,8 @@ struct Touch {
 };
 
 enum class PointerAction { DOWN, UP, MOVE };
+
+enum class InputDevice : uint8_t { KEYBOARD, GAMEPAD };
 
 // Names (KeyName) in the order of the enumerators: "A".."Z", "0".."9", "Space", "Enter", "Escape",
 // "Backspace", "Tab", "Left", "Right", "Up", "Down", "LeftShift", "F1".."F12", "GamepadA",
@@ -164,9 +171,12 @@ class Input : public System {
   const std::string& CompositionText() const { return held_ ? noText_ : composition_; }
   // "Horizontal" or "Vertical", -1..1; 0 for any other name.
   float GetAxis(std::string_view name) const;
+  // The keyboard until a gamepad is used; held input does not change it.
+  InputDevice LastDevice() const { return lastDevice_; }
 
   // ---- feeding, applied at the start of the next frame ----
-  void QueueKey(Key key, bool down);
+  // The gamepad's own keys (GamepadA...) always come from the gamepad, whatever `from` says.
+  void QueueKey(Key key, bool down, InputDevice from = InputDevice::KEYBOARD);
   void QueueTouch(int fingerId, Vec2 position, TouchPhase phase);
   void QueuePointer(Vec2 position, PointerAction action, int button = 0);
   void QueueAcceleration(Vec3 acceleration);
@@ -195,7 +205,7 @@ class Input : public System {
   struct QueuedEvent {
     EventKind kind;
     uint8_t code;  // key, touch phase or pointer action
-    int8_t button;
+    int8_t button;  // a pointer's button; a key's InputDevice
     bool down;
     int fingerId;
     Vec2 position;
@@ -235,6 +245,7 @@ class Input : public System {
 
   std::array<float, 2> axes_{};
   std::array<float, 2> pendingAxes_{};
+  InputDevice lastDevice_ = InputDevice::KEYBOARD;
 
   std::string typedText_;
   std::string pendingText_;

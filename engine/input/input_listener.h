@@ -11,13 +11,14 @@
 namespace engine {
 
 enum class Key : uint8_t;
+enum class InputDevice : uint8_t;
 enum class TouchPhase;
 enum class PointerAction;
 
 class InputListener {
  public:
   virtual ~InputListener() = default;
-  virtual void OnQueuedKey(Key key, bool down) = 0;
+  virtual void OnQueuedKey(Key key, bool down, InputDevice from) = 0;
   virtual void OnQueuedTouch(int fingerId, Vec2 position, TouchPhase phase) = 0;
   virtual void OnQueuedPointer(Vec2 position, PointerAction action, int button) = 0;
   virtual void OnQueuedAcceleration(Vec3 acceleration) = 0;

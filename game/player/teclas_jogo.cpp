@@ -113,4 +113,38 @@ std::string TeclasJogo::NomeVisivel(Key tecla) {
   return engine::KeyName(tecla);
 }
 
+bool TeclasJogo::DoControle(Key tecla) {
+  return (tecla >= Key::GAMEPAD_A && tecla < Key::COUNT) || tecla == Key::LEFT || tecla == Key::RIGHT ||
+         tecla == Key::UP || tecla == Key::DOWN;
+}
+
+Key TeclasJogo::BotaoPulo() {
+  const Key pulo = Tecla(AcaoJogo::PULAR);
+  if (DoControle(pulo)) return pulo;
+  for (int i = 0; i < kTotalAcoes; ++i)
+    if (Tecla(static_cast<AcaoJogo>(i)) == Key::GAMEPAD_A) return Key::COUNT;
+  return Key::GAMEPAD_A;
+}
+
+bool TeclasJogo::DirecionalVira() {
+  return Tecla(AcaoJogo::ESQUERDA) == Key::LEFT && Tecla(AcaoJogo::DIREITA) == Key::RIGHT;
+}
+
+const char* TeclasJogo::NomeBotao(Key tecla) {
+  switch (tecla) {
+    case Key::GAMEPAD_A: return "A";
+    case Key::GAMEPAD_B: return "B";
+    case Key::GAMEPAD_X: return "X";
+    case Key::GAMEPAD_Y: return "Y";
+    case Key::GAMEPAD_START: return "\u2261";
+    case Key::GAMEPAD_BACK: return "\u25C1";
+    case Key::LEFT: return "\u2190";
+    case Key::RIGHT: return "\u2192";
+    case Key::UP: return "\u2191";
+    case Key::DOWN: return "\u2193";
+    default: break;
+  }
+  return "";
+}
+
 }  // namespace game

@@ -47,6 +47,17 @@ class TeclasJogo {
   // The key as a player reads it on a keycap: "←", "Space", "Esc", "Gamepad A".
   static std::string NomeVisivel(engine::Key tecla);
 
+  // ---- what the gamepad does, for its hints ----
+  // The pad's key that jumps: the jump key when the pad sends it (one of its buttons, or an arrow of
+  // its D-pad), else A while no other action holds it; Key::COUNT when nothing on the pad jumps.
+  static engine::Key BotaoPulo();
+  // The D-pad steers while the steering keys are the arrows it sends.
+  static bool DirecionalVira();
+  // A pad key as it reads on a small round button: "A", "B", "X", "Y", "≡" (Start), "↑" (the D-pad).
+  static const char* NomeBotao(engine::Key tecla);
+  // True for the keys the pad sends: its buttons and its D-pad's arrows.
+  static bool DoControle(engine::Key tecla);
+
  private:
   static std::string& Campo(Opcoes& opcoes, AcaoJogo acao);
   static const std::string& Campo(const Opcoes& opcoes, AcaoJogo acao);

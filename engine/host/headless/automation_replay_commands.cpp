@@ -75,19 +75,23 @@ void AutomationDriver::AddReplayCommands() {
              });
 
   AddCommand(
-      "queue key", "queue key NAME down|up: queues a key event for the next frame (0 frames)",
+      "queue key",
+      "queue key NAME down|up [gamepad]: queues a key event for the next frame; gamepad for the D-pad's "
+      "arrows (0 frames)",
       [](AutomationDriver& d, CommandArgs& args) {
-        std::string name, action, error;
+        std::string name, action, device, error;
         Input* input = d.Need<Input>("Input system", error);
         if (!input || !args.Word("NAME", name, error) || !args.Word("down|up", action, error) ||
-            !args.Done(error))
+            (!args.AtEnd() && !args.Word("gamepad", device, error)) || !args.Done(error))
           return AutomationReply::Error(error);
+        if (!device.empty() && device != "gamepad")
+          return AutomationReply::Error(Concat("expected gamepad, got ", AutomationReply::Quote(device)));
         Key key{};
         if (!KeyFromName(name, key))
           return AutomationReply::Error(Concat("unknown key ", AutomationReply::Quote(name)));
         if (action != "down" && action != "up")
           return AutomationReply::Error(Concat("expected down or up, got ", AutomationReply::Quote(action)));
-        input->QueueKey(key, action == "down");
+        input->QueueKey(key, action == "down", device.empty() ? InputDevice::KEYBOARD : InputDevice::GAMEPAD);
         return AutomationReply::Ok();
       });
 

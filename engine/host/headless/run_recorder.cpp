@@ -214,8 +214,10 @@ void RunRecorder::EndCommand() {
   if (commandDepth_ > 0) --commandDepth_;
 }
 
-void RunRecorder::OnQueuedKey(Key key, bool down) {
-  Line(Concat("queue key ", KeyName(key), down ? " down" : " up"));
+void RunRecorder::OnQueuedKey(Key key, bool down, InputDevice from) {
+  // The pad's own buttons say where they come from by their names; its D-pad's arrows do not.
+  const bool padArrow = from == InputDevice::GAMEPAD && key < Key::GAMEPAD_A;
+  Line(Concat("queue key ", KeyName(key), down ? " down" : " up", padArrow ? " gamepad" : ""));
 }
 
 void RunRecorder::OnQueuedTouch(int fingerId, Vec2 position, TouchPhase phase) {

@@ -65,7 +65,7 @@ class RunRecorder : public InputListener {
   void EndCommand();
 
   // InputListener
-  void OnQueuedKey(Key key, bool down) override;
+  void OnQueuedKey(Key key, bool down, InputDevice from) override;
   void OnQueuedTouch(int fingerId, Vec2 position, TouchPhase phase) override;
   void OnQueuedPointer(Vec2 position, PointerAction action, int button) override;
   void OnQueuedAcceleration(Vec3 acceleration) override;

@@ -277,7 +277,7 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
       if (input && KeyFromButton(e.cbutton.button, key)) {
         const uint64_t bit = uint64_t{1} << static_cast<int>(key);
         controllerKeys_ = e.type == SDL_CONTROLLERBUTTONDOWN ? controllerKeys_ | bit : controllerKeys_ & ~bit;
-        input->QueueKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+        input->QueueKey(key, e.type == SDL_CONTROLLERBUTTONDOWN, InputDevice::GAMEPAD);
       }
       break;
     }

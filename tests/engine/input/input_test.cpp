@@ -266,3 +266,40 @@ TEST_F(InputTest, AccelerationTextAndAxesApplyAtTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which device was used last, after each event of a sequence; a held input leaves it as it was.
+TEST_F(InputTest, TheDeviceUsedLastIsTheOneThatPressedOrPushedTheStickLast) {
+  using engine::InputDevice;
+  struct Step {
+    const char* name;
+    void (*make)(Input&);
+    InputDevice after;
+  };
+  const Step steps[] = {
+      {"nothing yet", [](Input&) {}, InputDevice::KEYBOARD},
+      {"a stick resting a little off centre", [](Input& i) { i.SetAxis("Horizontal", 0.3f); }, InputDevice::KEYBOARD},
+      {"the stick pushed", [](Input& i) { i.SetAxis("Horizontal", -0.9f); }, InputDevice::GAMEPAD},
+      {"a key", [](Input& i) { i.QueueKey(Key::UP, true); }, InputDevice::KEYBOARD},
+      {"the stick held where it was", [](Input& i) { i.SetAxis("Horizontal", -0.9f); }, InputDevice::KEYBOARD},
+      {"a key let go", [](Input& i) { i.QueueKey(Key::UP, false); }, InputDevice::KEYBOARD},
+      {"the D-pad's arrow", [](Input& i) { i.QueueKey(Key::LEFT, true, InputDevice::GAMEPAD); }, InputDevice::GAMEPAD},
+      {"a touch and a click", [](Input& i) {
+         i.QueueTouch(3, {10, 10}, TouchPhase::BEGAN);
+         i.QueuePointer({5, 5}, PointerAction::DOWN);
+       }, InputDevice::GAMEPAD},
+      {"a key let go", [](Input& i) { i.QueueKey(Key::LEFT, false); }, InputDevice::GAMEPAD},
+      {"a key", [](Input& i) { i.QueueKey(Key::SPACE, true); }, InputDevice::KEYBOARD},
+      {"a pad button, whatever the host says", [](Input& i) { i.QueueKey(Key::GAMEPAD_B, true); },
+       InputDevice::GAMEPAD},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.make(input);
+    Frame();
+    EXPECT_EQ(input.LastDevice(), s.after);
+  }
+}
+
+}  // namespace

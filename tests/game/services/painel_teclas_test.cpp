@@ -185,8 +185,9 @@ TEST(PainelTeclas, ARunObeysTheReboundKeysAndItsHintsNameThem) {
       {"jump on W", "linhaPular", "W", "Space", "Jump: W", "Move: \u2190 \u2192"},
       {"left on Q", "linhaEsquerda", "Q", "Left", "Jump: Space", "Move: Q \u2192"},
       {"pause on P", "linhaPausar", "P", "", "Jump: Space", "Move: \u2190 \u2192"},
-      {"pause on the gamepad's A, which jumps no more", "linhaPausar", "GamepadA", "", "Jump: Space",
-       "Move: \u2190 \u2192"},
+      // The pad's A at the prompt made the pad the device used last: its hints show, with the
+      // jump's key, as nothing on the pad jumps now.
+      {"pause on the gamepad's A, which jumps no more", "linhaPausar", "GamepadA", "", "Jump: Space", "Move"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
