@@ -27,6 +27,7 @@ class Screen : public System {
   // zero. Width and Height never drop below one pixel, but a layout fitted to them then would be
   // meaningless, so whatever fits itself to the screen waits until the area is back.
   bool HasArea() const { return !minimized_ && !zeroSize_; }
+  bool Minimized() const { return minimized_; }
 
   void SetSize(int width, int height) {
     zeroSize_ = width <= 0 || height <= 0;

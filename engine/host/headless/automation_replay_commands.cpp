@@ -74,6 +74,19 @@ void AutomationDriver::AddReplayCommands() {
                return AutomationReply::Ok();
              });
 
+  AddCommand("screen minimized",
+             "screen minimized true|false: the window is minimised (nothing of the game shows) or back, from "
+             "the next frame (0 frames)",
+             [](AutomationDriver& d, CommandArgs& args) {
+               std::string error;
+               bool value = false;
+               Screen* screen = d.Need<Screen>("Screen", error);
+               if (!screen || !ReplayBool(args, value, error) || !args.Done(error))
+                 return AutomationReply::Error(error);
+               screen->SetMinimized(value);
+               return AutomationReply::Ok();
+             });
+
   AddCommand(
       "queue key",
       "queue key NAME down|up [gamepad]: queues a key event for the next frame; gamepad for the D-pad's "

@@ -314,7 +314,13 @@ void RunRecorder::WriteRun() {
 
 void RunRecorder::WriteScreenIfChanged() {
   const Screen* screen = world_ ? world_->GetSystem<Screen>() : nullptr;
-  if (!screen || (screen->Width() == screenWidth_ && screen->Height() == screenHeight_)) return;
+  if (!screen) return;
+  // A minimised window has no area, and what fits itself to the screen waits for it to come back.
+  if (screen->Minimized() != minimized_) {
+    minimized_ = screen->Minimized();
+    pending_.insert(0, minimized_ ? "screen minimized true\n" : "screen minimized false\n");
+  }
+  if (screen->Width() == screenWidth_ && screen->Height() == screenHeight_) return;
   screenWidth_ = screen->Width();
   screenHeight_ = screen->Height();
   // The size belongs before the frame's own events, which are in its pixels.

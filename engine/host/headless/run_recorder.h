@@ -1,7 +1,8 @@
 #pragma once
 // Records a run as an automation script that replays it frame for frame: the start (the flags that
 // rebuild it, the screen), then per frame the input events queued before it (as `queue ...`
-// commands), the frame time whenever it changes (`dt S`) and `frames N`: a frame and the frames
+// commands), the frame time whenever it changes (`dt S`), the screen's size and minimised flag
+// when they change, and `frames N`: a frame and the frames
 // after it that had no input and the same frame time. Commands that change the game without
 // input (a script's `set`, `type`, ...) are written as they ran. The file is flushed as the run goes,
 // so a crash keeps what was played up to the last frame or so.
@@ -108,6 +109,7 @@ class RunRecorder : public InputListener {
   int64_t runFrames_ = 0;
   int64_t frames_ = 0;
   int screenWidth_ = -1, screenHeight_ = -1;
+  bool minimized_ = false;  // as a new screen starts
   int commandDepth_ = 0;
   bool writeFailed_ = false;
 };

@@ -17,6 +17,7 @@
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/sdl/sdl_host.h"
 #include "engine/input/input.h"
+#include "engine/platform/screen.h"
 #include "support/test_support.h"
 #include "tests/engine/host_sdl/offscreen_host.h"
 
@@ -52,6 +53,8 @@ struct InputAtEnd {
   bool pointer = false;
   engine::Vec2 at{0, 0};
   int touches = 0;
+  engine::InputDevice device = engine::InputDevice::KEYBOARD;
+  bool minimized = false;
 
   static InputAtEnd Of(engine::World& world) {
     InputAtEnd out;
@@ -63,7 +66,9 @@ struct InputAtEnd {
       out.pointer = input->GetPointer(0);
       out.at = input->PointerPosition();
       out.touches = input->TouchCount();
+      out.device = input->LastDevice();
     }
+    if (const auto* screen = world.GetSystem<engine::Screen>()) out.minimized = screen->Minimized();
     return out;
   }
 };
@@ -117,6 +122,17 @@ TEST(SdlRecordTest, TheWindowsEventsAndFrameTimesBecomeTheReplayScript) {
     host.Frame(0.02f);
     host.Frame(0.02f);
     host.Frame(0.02f);
+    // The D-pad's arrow is the pad's, and a minimised window shows nothing: both replay as such.
+    e = SDL_Event{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_UP;
+    EXPECT_TRUE(host.HandleEvent(e));
+    e = SDL_Event{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    EXPECT_TRUE(host.HandleEvent(e));
+    host.Frame(0.02f);
+    host.Frame(0.02f);
 
     // Flushed as it goes: what was played is on disk before the run ends.
     const std::string sofar = testsupport::ReadFile(file);
@@ -138,7 +154,11 @@ TEST(SdlRecordTest, TheWindowsEventsAndFrameTimesBecomeTheReplayScript) {
             "queue text \"ã b\"\n"
             "app focus false\n"
             "frames 3\n"
-            "# end of the recording: 6 frames\n");
+            "screen minimized true\n"
+            "queue key Up down gamepad\n"
+            "app pause true\n"
+            "frames 2\n"
+            "# end of the recording: 8 frames\n");
 
   // The file replayed headless leaves the game's input and clock where the window left them.
   engine::HostOptions options;
@@ -163,7 +183,11 @@ TEST(SdlRecordTest, TheWindowsEventsAndFrameTimesBecomeTheReplayScript) {
   EXPECT_EQ(replayed.at.x, inWindow.at.x);
   EXPECT_EQ(replayed.at.y, inWindow.at.y);
   EXPECT_EQ(replayed.touches, inWindow.touches);
-  EXPECT_TRUE(inWindow.space && inWindow.pointer && inWindow.horizontal == -1) << "nothing to compare";
+  EXPECT_EQ(replayed.device, inWindow.device);
+  EXPECT_EQ(replayed.minimized, inWindow.minimized);
+  EXPECT_TRUE(inWindow.space && inWindow.pointer && inWindow.horizontal == -1 &&
+              inWindow.device == engine::InputDevice::GAMEPAD && inWindow.minimized)
+      << "nothing to compare";
 }
 
 }  // namespace
