@@ -97,8 +97,25 @@ void RenderSystem::OnAfterUpdate(World& world) {
 
 void RenderSystem::OnRender(World& world) {
   if (!backend_) return;
+  if (!backend_->NeedsEveryFrame()) {
+    unbuiltWorld_ = &world;
+    return;
+  }
+  unbuiltWorld_ = nullptr;
   BuildFrame(world);
   backend_->DrawFrame(frame_);
+}
+
+const RenderFrame& RenderSystem::LastFrame() const {
+  if (unbuiltWorld_ && backend_) {
+    // Building on demand is a cache filled late: the system itself is never const.
+    auto& self = const_cast<RenderSystem&>(*this);
+    World& world = *self.unbuiltWorld_;
+    self.unbuiltWorld_ = nullptr;
+    self.BuildFrame(world);
+    self.backend_->DrawFrame(self.frame_);
+  }
+  return frame_;
 }
 
 void RenderSystem::BuildFrame(World& world) {

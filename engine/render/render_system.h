@@ -9,8 +9,11 @@
 //   under a ShadowCaster give their model one disc, from the union of them all, when any is in view.
 //   once: the particles, the sky, fog, light, ambient and global floats from RenderSettings.
 //
-// Without a backend (the default) no frame is built and the stats stay at zero. Add the system
-// before the scene is built, so that components find it when they are enabled.
+// Without a backend (the default) no frame is built and the stats stay at zero. A backend that
+// needs no frame of its own (the null backend of headless runs) gets one only when the frame is
+// read: LastFrame() and LastStats() then build it from the world as it stands, so a headless run
+// pays for culling only when a test or a query looks. Add the system before the scene is built,
+// so that components find it when they are enabled.
 
 #include <cstdint>
 #include <memory>
@@ -43,9 +46,9 @@ class RenderSystem : public System {
   // Fails with the null backend's reason when there is no backend able to capture.
   bool Screenshot(const std::string& path, std::string& error);
 
-  // the last frame built
-  const RenderStats& LastStats() const { return frame_.stats; }
-  const RenderFrame& LastFrame() const { return frame_; }
+  // the last frame built; built now when the backend let frames go unbuilt since
+  const RenderStats& LastStats() const { return LastFrame().stats; }
+  const RenderFrame& LastFrame() const;
 
   // what is registered
   const std::vector<Camera*>& Cameras() const { return cameras_; }  // in the order they were enabled
@@ -100,6 +103,7 @@ class RenderSystem : public System {
   std::vector<CasterShape> casterShapes_;
   uint32_t frameStamp_ = 0;  // which frame a renderer's caster stamp belongs to
   RenderFrame frame_;
+  World* unbuiltWorld_ = nullptr;  // set when a frame went unbuilt: the world to build it from
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -29,9 +30,9 @@ struct Scene {
   engine::NullRenderBackend* backend = nullptr;
   engine::Camera* camera = nullptr;
 
-  Scene() {
+  explicit Scene(bool everyFrame = true) {
     world.AddSystem<engine::Screen>().SetSize(1280, 720);
-    auto b = std::make_unique<engine::NullRenderBackend>();
+    auto b = std::make_unique<engine::NullRenderBackend>(everyFrame);
     backend = b.get();
     render.SetBackend(std::move(b));
     camera = world.CreateNode("cam")->AddComponent<engine::Camera>();
@@ -344,6 +345,49 @@ TEST(RenderSystem, WarmFramesReuseTheirLists) {
   EXPECT_EQ(f.instances.data(), instances);
   EXPECT_EQ(f.cameras.data(), cameras);
   EXPECT_EQ(f.particles.data(), particles);
+}
+
+// Headless runs build a frame only when it is read; what they read must be what a window's
+// backend would have been handed, also after frames that went unbuilt moved things.
+TEST(RenderSystem, AFrameBuiltOnDemandMatchesOneBuiltEveryFrame) {
+  Scene every;
+  Scene onDemand(false);
+  std::vector<engine::MeshRenderer*> movers;
+  for (Scene* s : {&every, &onDemand}) {
+    movers.push_back(s->Mesh("goes behind", {0, 0, 10}));
+    s->Mesh("ahead", {1, 0, 20});
+    s->Mesh("behind", {0, 0, -10});
+    auto* glass = s->Mesh("glass", {0, 0, 5});
+    glass->transparent = true;
+    glass->GetNode().AddComponent<engine::ShadowCaster>();
+  }
+  const auto sameFrame = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const engine::RenderFrame& a = every.render.LastFrame();
+    const engine::RenderFrame& b = onDemand.render.LastFrame();
+    EXPECT_EQ(b.stats, a.stats);
+    ASSERT_EQ(b.instances.size(), a.instances.size());
+    for (size_t i = 0; i < a.instances.size(); ++i)
+      EXPECT_EQ(b.instances[i].renderer->GetNode().Name(), a.instances[i].renderer->GetNode().Name()) << i;
+    EXPECT_EQ(b.shadows.size(), a.shadows.size());
+  };
+  for (int i = 0; i < 3; ++i) {
+    every.world.Step(1 / 60.0f);
+    onDemand.world.Step(1 / 60.0f);
+  }
+  EXPECT_EQ(onDemand.backend->FramesDrawn(), 0u) << "nobody read a frame yet";
+  sameFrame("after three unread frames");
+  EXPECT_EQ(onDemand.backend->FramesDrawn(), 1u);
+  EXPECT_EQ(onDemand.render.LastStats().meshesVisible, 3);
+  EXPECT_EQ(onDemand.backend->FramesDrawn(), 1u) << "a second read within the frame builds nothing";
+
+  for (engine::MeshRenderer* r : movers) r->GetNode().SetPosition({0, 0, -20});
+  for (int i = 0; i < 2; ++i) {
+    every.world.Step(1 / 60.0f);
+    onDemand.world.Step(1 / 60.0f);
+  }
+  sameFrame("after a mesh moved behind in unread frames");
+  EXPECT_EQ(onDemand.render.LastStats().meshesCulled, 2);
 }
 
 TEST(RenderSystem, NoBackendNoFrameAndScreenshotsNeedAHost) {
