@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/system.h"
+#include "engine/render/frustum.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_frame.h"
 
@@ -49,6 +50,13 @@ class RenderSystem : public System {
   // the last frame built; built now when the backend let frames go unbuilt since
   const RenderStats& LastStats() const { return LastFrame().stats; }
   const RenderFrame& LastFrame() const;
+
+  // Whether a sphere may show in any enabled camera's view this frame: inside its view volume and,
+  // with fog on, nearer than the fog's end (past it everything is the fog's colour). True without
+  // cameras (nothing to judge by). Work that only changes what is drawn (a procedural pose) may
+  // skip what no camera sees. The volumes are taken once a frame, at the first question after the
+  // per-frame step: a camera that moves later in the frame needs the caller's margin.
+  bool MayBeSeen(const Vec3& centre, float radius);
 
   // what is registered
   const std::vector<Camera*>& Cameras() const { return cameras_; }  // in the order they were enabled
@@ -104,6 +112,14 @@ class RenderSystem : public System {
   uint32_t frameStamp_ = 0;  // which frame a renderer's caster stamp belongs to
   RenderFrame frame_;
   World* unbuiltWorld_ = nullptr;  // set when a frame went unbuilt: the world to build it from
+  // The cameras' view volumes for MayBeSeen, taken lazily once a frame.
+  World* viewsWorld_ = nullptr;  // set after the per-frame step: the volumes are to be taken again
+  struct View {
+    Frustum frustum;
+    Vec3 position;
+    float reach;  // the fog's end, or infinity
+  };
+  std::vector<View> views_;
 };
 
 }  // namespace engine

@@ -390,6 +390,49 @@ TEST(RenderSystem, AFrameBuiltOnDemandMatchesOneBuiltEveryFrame) {
   EXPECT_EQ(onDemand.render.LastStats().meshesCulled, 2);
 }
 
+// Work that only changes what is drawn asks whether anyone may see it; a wrong "no" would show a
+// frozen model, so every doubt answers yes.
+TEST(RenderSystem, MayBeSeenOnlyInsideAViewAndNearerThanTheFogsEnd) {
+  struct Case {
+    const char* name;
+    Vec3 centre;
+    float radius;
+    bool fog;  // fog on, ending at 50
+    bool seen;
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 20}, 1, false, true},
+      {"behind", {0, 0, -20}, 1, false, false},
+      {"behind, but the sphere reaches in", {0, 0, -2}, 3, false, true},
+      {"past the far clip", {0, 0, 130}, 1, false, false},
+      {"ahead, past the fog's end", {0, 0, 80}, 1, true, false},
+      {"ahead, the sphere reaching into the fog's end", {0, 0, 52}, 3, true, true},
+      {"ahead, inside the fog", {0, 0, 40}, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    s.settings.fogEnabled = c.fog;
+    s.settings.fogEnd = 50;
+    EXPECT_TRUE(s.render.MayBeSeen(c.centre, c.radius)) << "before the first frame nothing is known";
+    s.world.Step(1 / 60.0f);
+    EXPECT_EQ(s.render.MayBeSeen(c.centre, c.radius), c.seen);
+  }
+  Scene s;
+  s.world.Step(1 / 60.0f);
+  ASSERT_FALSE(s.render.MayBeSeen({0, 0, -20}, 1));
+  engine::Node* back = s.world.CreateNode("back");
+  back->SetEuler({0, 180, 0});
+  back->AddComponent<engine::Camera>();
+  EXPECT_TRUE(s.render.MayBeSeen({0, 0, -20}, 1)) << "a camera enabled within the frame";
+  s.world.Step(1 / 60.0f);
+  EXPECT_TRUE(s.render.MayBeSeen({0, 0, -20}, 1)) << "the camera looking back";
+  s.camera->SetEnabled(false);
+  back->SetActive(false);
+  s.world.Step(1 / 60.0f);
+  EXPECT_TRUE(s.render.MayBeSeen({0, 0, -20}, 1)) << "no camera: nothing to judge by";
+}
+
 TEST(RenderSystem, NoBackendNoFrameAndScreenshotsNeedAHost) {
   {
     engine::World world;
