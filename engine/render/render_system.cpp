@@ -113,7 +113,7 @@ bool RenderSystem::MayBeSeen(const Vec3& centre, float radius) {
   if (World* world = viewsWorld_) {
     viewsWorld_ = nullptr;
     const Screen* screen = world->GetSystem<Screen>();
-    const Vec2 size = screen ? screen->Size() : RenderFrame{}.screenSize;
+    const Vec2 size = screen ? screen->Size() : frame_.screenSize;
     const float aspect = size.y > 0 ? size.x / size.y : 1;
     const RenderSettings* settings = world->GetSystem<RenderSettings>();
     const float reach = settings && settings->fogEnabled && settings->fogEnd > 0
@@ -122,12 +122,14 @@ bool RenderSystem::MayBeSeen(const Vec3& centre, float radius) {
     views_.clear();
     for (const Camera* camera : cameras_)
       views_.push_back({Frustum::FromMatrix(camera->ViewProjectionMatrix(aspect)),
-                        camera->GetNode().Position(), reach});
+                        camera->GetNode().Position(), reach, camera});
   }
   // A camera enabled since the volumes were taken is not among them: assume it sees everything.
   if (views_.size() != cameras_.size()) return true;
   const Bounds box{centre - Vec3(radius), centre + Vec3(radius)};
-  for (const View& view : views_) {
+  for (size_t i = 0; i < views_.size(); ++i) {
+    const View& view = views_[i];
+    if (view.camera != cameras_[i]) return true;
     const float reach = view.reach + radius;
     if (glm::dot(centre - view.position, centre - view.position) > reach * reach) continue;
     if (view.frustum.Intersects(box)) return true;

@@ -118,6 +118,7 @@ class RenderSystem : public System {
     Frustum frustum;
     Vec3 position;
     float reach;  // the fog's end, or infinity
+    const Camera* camera;
   };
   std::vector<View> views_;
 };
