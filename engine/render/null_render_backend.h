@@ -13,9 +13,14 @@ class NullRenderBackend final : public RenderBackend {
   static constexpr const char* kScreenshotError =
       "screenshots need a rendering host (run with a window or --headless-gl)";
 
+  // everyFrame false: the render system builds a frame only when one is read (headless runs,
+  // where nothing looks at most frames); tests of the frame itself keep every frame.
+  explicit NullRenderBackend(bool everyFrame = true) : everyFrame_(everyFrame) {}
+
   void DrawFrame(const RenderFrame& frame) override;
   bool Screenshot(const std::string& path, std::string& error) override;
   bool IsHeadless() const override { return true; }
+  bool NeedsEveryFrame() const override { return everyFrame_; }
 
   const RenderStats& LastStats() const { return last_; }
   uint64_t FramesDrawn() const { return frames_; }
@@ -23,6 +28,7 @@ class NullRenderBackend final : public RenderBackend {
  private:
   RenderStats last_;
   uint64_t frames_ = 0;
+  bool everyFrame_ = true;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
@@ -91,14 +92,61 @@ void RenderSystem::Cover(Node& node, const ShadowCaster& caster, int index) {
 }
 
 void RenderSystem::OnAfterUpdate(World& world) {
+  viewsWorld_ = &world;
   const float dt = world.Time().DeltaTime();
   for (ParticleEmitter* e : emitters_) e->Simulate(dt);
 }
 
 void RenderSystem::OnRender(World& world) {
   if (!backend_) return;
+  if (!backend_->NeedsEveryFrame()) {
+    unbuiltWorld_ = &world;
+    return;
+  }
+  unbuiltWorld_ = nullptr;
   BuildFrame(world);
   backend_->DrawFrame(frame_);
+}
+
+bool RenderSystem::MayBeSeen(const Vec3& centre, float radius) {
+  if (cameras_.empty()) return true;
+  if (World* world = viewsWorld_) {
+    viewsWorld_ = nullptr;
+    const Screen* screen = world->GetSystem<Screen>();
+    const Vec2 size = screen ? screen->Size() : frame_.screenSize;
+    const float aspect = size.y > 0 ? size.x / size.y : 1;
+    const RenderSettings* settings = world->GetSystem<RenderSettings>();
+    const float reach = settings && settings->fogEnabled && settings->fogEnd > 0
+                            ? settings->fogEnd
+                            : std::numeric_limits<float>::infinity();
+    views_.clear();
+    for (const Camera* camera : cameras_)
+      views_.push_back({Frustum::FromMatrix(camera->ViewProjectionMatrix(aspect)),
+                        camera->GetNode().Position(), reach, camera});
+  }
+  // A camera enabled since the volumes were taken is not among them: assume it sees everything.
+  if (views_.size() != cameras_.size()) return true;
+  const Bounds box{centre - Vec3(radius), centre + Vec3(radius)};
+  for (size_t i = 0; i < views_.size(); ++i) {
+    const View& view = views_[i];
+    if (view.camera != cameras_[i]) return true;
+    const float reach = view.reach + radius;
+    if (glm::dot(centre - view.position, centre - view.position) > reach * reach) continue;
+    if (view.frustum.Intersects(box)) return true;
+  }
+  return false;
+}
+
+const RenderFrame& RenderSystem::LastFrame() const {
+  if (unbuiltWorld_ && backend_) {
+    // Building on demand is a cache filled late: the system itself is never const.
+    auto& self = const_cast<RenderSystem&>(*this);
+    World& world = *self.unbuiltWorld_;
+    self.unbuiltWorld_ = nullptr;
+    self.BuildFrame(world);
+    self.backend_->DrawFrame(self.frame_);
+  }
+  return frame_;
 }
 
 void RenderSystem::BuildFrame(World& world) {

@@ -9,8 +9,11 @@
 //   under a ShadowCaster give their model one disc, from the union of them all, when any is in view.
 //   once: the particles, the sky, fog, light, ambient and global floats from RenderSettings.
 //
-// Without a backend (the default) no frame is built and the stats stay at zero. Add the system
-// before the scene is built, so that components find it when they are enabled.
+// Without a backend (the default) no frame is built and the stats stay at zero. A backend that
+// needs no frame of its own (the null backend of headless runs) gets one only when the frame is
+// read: LastFrame() and LastStats() then build it from the world as it stands, so a headless run
+// pays for culling only when a test or a query looks. Add the system before the scene is built,
+// so that components find it when they are enabled.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/system.h"
+#include "engine/render/frustum.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_frame.h"
 
@@ -43,9 +47,16 @@ class RenderSystem : public System {
   // Fails with the null backend's reason when there is no backend able to capture.
   bool Screenshot(const std::string& path, std::string& error);
 
-  // the last frame built
-  const RenderStats& LastStats() const { return frame_.stats; }
-  const RenderFrame& LastFrame() const { return frame_; }
+  // the last frame built; built now when the backend let frames go unbuilt since
+  const RenderStats& LastStats() const { return LastFrame().stats; }
+  const RenderFrame& LastFrame() const;
+
+  // Whether a sphere may show in any enabled camera's view this frame: inside its view volume and,
+  // with fog on, nearer than the fog's end (past it everything is the fog's colour). True without
+  // cameras (nothing to judge by). Work that only changes what is drawn (a procedural pose) may
+  // skip what no camera sees. The volumes are taken once a frame, at the first question after the
+  // per-frame step: a camera that moves later in the frame needs the caller's margin.
+  bool MayBeSeen(const Vec3& centre, float radius);
 
   // what is registered
   const std::vector<Camera*>& Cameras() const { return cameras_; }  // in the order they were enabled
@@ -100,6 +111,16 @@ class RenderSystem : public System {
   std::vector<CasterShape> casterShapes_;
   uint32_t frameStamp_ = 0;  // which frame a renderer's caster stamp belongs to
   RenderFrame frame_;
+  World* unbuiltWorld_ = nullptr;  // set when a frame went unbuilt: the world to build it from
+  // The cameras' view volumes for MayBeSeen, taken lazily once a frame.
+  World* viewsWorld_ = nullptr;  // set after the per-frame step: the volumes are to be taken again
+  struct View {
+    Frustum frustum;
+    Vec3 position;
+    float reach;  // the fog's end, or infinity
+    const Camera* camera;
+  };
+  std::vector<View> views_;
 };
 
 }  // namespace engine

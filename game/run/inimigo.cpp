@@ -144,10 +144,12 @@ void Inimigo::Update() {
   if (capturou) return;
 
   const engine::Vec3 atual = node.Position();
-  const engine::Vec3 p = atual + node.Forward() * (g->velocidade * kFatorVelocidade) * dt;
+  // Moving does not turn the kid: the heading serves the step and the upright turn after it.
+  const engine::Vec3 frente = node.Forward();
+  const engine::Vec3 p = atual + frente * (g->velocidade * kFatorVelocidade) * dt;
   yDestino = (-g->xBordaRua < atual.x && atual.x < g->xBordaRua) ? 0.0f : g->yOffroad;
   node.SetPosition(engine::Vec3(p.x, engine::Lerp(atual.y, yDestino, dt * kSuavizacaoAltura), p.z));
-  node.SetRotation(engine::QuatFromEuler(engine::Vec3(0, GuinadaDe(node.Forward()), 0)));
+  node.SetRotation(engine::QuatFromEuler(engine::Vec3(0, GuinadaDe(frente), 0)));
 }
 
 void Inimigo::LateUpdate() {

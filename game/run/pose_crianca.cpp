@@ -7,6 +7,8 @@
 #include "engine/core/clock.h"
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
 
 namespace game {
 
@@ -38,12 +40,17 @@ constexpr float kPulinhoHz = 1.6f;  // cheering hops
 constexpr float kBalancoAbracoHz = 0.8f;
 constexpr float kRespiracaoCriancaHz = 0.5f;
 
+// The sphere a posed kid stays inside, about its feet: up to the raised hands, with room for the
+// camera's own move later in the frame.
+constexpr float kAlturaCentroCrianca = 1;
+constexpr float kRaioCrianca = 2.5f;
+constexpr float kFolgaCameraCrianca = 1;
+
 constexpr const char* kJuntasCrianca[] = {"Coluna", "Coluna1", "Coluna2", "Cabeca",
                                           "BracoE", "BracoD",  "PernaE",  "PernaD"};
 
-float AproximarPeso(float atual, float alvo, float rate, float dt) {
-  return atual + (alvo - atual) * (1 - std::exp(-rate * dt));
-}
+// `passo` is the share of the way covered this frame, 1 - e^(-rate dt), the same for every weight.
+float AproximarPeso(float atual, float alvo, float passo) { return atual + (alvo - atual) * passo; }
 
 // One pose of the whole body: limb pitches (positive swings a hanging limb back), arm spreads
 // (positive away from the body), spine leans (positive forward), head turns and the hip lift.
@@ -77,6 +84,7 @@ PoseCorpo Misturar(const PoseCorpo& a, const PoseCorpo& b, float t) {
 
 void PoseCrianca::Awake() {
   if (!animator) animator = GetComponent<engine::Animator>();
+  render_ = GetWorld().GetSystem<engine::RenderSystem>();
   std::string faltando;
   for (int i = 0; i < JUNTAS; ++i) {
     // Arms hang from the shoulder and legs from the hip, the top end of each mesh.
@@ -93,6 +101,7 @@ void PoseCrianca::OnEnable() {
   // A kid placed again starts from where it now is, not from where it was parked.
   temPosicao_ = false;
   tempoPulo_ = -1;
+  raioVisto_ = -1;
 }
 
 void PoseCrianca::LateUpdate() {
@@ -117,14 +126,14 @@ void PoseCrianca::LateUpdate() {
   if (anim->ConsumeTrigger("pular_cerca")) tempoPulo_ = 0;
 
   const float alvoCorrida = velocidadeCorrida > 0 ? engine::Clamp01(velocidade / velocidadeCorrida) : 1.0f;
-  corrida_ = AproximarPeso(corrida_, alvoCorrida, suavizacao, dt);
+  const float passoPeso = 1 - std::exp(-suavizacao * dt);
+  corrida_ = AproximarPeso(corrida_, alvoCorrida, passoPeso);
   variacaoCorrida_ =
-      AproximarPeso(variacaoCorrida_, engine::Clamp01(anim->GetFloat("variacaoCorrida")), suavizacao, dt);
-  variacaoFugir_ =
-      AproximarPeso(variacaoFugir_, engine::Clamp01(anim->GetFloat("variacaoFugir")), suavizacao, dt);
-  fuga_ = AproximarPeso(fuga_, fugir ? 1.0f : 0.0f, suavizacao, dt);
-  comemora_ = AproximarPeso(comemora_, comemorando ? 1.0f : 0.0f, suavizacao, dt);
-  aperta_ = AproximarPeso(aperta_, apertando ? 1.0f : 0.0f, suavizacao, dt);
+      AproximarPeso(variacaoCorrida_, engine::Clamp01(anim->GetFloat("variacaoCorrida")), passoPeso);
+  variacaoFugir_ = AproximarPeso(variacaoFugir_, engine::Clamp01(anim->GetFloat("variacaoFugir")), passoPeso);
+  fuga_ = AproximarPeso(fuga_, fugir ? 1.0f : 0.0f, passoPeso);
+  comemora_ = AproximarPeso(comemora_, comemorando ? 1.0f : 0.0f, passoPeso);
+  aperta_ = AproximarPeso(aperta_, apertando ? 1.0f : 0.0f, passoPeso);
 
   const float passos =
       std::min(frequenciaBase + frequenciaPorVel * velAnim, frequenciaMaxima) * (1 + 0.2f * fuga_);
@@ -137,6 +146,18 @@ void PoseCrianca::LateUpdate() {
     const float u = duracaoPulo > 0 ? tempoPulo_ / duracaoPulo : 1;
     pulo_ = u < 1 ? std::sin(kPiCrianca * u) : 0;
     if (u >= 1) tempoPulo_ = -1;
+  }
+
+  // What no camera sees need not be posed: the weights above keep moving, so it comes into view
+  // in the pose it would have had.
+  if (render_ && !apertando) {
+    if (raioVisto_ < 0) {  // a model keeps its size: measured once it is placed
+      const Vec3 escala = GetNode().LossyScale();
+      raioVisto_ = kRaioCrianca * std::max({std::fabs(escala.x), std::fabs(escala.y), std::fabs(escala.z)}) +
+                   kFolgaCameraCrianca;
+      alturaCentro_ = kAlturaCentroCrianca * escala.y;
+    }
+    if (!render_->MayBeSeen(posicao + Vec3(0, alturaCentro_, 0), raioVisto_)) return;
   }
 
   const float s = std::sin(fase_);

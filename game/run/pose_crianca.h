@@ -21,7 +21,9 @@
 // Every joint turns in its parent's space about its hinge, on top of the pose it woke in.
 //
 // Poses run in LateUpdate after the kids have moved and set the parameters, in scaled game time,
-// and allocate nothing.
+// and allocate nothing. A kid out of every camera's view keeps its weights and phase moving but
+// leaves its joints as they are (they carry no collider) until it comes into view again; a kid
+// holding the animal is always posed, since the animal hangs from its spine.
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
@@ -29,6 +31,10 @@
 #include "engine/core/node.h"
 #include "engine/core/object.h"
 #include "game/common/articulacao.h"
+
+namespace engine {
+class RenderSystem;
+}
 
 namespace game {
 
@@ -67,6 +73,9 @@ class PoseCrianca final : public engine::Component {
   enum Junta { COLUNA, COLUNA1, COLUNA2, CABECA, BRACO_E, BRACO_D, PERNA_E, PERNA_D, JUNTAS };
 
   Articulacao juntas_[JUNTAS];
+  engine::RenderSystem* render_ = nullptr;  // to ask whether any camera may see the kid
+  float raioVisto_ = -1;                     // the sphere the posed model stays in; <0: not measured
+  float alturaCentro_ = 0;
   engine::Vec3 ultimaPosicao_{0, 0, 0};
   bool temPosicao_ = false;
   float fase_ = 0;     // stride phase, radians

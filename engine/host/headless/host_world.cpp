@@ -91,11 +91,11 @@ bool StartHostWorld(const HostOptions& options, HostWorldSettings settings, Host
   if (!screen) screen = &world.AddSystem<Screen>();
   screen->SetSize(settings.screenWidth, settings.screenHeight);
 
-  // Even the null backend makes the render system build its frames, so headless runs exercise
-  // culling and the draw lists like a window would.
+  // Headless, nothing looks at most frames: the null backend lets the render system build a frame
+  // only when a test or a query reads it (culling and the draw lists are the same either way).
   if (RenderSystem* render = world.GetSystem<RenderSystem>(); render && !render->Backend()) {
     render->SetBackend(settings.backend ? std::move(settings.backend)
-                                        : std::make_unique<NullRenderBackend>());
+                                        : std::make_unique<NullRenderBackend>(false));
     render->Backend()->SetUi(world.GetSystem<UISystem>());
   }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -29,9 +30,9 @@ struct Scene {
   engine::NullRenderBackend* backend = nullptr;
   engine::Camera* camera = nullptr;
 
-  Scene() {
+  explicit Scene(bool everyFrame = true) {
     world.AddSystem<engine::Screen>().SetSize(1280, 720);
-    auto b = std::make_unique<engine::NullRenderBackend>();
+    auto b = std::make_unique<engine::NullRenderBackend>(everyFrame);
     backend = b.get();
     render.SetBackend(std::move(b));
     camera = world.CreateNode("cam")->AddComponent<engine::Camera>();
@@ -344,6 +345,92 @@ TEST(RenderSystem, WarmFramesReuseTheirLists) {
   EXPECT_EQ(f.instances.data(), instances);
   EXPECT_EQ(f.cameras.data(), cameras);
   EXPECT_EQ(f.particles.data(), particles);
+}
+
+// Headless runs build a frame only when it is read; what they read must be what a window's
+// backend would have been handed, also after frames that went unbuilt moved things.
+TEST(RenderSystem, AFrameBuiltOnDemandMatchesOneBuiltEveryFrame) {
+  Scene every;
+  Scene onDemand(false);
+  std::vector<engine::MeshRenderer*> movers;
+  for (Scene* s : {&every, &onDemand}) {
+    movers.push_back(s->Mesh("goes behind", {0, 0, 10}));
+    s->Mesh("ahead", {1, 0, 20});
+    s->Mesh("behind", {0, 0, -10});
+    auto* glass = s->Mesh("glass", {0, 0, 5});
+    glass->transparent = true;
+    glass->GetNode().AddComponent<engine::ShadowCaster>();
+  }
+  const auto sameFrame = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const engine::RenderFrame& a = every.render.LastFrame();
+    const engine::RenderFrame& b = onDemand.render.LastFrame();
+    EXPECT_EQ(b.stats, a.stats);
+    ASSERT_EQ(b.instances.size(), a.instances.size());
+    for (size_t i = 0; i < a.instances.size(); ++i)
+      EXPECT_EQ(b.instances[i].renderer->GetNode().Name(), a.instances[i].renderer->GetNode().Name()) << i;
+    EXPECT_EQ(b.shadows.size(), a.shadows.size());
+  };
+  for (int i = 0; i < 3; ++i) {
+    every.world.Step(1 / 60.0f);
+    onDemand.world.Step(1 / 60.0f);
+  }
+  EXPECT_EQ(onDemand.backend->FramesDrawn(), 0u) << "nobody read a frame yet";
+  sameFrame("after three unread frames");
+  EXPECT_EQ(onDemand.backend->FramesDrawn(), 1u);
+  EXPECT_EQ(onDemand.render.LastStats().meshesVisible, 3);
+  EXPECT_EQ(onDemand.backend->FramesDrawn(), 1u) << "a second read within the frame builds nothing";
+
+  for (engine::MeshRenderer* r : movers) r->GetNode().SetPosition({0, 0, -20});
+  for (int i = 0; i < 2; ++i) {
+    every.world.Step(1 / 60.0f);
+    onDemand.world.Step(1 / 60.0f);
+  }
+  sameFrame("after a mesh moved behind in unread frames");
+  EXPECT_EQ(onDemand.render.LastStats().meshesCulled, 2);
+}
+
+// Work that only changes what is drawn asks whether anyone may see it; a wrong "no" would show a
+// frozen model, so every doubt answers yes.
+TEST(RenderSystem, MayBeSeenOnlyInsideAViewAndNearerThanTheFogsEnd) {
+  struct Case {
+    const char* name;
+    Vec3 centre;
+    float radius;
+    bool fog;  // fog on, ending at 50
+    bool seen;
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 20}, 1, false, true},
+      {"behind", {0, 0, -20}, 1, false, false},
+      {"behind, but the sphere reaches in", {0, 0, -2}, 3, false, true},
+      {"past the far clip", {0, 0, 130}, 1, false, false},
+      {"ahead, past the fog's end", {0, 0, 80}, 1, true, false},
+      {"ahead, the sphere reaching into the fog's end", {0, 0, 52}, 3, true, true},
+      {"ahead, inside the fog", {0, 0, 40}, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    s.settings.fogEnabled = c.fog;
+    s.settings.fogEnd = 50;
+    EXPECT_TRUE(s.render.MayBeSeen(c.centre, c.radius)) << "before the first frame nothing is known";
+    s.world.Step(1 / 60.0f);
+    EXPECT_EQ(s.render.MayBeSeen(c.centre, c.radius), c.seen);
+  }
+  Scene s;
+  s.world.Step(1 / 60.0f);
+  ASSERT_FALSE(s.render.MayBeSeen({0, 0, -20}, 1));
+  engine::Node* back = s.world.CreateNode("back");
+  back->SetEuler({0, 180, 0});
+  back->AddComponent<engine::Camera>();
+  EXPECT_TRUE(s.render.MayBeSeen({0, 0, -20}, 1)) << "a camera enabled within the frame";
+  s.world.Step(1 / 60.0f);
+  EXPECT_TRUE(s.render.MayBeSeen({0, 0, -20}, 1)) << "the camera looking back";
+  s.camera->SetEnabled(false);
+  back->SetActive(false);
+  s.world.Step(1 / 60.0f);
+  EXPECT_TRUE(s.render.MayBeSeen({0, 0, -20}, 1)) << "no camera: nothing to judge by";
 }
 
 TEST(RenderSystem, NoBackendNoFrameAndScreenshotsNeedAHost) {

@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shadow_caster.h"
 #include "game/run/cenario.h"
@@ -221,6 +222,51 @@ TEST_F(CriancasTest, RunningAndFleeingSwingTheLegsOnlyWhileTheKidMoves) {
   EXPECT_GT(balanco(5), 0.1f) << "chasing";
   kid->GetAnimator()->SetBool("fugir", true);
   EXPECT_GT(balanco(5), 0.1f) << "fleeing";
+}
+
+// Only the kids a camera may see are posed (those behind it are sent off anyway); a kid coming into view shows the pose it
+// would have had, and the one holding the animal is always posed (the animal hangs from it).
+TEST_F(CriancasTest, OnlyKidsACameraMaySeeArePosed) {
+  engine::Node* olho = world.CreateNode("olho");
+  olho->AddComponent<engine::Camera>()->farClip = 100;
+  struct Caso {
+    const char* nome;
+    engine::Vec3 onde;
+    bool apertando;
+    bool posada;
+  };
+  const Caso casos[] = {
+      {"ahead of the camera", {0, 0, 10}, false, true},
+      {"past the far clip", {0, 0, 150}, false, false},
+      {"off to the side", {-60, 0, 10}, false, false},
+      {"past the far clip, holding the animal", {0, 0, 150}, true, true},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    engine::Node* raiz = Criar(kTemplateCrianca);
+    ASSERT_NE(raiz, nullptr);
+    raiz->SetPosition(caso.onde);
+    auto* kid = raiz->GetComponent<Inimigo>();
+    engine::Node* perna = kid->VariacaoEscolhida()->FindDeep("PernaE");
+    ASSERT_NE(perna, nullptr);
+    engine::Animator& a = *kid->GetAnimator();
+    a.SetBool("apertando", caso.apertando);
+    Passos(2);
+    const engine::Quat antes = perna->LocalRotation();
+    a.SetTrigger("pular_cerca");
+    Passos(10);
+    EXPECT_FALSE(a.GetBool("pular_cerca")) << "the jump is taken, seen or not";
+    const bool mexeu = glm::dot(antes, perna->LocalRotation()) < 0.9999f;
+    EXPECT_EQ(mexeu, caso.posada);
+    if (!caso.posada) {
+      // Into view in the middle of the jump: posed at once, as far into it as a seen kid.
+      raiz->SetPosition({0, 0, 10});
+      Passos(1);
+      EXPECT_LT(glm::dot(antes, perna->LocalRotation()), 0.9999f);
+      EXPECT_GT(kid->VariacaoEscolhida()->GetComponent<PoseCrianca>()->PesoPulo(), 0.3f);
+    }
+    raiz->SetActive(false);
+  }
 }
 
 TEST_F(CriancasTest, EveryLevelSegmentSendsKidsAndItsFencesCanBeJumped) {
