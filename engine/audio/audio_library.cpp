@@ -1,11 +1,27 @@
 #include "engine/audio/audio_library.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <utility>
 
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+// A worker makes its clip from idle time only: on a machine with few cores (and a software GL that
+// rasterises on them) it would otherwise take its share from the first frames, and the menu's
+// first frame came about 40 ms later on two cores. Linux keeps a nice value per thread.
+void YieldToTheFrames() {
+#if defined(__linux__)
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+#endif
+}
+
+}  // namespace
 
 AudioLibrary::~AudioLibrary() {
   for (auto& [name, made] : pending_) made.wait();
@@ -77,6 +93,7 @@ void AudioLibrary::Prepare(std::string_view name, bool inBackground) {
   }
   std::string key(name);
   pending_.emplace(key, std::async(std::launch::async, [job = std::move(job), key] {
+                     YieldToTheFrames();
                      Made made;
                      made.clip.name = key;
                      made.ok = job(made.clip);
