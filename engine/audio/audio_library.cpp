@@ -12,12 +12,14 @@
 namespace engine {
 namespace {
 
-// A worker makes its clip from idle time only: on a machine with few cores (and a software GL that
-// rasterises on them) it would otherwise take its share from the first frames, and the menu's
-// first frame came about 40 ms later on two cores. Linux keeps a nice value per thread.
+// A worker makes its clip mostly from idle time: on a machine with few cores (and a software GL
+// that rasterises on them) it would otherwise take its share from the first frames, and the menu's
+// first frame came later on two cores. Nice 10 still gets about a tenth of a busy core, so the
+// level's music (about 90 ms of work) is ready within a second or so even then; nice 19 could
+// leave it waiting for many seconds. Linux keeps a nice value per thread.
 void YieldToTheFrames() {
 #if defined(__linux__)
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
 }
 
