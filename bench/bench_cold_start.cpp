@@ -10,7 +10,8 @@
 // shows, the UI would take the press: the intro's fade lets presses through). The window is the
 // game's own (SDL's offscreen driver and Mesa's software GL unless the environment says otherwise,
 // as bench_gl), its data folder one kept for the whole run, so every round after the first finds the
-// files a returning player has; Mesa's shader cache, if on, helps both sides alike.
+// files a returning player has; Mesa's shader cache, if on, helps both sides alike (the second
+// benchmark runs both without it, as the first start after an install).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -258,6 +259,21 @@ void BM_ColdStartToMenu(benchmark::State& state) {
       rounds, bareMs, menuMs, bareMs > 0 ? menuMs / bareMs : 0, lastBare.c_str(), lastMenu.c_str());
 }
 BENCHMARK(BM_ColdStartToMenu)->Arg(9)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first start after an install (or after Mesa's cache was cleared): llvmpipe compiles every
+// shader variant the first frame draws instead of loading it from its disk cache. Both sides run
+// without the cache; the bare start draws nothing that needs a shader of ours.
+void BM_ColdStartToMenuNoShaderCache(benchmark::State& state) {
+  const char* before = std::getenv("MESA_SHADER_CACHE_DISABLE");
+  const std::string saved = before ? before : "";
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  BM_ColdStartToMenu(state);
+  if (before)
+    setenv("MESA_SHADER_CACHE_DISABLE", saved.c_str(), 1);
+  else
+    unsetenv("MESA_SHADER_CACHE_DISABLE");
+}
+BENCHMARK(BM_ColdStartToMenuNoShaderCache)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,11 +1,29 @@
 #include "engine/audio/audio_library.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <utility>
 
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+// A worker makes its clip mostly from idle time: on a machine with few cores (and a software GL
+// that rasterises on them) it would otherwise take its share from the first frames, and the menu's
+// first frame came later on two cores. Nice 10 still gets about a tenth of a busy core, so the
+// level's music (about 90 ms of work) is ready within a second or so even then; nice 19 could
+// leave it waiting for many seconds. Linux keeps a nice value per thread.
+void YieldToTheFrames() {
+#if defined(__linux__)
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
+
+}  // namespace
 
 AudioLibrary::~AudioLibrary() {
   for (auto& [name, made] : pending_) made.wait();
@@ -77,6 +95,7 @@ void AudioLibrary::Prepare(std::string_view name, bool inBackground) {
   }
   std::string key(name);
   pending_.emplace(key, std::async(std::launch::async, [job = std::move(job), key] {
+                     YieldToTheFrames();
                      Made made;
                      made.clip.name = key;
                      made.ok = job(made.clip);

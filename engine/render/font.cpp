@@ -1,5 +1,10 @@
 #include "engine/render/font.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -36,9 +41,7 @@ uint16_t ReadU16(const unsigned char* p) { return uint16_t((p[0] << 8) | p[1]); 
 // Checks what stb_truetype reads without bounds checks: the collection header, the face's table
 // directory, and that each table lies inside the file. Returns the face's offset, or -1 with a
 // reason.
-long CheckTables(const std::vector<unsigned char>& bytes, std::string& reason) {
-  const size_t size = bytes.size();
-  const unsigned char* data = bytes.data();
+long CheckTables(const unsigned char* data, size_t size, std::string& reason) {
   if (size < 12) {
     reason = "too short to be a font";
     return -1;
@@ -92,9 +95,56 @@ long CheckTables(const std::vector<unsigned char>& bytes, std::string& reason) {
 }  // namespace
 
 Font::Font() = default;
-Font::~Font() = default;
+Font::~Font() { Unmap(); }
 
+void Font::Unmap() {
+  if (mapped_) munmap(const_cast<unsigned char*>(mapped_), mappedSize_);
+  mapped_ = nullptr;
+  mappedSize_ = 0;
+}
+
+// The file is mapped rather than read: a face is megabytes (wqy-microhei.ttc, 5 MB, read into a
+// growing buffer peaked at 8 MB) and a game shows a few hundred of its glyphs, so only the pages
+// of the tables and glyphs used become resident, and they are the page cache's, not ours.
 bool Font::Load(const std::string& path, std::string& error, size_t maxBytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = Concat("font ", path, ": cannot open the file");
+    return false;
+  }
+  struct stat info {};
+  const bool sized = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const size_t size = sized ? static_cast<size_t>(info.st_size) : 0;
+  if (sized && size > maxBytes) {
+    close(fd);
+    error = Concat("font ", path, ": larger than ", maxBytes, " bytes");
+    return false;
+  }
+  void* map = sized && size > 0 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+  close(fd);
+  if (map == MAP_FAILED) return Read(path, error, maxBytes);  // not a plain file: read it whole
+  const auto* data = static_cast<const unsigned char*>(map);
+  std::string reason;
+  const long face = CheckTables(data, size, reason);
+  auto made = std::make_unique<Info>();
+  if (face >= 0 && stbtt_InitFont(&made->font, data, static_cast<int>(face)) == 0)
+    reason = "no usable character map or glyph table";
+  if (!reason.empty()) {
+    munmap(map, size);
+    error = Concat("font ", path, ": ", reason);
+    return false;
+  }
+  Unmap();
+  bytes_.clear();
+  bytes_.shrink_to_fit();
+  mapped_ = data;
+  mappedSize_ = size;
+  info_ = std::move(made);
+  name_ = path;
+  return true;
+}
+
+bool Font::Read(const std::string& path, std::string& error, size_t maxBytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     error = Concat("font ", path, ": cannot open the file");
@@ -125,7 +175,7 @@ bool Font::Load(const std::string& path, std::string& error, size_t maxBytes) {
 
 bool Font::LoadFromMemory(std::vector<unsigned char> bytes, const std::string& name, std::string& error) {
   std::string reason;
-  const long face = CheckTables(bytes, reason);
+  const long face = CheckTables(bytes.data(), bytes.size(), reason);
   auto info = std::make_unique<Info>();
   if (face >= 0 && stbtt_InitFont(&info->font, bytes.data(), static_cast<int>(face)) == 0) {
     reason = "no usable character map or glyph table";
@@ -134,6 +184,7 @@ bool Font::LoadFromMemory(std::vector<unsigned char> bytes, const std::string& n
     error = Concat("font ", name, ": ", reason);
     return false;
   }
+  Unmap();
   bytes_ = std::move(bytes);  // the buffer moves, so its data pointer (held by stb) stays valid
   info_ = std::move(info);
   name_ = name;

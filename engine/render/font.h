@@ -1,5 +1,5 @@
 #pragma once
-// One TrueType face (a .ttf, or the first face of a .ttc), read whole into memory and measured
+// One TrueType face (a .ttf, or the first face of a .ttc), mapped from its file (or read whole) and measured
 // through stb_truetype. Metrics are asked at an exact scale so that layout is exact at any size;
 // only bitmaps are shared between nearby sizes (see glyph_atlas.h).
 //
@@ -64,7 +64,12 @@ class Font {
 
  private:
   struct Info;
+  // A file that cannot be mapped (a pipe) is read into bytes_.
+  bool Read(const std::string& path, std::string& error, size_t maxBytes);
+  void Unmap();
   std::vector<unsigned char> bytes_;
+  const unsigned char* mapped_ = nullptr;  // the file's read-only mapping, when it was mapped
+  size_t mappedSize_ = 0;
   std::unique_ptr<Info> info_;
   std::string name_;
 };

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/audio/audio_library.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/template_library.h"
@@ -170,10 +171,13 @@ void GameManager::PrepararMoedasEItens() {
       if (item && !daEspecie) fazer(*item);  // a species object is done above
     }
   };
-  // Sounds are synthesised on first use: each pickup's is rendered now, with the street.
+  // Sounds are synthesised on first use: each pickup's is rendered now, with the street (where
+  // it is heard, on a worker, as the music).
   auto* sons = world.GetSystem<engine::AudioLibrary>();
-  cadaItem([sons](ItemColetavel& item) {
-    if (sons && !item.som.empty()) sons->Resolve(item.som);
+  auto* audio = world.GetSystem<engine::AudioSystem>();
+  const bool ouvido = audio && audio->Backend().IsDevice();
+  cadaItem([sons, ouvido](ItemColetavel& item) {
+    if (sons && !item.som.empty()) sons->Prepare(item.som, ouvido);
     item.GetNode().SetActive(true);
   });
   cadaItem([](ItemColetavel& item) {

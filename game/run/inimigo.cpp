@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_library.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -57,10 +58,13 @@ void Inimigo::Awake() {
   if (!gm) gm = GameManager::GetInstance();
   EscolherVariacao();
   // A voice is synthesised on its first use: render them while the street is built, not on the
-  // frame a kid first shouts.
-  if (auto* biblioteca = GetWorld().GetSystem<engine::AudioLibrary>())
+  // frame a kid first shouts; where they are heard, on a worker, as the music (headless, at once).
+  if (auto* biblioteca = GetWorld().GetSystem<engine::AudioLibrary>()) {
+    auto* audio = GetWorld().GetSystem<engine::AudioSystem>();
+    const bool ouvido = audio && audio->Backend().IsDevice();
     for (const auto* lista : {&sonsDefault, &sonsComemoracao, &sonsMedo})
-      for (const std::string& clip : *lista) biblioteca->Resolve(clip);
+      for (const std::string& clip : *lista) biblioteca->Prepare(clip, ouvido);
+  }
   iniciado_ = true;
 }
 

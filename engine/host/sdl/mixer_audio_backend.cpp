@@ -88,10 +88,13 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int voiceCount, std::
     error = Concat("audio: SDL cannot start its audio: ", SDL_GetError());
     return nullptr;
   }
-  // Float stereo at 44.1 kHz is asked for; a device that differs in rate or channel count is
-  // taken as it is and the clips are converted to it. The sample format is held, so SDL converts.
-  if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+  // The engine's sound is mono (the offline mix is too, and the limiter is linked across channels),
+  // so the mixer mixes one channel and SDL spreads it to the device's: every converted clip is half
+  // the size of a stereo one (the level's minute of music, 10.6 MB instead of 21.2) and sounds the
+  // same. Float at 44.1 kHz is asked for; a device that differs in rate is taken as it is and the
+  // clips are converted to it. The sample format is held, so SDL converts.
+  if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, kMixChannels, kBufferFrames, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
     error =
         Concat("audio: no device opens (driver \"",
                SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none", "\"): ", Mix_GetError());

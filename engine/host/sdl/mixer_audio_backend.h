@@ -1,7 +1,7 @@
 #pragma once
-// Sound through SDL2_mixer: each engine voice is the mixer channel of the same number, so
+// Sound through SDL2_mixer, mixed in mono: each engine voice is the mixer channel of the same number, so
 // overlapping one-shots simply play on their own channels. A clip is converted once to the
-// device's format (its rate, channel count and float or 16-bit samples), and once more for each
+// mixer's format (the device's rate, one channel, float or 16-bit samples), and once more for each
 // pitch it is played at, since the mixer cannot change speed: a pitched voice is resampled ahead
 // of time. Conversions are kept until the backend closes; a frame that replays known clips at
 // known pitches allocates nothing.
@@ -32,6 +32,8 @@ class MixerAudioBackend final : public AudioBackend {
  public:
   static constexpr int kRate = 44100;
   static constexpr int kBufferFrames = 1024;
+  // What the mixer mixes, whatever the device has (SDL converts).
+  static constexpr int kMixChannels = 1;
 
   // Starts SDL's audio, opens the default device and allocates `voiceCount` channels. Null with a
   // reason when no device opens (no driver, a driver that fails, a busy device).

@@ -1,0 +1,298 @@
+// Peak resident memory of the game, each figure from a fresh process: the window (SDL's offscreen
+// driver and Mesa's software GL unless the environment says otherwise, as bench_gl) brought up to
+// its interactive main menu, then PLAY pressed and a run of 30 s of game time played by the bot;
+// the headless game the same way; and, for reference, a bare SDL+GL window that shows one cleared
+// frame. The parent reads each child's peak from wait4's rusage (ru_maxrss), so what the kernel
+// counted for the whole process is the figure, Mesa's own memory included; the child also reports
+// its VmHWM after the menu, so the run's share shows. Rounds interleave the kinds; the figures are
+// medians (goals: the window at most 120 MB, headless at most 40 MB).
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/world.h"
+#include "engine/host/headless/headless_host.h"
+#include "engine/host/sdl/sdl_host.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/bot/piloto_automatico.h"
+#include "game/menu/menu_manager.h"
+#include "game/run/game_manager.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kMemWidth = 1280;
+constexpr int kMemHeight = 720;
+constexpr float kMemDt = 1.0f / 60;
+constexpr int kMemMenuFrames = 600;
+constexpr float kMemRunSeconds = 30;
+constexpr const char* kMemChildFlag = "--memory-child";
+
+std::string MemAssets() {
+  if (const char* env = std::getenv("PAWBOLT_ASSETS")) return env;
+  return PAWBOLT_BENCH_ASSETS;
+}
+
+void MemReport(int fd, const std::string& line) {
+  const std::string text = line + "\n";
+  if (write(fd, text.data(), text.size()) < 0) std::perror("bench_memory: report");
+}
+
+// The process's peak resident set so far, in MB (VmHWM), or -1.
+double PeakMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return -1;
+}
+
+// ---- the children --------------------------------------------------------------------------------------
+
+int MemBareChild(int fd) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    MemReport(fd, std::string("error SDL_Init: ") + SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kMemWidth,
+                                        kMemHeight, SDL_WINDOW_OPENGL);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
+    MemReport(fd, std::string("error window: ") + SDL_GetError());
+    return 1;
+  }
+  glViewport(0, 0, kMemWidth, kMemHeight);
+  glClearColor(0.2f, 0.3f, 0.4f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SDL_GL_SwapWindow(window);
+  glFinish();
+  char line[96];
+  std::snprintf(line, sizeof line, "ok menu_mb %.1f", PeakMb());
+  MemReport(fd, line);
+  return 0;
+}
+
+// The main panel's PLAY button, once a press on it would reach it; else null.
+engine::Button* PlayButton(engine::World& world) {
+  game::MenuManager* menu = game::MenuManager::GetInstance();
+  if (!menu) return nullptr;
+  engine::Node* panel = menu->panelMenuPrincipal.Get();
+  engine::Button* play = menu->btJogar.Get();
+  if (!panel || !panel->ActiveInHierarchy() || !play) return nullptr;
+  auto* ui = world.GetSystem<engine::UISystem>();
+  if (!ui || !ui->IsInteractable(play->GetNode())) return nullptr;
+  return play;
+}
+
+// Steps `frame` until the menu takes a press, presses PLAY and the level screen's play, and lets
+// the bot play the run. `frame` steps
+// one frame of the host at hand.
+template <typename StepFrame>
+int PlayToRunEnd(int fd, engine::World& world, StepFrame&& frame) {
+  engine::Button* play = nullptr;
+  for (int i = 0; i < kMemMenuFrames && !play; ++i) {
+    frame();
+    play = PlayButton(world);
+  }
+  if (!play) {
+    MemReport(fd, "error the menu took no press within the frames allowed");
+    return 1;
+  }
+  const double menuMb = PeakMb();
+  play->onClick.Raise();  // the level screen
+  game::MenuManager::GetInstance()->JogarCenario();  // its play: the last level played, level 1 here
+  const int runFrames = static_cast<int>(kMemRunSeconds / kMemDt);
+  for (int i = 0; i < runFrames; ++i) frame();
+  game::GameManager* gm = game::GameManager::GetInstance();
+  char line[160];
+  std::snprintf(line, sizeof line, "ok menu_mb %.1f run_mb %.1f ran %d m%s", menuMb, PeakMb(),
+                gm ? gm->GetDistanciaCorridaEmInt() : -1, gm && gm->gameOver ? " (caught)" : "");
+  MemReport(fd, line);
+  return 0;
+}
+
+engine::HostOptions MemOptions(const std::string& dataDir) {
+  engine::HostOptions options;
+  options.dataDir = dataDir;
+  options.assetsDir = MemAssets();
+  options.scene = game::GameManager::kCenaJogo;
+  options.language = "en";
+  return options;
+}
+
+int MemWindowChild(int fd, const std::string& dataDir) {
+  engine::Log::SetStderr(false);
+  game::PilotoAutomatico::Pedir(true, kMemRunSeconds);
+  engine::WindowOptions window;
+  window.width = kMemWidth;
+  window.height = kMemHeight;
+  window.vsync = false;
+  engine::SdlHost host(MemOptions(dataDir), window);
+  std::string error;
+  bool noDisplay = false;
+  if (!host.Open(error, noDisplay) || !host.Start(error)) {
+    MemReport(fd, "error start: " + error);
+    return 1;
+  }
+  return PlayToRunEnd(fd, host.GetWorld(), [&] { host.Frame(kMemDt); });
+}
+
+int MemHeadlessChild(int fd, const std::string& dataDir) {
+  engine::Log::SetStderr(false);
+  game::PilotoAutomatico::Pedir(true, kMemRunSeconds);
+  engine::HeadlessHost host(MemOptions(dataDir));
+  std::string error;
+  if (!host.Start(error)) {
+    MemReport(fd, "error start: " + error);
+    return 1;
+  }
+  return PlayToRunEnd(fd, host.GetWorld(), [&] { host.Driver().Step(1); });
+}
+
+// ---- the parent ----------------------------------------------------------------------------------------
+
+struct MemRun {
+  double peakMb = 0;
+  std::string report;
+};
+
+std::filesystem::path MemDataDir() {
+  static const std::filesystem::path dir = [] {
+    std::error_code ec;
+    std::filesystem::path d = std::filesystem::temp_directory_path(ec) /
+                              ("pawbolt_bench_memory_" + std::to_string(static_cast<long>(getpid())));
+    std::filesystem::create_directories(d, ec);
+    return d;
+  }();
+  return dir;
+}
+
+bool MemSpawn(const char* kind, MemRun& out, std::string& error) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    error = "pipe failed";
+    return false;
+  }
+  const std::string fd = std::to_string(fds[1]);
+  const std::string dataDir = (MemDataDir() / kind).string();
+  char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(kMemChildFlag),
+                  const_cast<char*>(kind),             const_cast<char*>(fd.c_str()),
+                  const_cast<char*>(dataDir.c_str()),  nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    error = std::string("spawn failed: ") + std::strerror(spawned);
+    return false;
+  }
+  std::string report;
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    report.append(buffer, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  out.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
+  while (!report.empty() && report.back() == '\n') report.pop_back();
+  out.report = report;
+  if (report.rfind("ok", 0) != 0) {
+    error = std::string(kind) + ": " + (report.empty() ? "no report (the child died)" : report);
+    return false;
+  }
+  return true;
+}
+
+double MemMedian(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+  const int rounds = static_cast<int>(state.range(0));
+  const char* kinds[] = {"bare", "window", "headless"};
+  std::vector<double> peaks[3];
+  std::string last[3];
+  for (auto _ : state) {
+    for (int i = 0; i < rounds; ++i) {
+      for (int k = 0; k < 3; ++k) {
+        const int kind = (k + i) % 3;
+        MemRun run;
+        std::string error;
+        if (!MemSpawn(kinds[kind], run, error)) {
+          state.SkipWithError(error.c_str());
+          return;
+        }
+        peaks[kind].push_back(run.peakMb);
+        last[kind] = run.report;
+      }
+    }
+  }
+  const double bare = MemMedian(peaks[0]), window = MemMedian(peaks[1]), headless = MemMedian(peaks[2]);
+  const auto spread = [](const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
+  };
+  state.counters["bare_mb"] = bare;
+  state.counters["window_mb"] = window;
+  state.counters["headless_mb"] = headless;
+  std::printf(
+      "peak resident memory, median of %d rounds (spread): bare SDL+GL window %.1f MB (%.1f), the "
+      "window to the menu and a %.0f s run %.1f MB (%.1f; goal at most 120), headless the same %.1f MB "
+      "(%.1f; goal at most 40)\n  last window: %s\n  last headless: %s\n",
+      rounds, bare, spread(peaks[0]), kMemRunSeconds, window, spread(peaks[1]), headless, spread(peaks[2]),
+      last[1].c_str(), last[2].c_str());
+}
+BENCHMARK(BM_PeakMemory)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // No display and no sound device unless the caller's environment says otherwise.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (argc == 5 && std::strcmp(argv[1], kMemChildFlag) == 0) {
+    const int fd = std::atoi(argv[3]);
+    const std::string kind = argv[2];
+    const int code = kind == "bare"     ? MemBareChild(fd)
+                     : kind == "window" ? MemWindowChild(fd, argv[4])
+                                        : MemHeadlessChild(fd, argv[4]);
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(MemDataDir(), ec);
+  return 0;
+}
