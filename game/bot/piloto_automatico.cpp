@@ -87,7 +87,6 @@ struct PilotoAutomatico::Cena {
   int nColetas = 0;
 };
 
-
 void PilotoAutomatico::Pedir(bool ativo, float segundosMaximos) {
   pedido_ = ativo;
   segundosMaximos_ = std::max(0.0f, segundosMaximos);

@@ -5,14 +5,14 @@
 // screen: the animal, the kids, coins and the item out within sight ahead, the flight and pepper
 // effects, and the HUD's stamina.
 //
-// Every frame it plays a few short plans ahead in its head (hold a side or nothing for a while, then
-// another; each also with a jump when the stamina bar allows one) over the next second or so: the
-// animal moves as the keys move it, and each kid in sight runs at the animal's place at the pace it
-// is seen running, as kids on the screen do. A plan that meets a kid costs the more the sooner it
-// meets it; coins and the item on its way pay (the pepper and the cape most: they act as they are
-// taken). It holds the first keys of the best plan and plans again next frame. It does not answer
-// the revive offer: the offer runs out and the run is over, which is when the bot stops and tells
-// its summary line.
+// Every frame it plays some 40 short plans ahead in its head (hold a side or nothing for a while,
+// then another; a side all along also with a jump when the stamina bar allows one) over the next
+// two seconds: the animal moves as the keys move it, and each kid in sight runs at the animal's
+// place at half its pace, as kids on the screen are seen to (away from it while they flee). A plan
+// that meets a kid costs the more the sooner it meets it; coins and the item on its way pay (the
+// pepper and the cape most: they act as they are taken). It holds the first keys of the best plan
+// and plans again next frame. It does not answer the revive offer: the offer runs out and the run
+// is over, which is when the bot stops and tells its summary line.
 
 #include <chrono>
 #include <cstdint>
