@@ -139,6 +139,7 @@ void PhysicsSystem::IntegrateBodies(float dt) {
     body->ClearPending();
     if (body->useGravity) v += gravity_ * dt;
     if (body->drag > 0) v /= 1 + body->drag * dt;
+    if (body->freezePositionZ) v.z = 0;
     body->velocity = v;
     if (v.x != 0 || v.y != 0 || v.z != 0) node.Translate(v * dt);
   }
@@ -268,7 +269,8 @@ void PhysicsSystem::SolveBody(Rigidbody& body) {
   Node& node = body.GetNode();
   for (const Contact& c : contacts_) {
     float depth, sign;
-    const int axis = LeastAxis(entries_[c.own].box, entries_[c.other].box, depth, sign);
+    const int axis =
+        LeastAxis(entries_[c.own].box, entries_[c.other].box, depth, sign, !body.freezePositionZ);
     if (depth <= kSolveSlop) continue;  // apart, or already pushed out by an earlier contact
     Rigidbody* otherBody = entries_[c.other].dynamic ? entries_[c.other].body : nullptr;
     Vec3 push(0);
@@ -308,12 +310,14 @@ void PhysicsSystem::FindPairs() {
   });
 }
 
-int PhysicsSystem::LeastAxis(const Bounds& receiver, const Bounds& other, float& depth, float& sign) {
+int PhysicsSystem::LeastAxis(const Bounds& receiver, const Bounds& other, float& depth, float& sign,
+                             bool alongZ) {
   static constexpr int kOrder[3] = {1, 0, 2};
   int best = 1;
   depth = std::numeric_limits<float>::infinity();
   sign = 1;
   for (int k : kOrder) {
+    if (k == 2 && !alongZ) continue;
     const float down = receiver.max[k] - other.min[k];  // push the receiver down the axis by this
     const float up = other.max[k] - receiver.min[k];    // or up it by this
     const float d = std::min(down, up);

@@ -144,7 +144,8 @@ class PhysicsSystem : public System {
   void ShiftBody(const Rigidbody& body, const Vec3& delta);
   // The axis along which `receiver` leaves `other` soonest: the depth to push (negative when
   // apart: minus the gap) and the sign of the way out. Ties prefer y, then x, then z.
-  static int LeastAxis(const Bounds& receiver, const Bounds& other, float& depth, float& sign);
+  static int LeastAxis(const Bounds& receiver, const Bounds& other, float& depth, float& sign,
+                       bool alongZ = true);
 
   void FindPairs();
 

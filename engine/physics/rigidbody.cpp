@@ -21,7 +21,8 @@ ENGINE_REGISTER_COMPONENT(Rigidbody, [](FieldTable<Rigidbody>& f) {
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("useGravity", &Rigidbody::useGravity)
       .Field("velocity", &Rigidbody::velocity)
-      .Field("drag", &Rigidbody::drag);
+      .Field("drag", &Rigidbody::drag)
+      .Field("freezePositionZ", &Rigidbody::freezePositionZ);
 })
 
 Rigidbody::~Rigidbody() {

@@ -30,6 +30,9 @@ class Rigidbody final : public Component {
   bool useGravity = true;
   Vec3 velocity{0, 0, 0};
   float drag = 0;  // per second: v is divided by (1 + drag·Δt) every step
+  // The solver pushes it out of colliders along x or y only, and forces never move it along z; game
+  // code still moves it there (a runner whose z is its own run).
+  bool freezePositionZ = false;
 
   ~Rigidbody() override;
 

@@ -5,10 +5,14 @@
 // screen: the animal, the kids, coins and the item out within sight ahead, the flight and pepper
 // effects, and the HUD's stamina.
 //
-// Every frame it scores a few lanes across the street (a kid ahead in a lane costs much, a coin or
-// the item in it pays a little, nearer counts more), steers towards the best, and jumps a kid it
-// cannot steer around when the stamina allows. It does not answer the revive offer: the offer runs
-// out and the run is over, which is when the bot stops and tells its summary line.
+// Every frame it plays some 40 short plans ahead in its head (hold a side or nothing for a while,
+// then another; a side all along also with a jump when the stamina bar allows one) over the next
+// two seconds: the animal moves as the keys move it, and each kid in sight runs at the animal's
+// place at half its pace, as kids on the screen are seen to (away from it while they flee). A plan
+// that meets a kid costs the more the sooner it meets it; coins and the item on its way pay (the
+// pepper and the cape most: they act as they are taken). It holds the first keys of the best plan
+// and plans again next frame. It does not answer the revive offer: the offer runs out and the run
+// is over, which is when the bot stops and tells its summary line.
 
 #include <chrono>
 #include <cstdint>
@@ -41,11 +45,9 @@ class PilotoAutomatico final : public engine::Component {
 
   // fields
   float alcanceVisao = 50;      // metres ahead it looks (the fog hides what lies beyond)
-  float larguraPerigo = 1.3f;   // a kid closer sideways than this is in the way
+  float margemPerigo = 0.1f;    // metres kept between the animal's body and a kid's
   float larguraColeta = 0.6f;   // a pickup closer sideways than this is taken
-  float tempoReacao = 0.3f;     // seconds before meeting a kid from which it is dodged
-  float distanciaPulo = 0.45f;  // jump a kid in the way this many seconds before meeting it
-  float folgaDirecao = 0.12f;   // no key while the animal is this close to its lane
+  float horizontePlano = 2.0f;  // seconds a plan looks ahead
   bool relatarNoLog = true;     // the summary line goes to the log (the headless runner prints it)
 
   // hooks
@@ -69,8 +71,11 @@ class PilotoAutomatico final : public engine::Component {
   void Segurar(engine::Key tecla, bool& segurada, bool querSegurar);
   void SoltarTudo();
   void ContarItem();
-  float EscolherFaixa(float xAnimal, float zAnimal, float velocidade, bool kidsPerigosos) const;
-  bool KidNoCaminho(float xAnimal, float zAnimal, float alcance) const;
+  struct Plano;
+  struct Cena;
+  // What a player sees this frame: the kids and the pickups ahead, the street's edges, the effects.
+  void Olhar(Cena& cena) const;
+  float Custo(const Cena& cena, const Plano& plano) const;
 
   static inline bool pedido_ = false;
   static inline float segundosMaximos_ = 0;
@@ -87,6 +92,7 @@ class PilotoAutomatico final : public engine::Component {
   int64_t quadros_ = 0;
   float tempoCorrida_ = 0;
   float ultimoPulo_ = -1;
+  int ultimoLado_ = 0;  // the side held by the plan chosen last frame
   const ItemColetavel* itemVisto_ = nullptr;
   bool itemContado_ = false;
   std::chrono::steady_clock::time_point inicio_{};

@@ -14,6 +14,7 @@
 #include "engine/render/render_settings.h"
 #include "game/common/instanciar.h"
 #include "game/run/cenario.h"
+#include "game/run/inimigo.h"
 
 namespace game {
 bool GameManager::ConstruirCenario(const CenarioInfo& cenario) {
@@ -94,7 +95,16 @@ void GameManager::ResetarCenariosParaOrigin() {
       if (Cenario* c = cenariosInstanciados[i].Get(); c && cenariosInstanciados[i - 1])
         c->GetNode().SetPosition(cenariosInstanciados[i - 1]->PosicaoFinal());
   }
-  if (engine::Node* animal = jogador.Get()) {
+  // An animal in a kid's arms has just moved back with the kid's segment; the place it was caught,
+  // where the kid lets it go, moves back as a free animal does.
+  Inimigo* segurando = nullptr;
+  for (const auto& ref : cenariosInstanciados)
+    if (const Cenario* c = ref.Get())
+      for (const auto& k : c->inimigos)
+        if (Inimigo* kid = k.Get(); kid && kid->capturou) segurando = kid;
+  if (segurando) {
+    segurando->posAnimalNaCaptura.z -= distanciaLimite;
+  } else if (engine::Node* animal = jogador.Get()) {
     engine::Vec3 p = animal->Position();
     p.z -= distanciaLimite;
     animal->SetPosition(p);

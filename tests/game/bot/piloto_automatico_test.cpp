@@ -1,8 +1,10 @@
 // The bot plays only through the keys: a run it played is played again, frame for frame, by keys
-// alone (the same presses fed to engine::Input on the same frames, with no bot in the scene).
+// alone (the same presses fed to engine::Input on the same frames, with no bot in the scene). And it
+// plays: it gets well past the kids that catch an animal nobody steers.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -100,6 +102,42 @@ TEST(PilotoAutomatico, ItsRunIsPlayedAgainByItsKeysAlone) {
   for (size_t i = 0; i < comBot.size() && !diferente; ++i)
     diferente = parado[i].animal.x != comBot[i].animal.x;
   EXPECT_TRUE(diferente);
+}
+
+// One run on a seed to its game over (or two minutes of game time), with the bot or with nobody at
+// the keys; the distance it reached.
+float DistanciaAteOFim(bool comPiloto, uint64_t semente) {
+  PilotoAutomatico::Pedir(comPiloto);
+  game::PedirPartidaDireta(1);
+  testsupport::CenaHeadless::Opcoes opcoes;
+  opcoes.seed = semente;
+  testsupport::CenaHeadless cena(opcoes);
+  PilotoAutomatico::Pedir(false);
+  EXPECT_TRUE(cena.Ok()) << cena.Error();
+  if (!cena.Ok()) return 0;
+  const GameManager* gm = nullptr;
+  for (int i = 0; i < 60 * 120; ++i) {
+    cena.Frames(1);
+    gm = GameManager::GetInstance();
+    if (gm && gm->Fase() == game::FaseCorrida::FIM) break;
+  }
+  EXPECT_TRUE(gm && gm->Fase() == game::FaseCorrida::FIM) << "the run was still going";
+  return gm ? gm->GetDistanciaCorrida() : 0;
+}
+
+// The kids come from the fourth segment on and close in from across the street: an animal nobody
+// steers is caught by the first of them, about 200 m in. The bot gets past them, seed after seed.
+TEST(PilotoAutomatico, RunsFarFartherThanAnAnimalNobodySteers) {
+  float comBot = 0, parado = 0;
+  for (uint64_t semente : {4u, 5u, 8u}) {
+    SCOPED_TRACE(semente);
+    const float bot = DistanciaAteOFim(true, semente);
+    const float ninguem = DistanciaAteOFim(false, semente);
+    EXPECT_GT(bot, ninguem + 100) << "bot " << bot << " m, nobody " << ninguem << " m";
+    comBot += bot;
+    parado += ninguem;
+  }
+  EXPECT_GT(comBot, 2 * parado) << "bot " << comBot << " m, nobody " << parado << " m over the seeds";
 }
 
 }  // namespace

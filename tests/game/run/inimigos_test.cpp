@@ -250,7 +250,8 @@ TEST(InimigosCaptura, ACatchTakesAHitpointUnlessTheAnimalFliesTheKidsFleeOrItIsA
     EXPECT_EQ(ContarLinhas(linhas, "device: vibrate"), caso.pega && caso.vibrar ? 1 : 0);
     if (caso.pega) {
       EXPECT_EQ(animal.Parent(), pegador->slotCriancaCapturada.Get());
-      EXPECT_NEAR(glm::distance(pegador->posAnimalNaCaptura, ondeEstava), 0, 0.5f);
+      // Where it stood, give or take the push out of the kid put into it (sideways, by 0.6).
+      EXPECT_NEAR(glm::distance(pegador->posAnimalNaCaptura, ondeEstava), 0, 0.65f);
       EXPECT_TRUE(gm->Fase() == FaseCorrida::FIM || gm->Fase() == FaseCorrida::OFERTA_REVIVER);
       // Held up in the kid's arms, where the template says.
       EXPECT_EQ(animal.LocalPosition(), pegador->offsetAnimalCapturado);
