@@ -356,9 +356,16 @@ const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& ins
 void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   if (!ready_) return;
   drawCalls_ = 0;
-  if (!EnsureTarget(static_cast<int>(frame.screenSize.x), static_cast<int>(frame.screenSize.y))) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glViewport(0, 0, targetWidth_, targetHeight_);
+  const int width = static_cast<int>(frame.screenSize.x), height = static_cast<int>(frame.screenSize.y);
+  // Into the window's back buffer when it fits: a copy of every pixel saved each frame.
+  const bool inWindow = width > 0 && width == windowWidth_ && height == windowHeight_;
+  if (inWindow) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    if (!EnsureTarget(width, height)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  }
+  glViewport(0, 0, width, height);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   const Color clear = frame.cameras.empty() ? Color{0, 0, 0, 1} : frame.cameras.front().clearColor;
@@ -371,6 +378,9 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   }
   glBindVertexArray(0);
   hasFrame_ = true;
+  frameInWindow_ = inWindow;
+  frameWidth_ = width;
+  frameHeight_ = height;
   ++framesDrawn_;
   CheckErrors("drawing a frame");
 }
@@ -623,7 +633,15 @@ void GlRenderBackend::DrawParticles(const RenderFrame& frame, const CameraView& 
 }
 
 void GlRenderBackend::Present(int drawableWidth, int drawableHeight) {
-  if (!ready_ || !hasFrame_ || drawableWidth <= 0 || drawableHeight <= 0) return;
+  if (!ready_ || !hasFrame_) return;
+  if (!pendingShot_.empty()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameInWindow_ ? 0 : framebuffer_);
+    if (frameInWindow_) glReadBuffer(GL_BACK);
+    std::string error;
+    if (!WritePng(pendingShot_, frameWidth_, frameHeight_, error)) Log::Line(Concat("gl: screenshot: ", error));
+    pendingShot_.clear();
+  }
+  if (frameInWindow_ || drawableWidth <= 0 || drawableHeight <= 0) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, drawableWidth, drawableHeight);
@@ -638,12 +656,22 @@ bool GlRenderBackend::Screenshot(const std::string& path, std::string& error) {
     error = "no frame has been drawn yet";
     return false;
   }
-  const size_t stride = static_cast<size_t>(targetWidth_) * 4;
-  std::vector<unsigned char> pixels(stride * static_cast<size_t>(targetHeight_));
+  if (frameInWindow_) {
+    // Gone with its swap: the next frame is read before its own.
+    pendingShot_ = path;
+    return true;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  const bool ok = WritePng(path, targetWidth_, targetHeight_, error);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
+bool GlRenderBackend::WritePng(const std::string& path, int width, int height, std::string& error) {
+  const size_t stride = static_cast<size_t>(width) * 4;
+  std::vector<unsigned char> pixels(stride * static_cast<size_t>(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = Concat("reading the frame failed with ", ErrorName(e));
     return false;
@@ -651,8 +679,8 @@ bool GlRenderBackend::Screenshot(const std::string& path, std::string& error) {
   // GL rows start at the bottom; PNG rows at the top.
   // (the flag is the library's own global: set back for anyone else writing pictures)
   stbi_flip_vertically_on_write(1);
-  const bool written = stbi_write_png(path.c_str(), targetWidth_, targetHeight_, 4, pixels.data(),
-                                      static_cast<int>(stride)) != 0;
+  const bool written =
+      stbi_write_png(path.c_str(), width, height, 4, pixels.data(), static_cast<int>(stride)) != 0;
   stbi_flip_vertically_on_write(0);
   if (!written) {
     error = Concat("cannot write ", path);

@@ -1,7 +1,10 @@
 #pragma once
-// The OpenGL 3.3 core backend (through libepoxy). Each frame is drawn into an offscreen target of
-// the frame's screen size, which Present then copies to the window; so a screenshot between frames
-// always reads the last frame, with or without a window.
+// The OpenGL 3.3 core backend (through libepoxy). A frame the size of the window (SetWindowSize)
+// is drawn straight into the window's back buffer; any other frame, and every frame without a
+// window (--headless-gl), into an offscreen target of the frame's screen size, which Present
+// copies to the window when there is one. A screenshot reads the target between frames; a frame
+// that went to the window is gone after its swap, so a screenshot then is written from the next
+// frame's back buffer, just before that frame's swap.
 //
 // Per camera, lowest depth first: the first one draws the sky (a gradient on the view direction's
 // height, one full-screen triangle at depth 1 after the opaque meshes, so it shades only the pixels
@@ -48,14 +51,21 @@ class GlRenderBackend final : public RenderBackend {
   bool Init(std::string& error);
 
   void DrawFrame(const RenderFrame& frame) override;
-  // PNG of the last frame drawn.
+  // PNG of the last frame drawn, or of the next one when the last went to the window (true then
+  // means asked for; a failure to write is logged).
   bool Screenshot(const std::string& path, std::string& error) override;
   bool IsHeadless() const override { return false; }
   // Drawn over the cameras each frame (gl_ui_renderer.h); it must outlive its use here.
   void SetUi(const UISystem* ui) override { uiSystem_ = ui; }
   GlUiRenderer& UiRenderer() { return uiRenderer_; }
 
-  // Copies the last frame to the default framebuffer of this size (the window's drawable).
+  // The window's drawable size, before each frame; 0 x 0 (the default) has no window to draw into.
+  void SetWindowSize(int width, int height) {
+    windowWidth_ = width;
+    windowHeight_ = height;
+  }
+  // Before the swap: copies the last frame to the default framebuffer of this size (the window's
+  // drawable) unless it was drawn there, and writes a screenshot waiting for it.
   void Present(int drawableWidth, int drawableHeight);
 
   // stats of the last frame
@@ -93,6 +103,8 @@ class GlRenderBackend final : public RenderBackend {
   void SetFrameUniforms(const GlProgram& program, const RenderFrame& frame, const CameraView& view);
   void PushShadow(const ShadowDisc& disc);
   void CheckErrors(const char* where);
+  // The bound read framebuffer's colour, width x height, as a PNG.
+  bool WritePng(const std::string& path, int width, int height, std::string& error);
 
   bool ready_ = false;
   GlProgram meshProgram_;
@@ -110,7 +122,11 @@ class GlRenderBackend final : public RenderBackend {
   GLuint emptyVao_ = 0;          // the sky's triangle has no vertex data
   GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
+  int windowWidth_ = 0, windowHeight_ = 0;
   bool hasFrame_ = false;
+  bool frameInWindow_ = false;  // the last frame went straight to the window's back buffer
+  int frameWidth_ = 0, frameHeight_ = 0;  // its size
+  std::string pendingShot_;  // asked for while the last frame was in the window
 
   // reused every frame
   std::vector<InstanceData> instances_;

@@ -371,13 +371,15 @@ void SdlHost::Frame(float dt) {
   }
   if (placementDirty_ && realTime_ - placementChangedAt_ >= kPlacementSettleSeconds) SavePlacement();
   UpdateScreen();
+  int width = 0, height = 0;
+  DrawableSize(width, height);
+  // A real window takes the frame straight into its back buffer; --headless-gl keeps the target.
+  if (backend_ && !window_.headlessGl) backend_->SetWindowSize(width, height);
   realTime_ += dt;
   recorder_.OnFrame(dt);
   world_->Step(dt, realTime_);
   UpdateTextInput();
   if (backend_ && sdlWindow_) {
-    int width = 0, height = 0;
-    DrawableSize(width, height);
     backend_->Present(width, height);
     SDL_GL_SwapWindow(sdlWindow_);
   }
