@@ -59,6 +59,9 @@ class GlRenderBackend final : public RenderBackend {
   void SetUi(const UISystem* ui) override { uiSystem_ = ui; }
   GlUiRenderer& UiRenderer() { return uiRenderer_; }
 
+  // The 3D scene at this fraction (0.25..1) of the frame's resolution, scaled up to it; the UI
+  // stays at full resolution.
+  void SetRenderScale(float scale) { renderScale_ = scale >= 0.25f && scale < 1 ? scale : 1; }
   // The window's drawable size, before each frame; 0 x 0 (the default) has no window to draw into.
   void SetWindowSize(int width, int height) {
     windowWidth_ = width;
@@ -77,6 +80,10 @@ class GlRenderBackend final : public RenderBackend {
   static const char* MeshFragmentSource();
 
  private:
+  struct Target {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
   struct GpuMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
@@ -93,8 +100,9 @@ class GlRenderBackend final : public RenderBackend {
   // (primitive_mesh.h builds them so).
   bool Upload(const MeshData& data, GpuMesh& out, bool closed = false);
   void Release(GpuMesh& mesh);
-  bool EnsureTarget(int width, int height);
-  const GpuMesh* MeshFor(const MeshInstance& instance);
+  bool EnsureTarget(Target& target, int width, int height);
+  void ReleaseTarget(Target& target);
+  const GpuMesh* MeshFor(const MeshInstance& instance, bool coarse);
   void DrawCamera(const RenderFrame& frame, const CameraView& view);
   void DrawSky(const RenderFrame& frame, const CameraView& view);
   void DrawRuns(size_t first, size_t count);  // runs of one mesh inside order_
@@ -114,14 +122,17 @@ class GlRenderBackend final : public RenderBackend {
   GlUiRenderer uiRenderer_;
   const UISystem* uiSystem_ = nullptr;
   GpuMesh primitives_[8];  // by Primitive
+  GpuMesh coarse_[8];      // the round ones with a quarter of the triangles, for far shapes
   GpuMesh quad_;           // particles
   GpuMesh shadowQuad_;     // 1 x 1 in xz, the disc is cut out by the shader
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // in instances
   GLuint emptyVao_ = 0;          // the sky's triangle has no vertex data
-  GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
-  int targetWidth_ = 0, targetHeight_ = 0;
+  Target target_;  // frames that do not go to the window
+  Target scene_;   // the 3D scene below the render scale
+  float renderScale_ = 1;
+  float sceneScale_ = 1;  // the scene's pixels per frame pixel, this frame
   int windowWidth_ = 0, windowHeight_ = 0;
   bool hasFrame_ = false;
   bool frameInWindow_ = false;  // the last frame went straight to the window's back buffer
@@ -140,6 +151,7 @@ class GlRenderBackend final : public RenderBackend {
   std::vector<Run> runs_;
   std::vector<InstanceData> shadows_;
   std::vector<const MeshInstance*> sorted_;
+  std::vector<const MeshInstance*> transparent_;
   int drawCalls_ = 0;
   int framesDrawn_ = 0;
   unsigned loggedErrors_ = 0;  // one bit per GL error kind already logged

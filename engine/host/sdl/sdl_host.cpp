@@ -182,6 +182,7 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
   auto backend = std::make_unique<GlRenderBackend>();
   if (!backend->Init(error)) return false;
   if (!window_.font.empty()) backend->UiRenderer().SetFontPath(window_.font);
+  backend->SetRenderScale(window_.renderScale);
   if (!options_.assetsDir.empty()) backend->UiRenderer().SetSpriteFolder(options_.assetsDir + "/Sprites");
   pendingBackend_ = std::move(backend);
   OpenAccelerometer();

@@ -208,6 +208,30 @@ int BoxTop(const Image& image) {
   return -1;
 }
 
+// Below the render scale the scene is drawn smaller and scaled up: the same picture, softer, at
+// the frame's full size.
+TEST_F(SdlHostTest, ARenderScaleDrawsTheSceneSmallerAndScalesItUp) {
+  std::string error;
+  ASSERT_TRUE(StartHost("SdlLitScene", error)) << error;
+  const auto redBox = [](const Image& image) {
+    return image.Count(0, 0, image.width, image.height,
+                       [](const engine::Color& c) { return c.r > 0.6f && c.g < 0.25f && c.b < 0.25f; });
+  };
+  for (int i = 0; i < 3; ++i) host_->Frame(1.0f / 60);
+  const Image full = Shoot();
+  host_->Backend()->SetRenderScale(0.5f);
+  host_->Frame(1.0f / 60);
+  const Image half = Shoot();
+  ASSERT_EQ(half.width, 320);
+  ASSERT_EQ(half.height, 240);
+  EXPECT_NEAR(redBox(half), redBox(full), redBox(full) * 0.1);
+  int softer = 0;
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x) softer += Near(half.At(x, y), full.At(x, y), 0.02f) ? 0 : 1;
+  EXPECT_GT(softer, 100) << "drawn at the full resolution after all";
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 4);
+}
+
 TEST_F(SdlHostTest, StreetBendGlobalsMoveGeometryDownAndSideways) {
   std::string error;
   ASSERT_TRUE(StartHost("SdlLitScene", error)) << error;
