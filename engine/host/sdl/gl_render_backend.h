@@ -4,12 +4,14 @@
 // window (--headless-gl), into an offscreen target of the frame's screen size, which Present
 // copies to the window when there is one. A screenshot reads the target between frames; a frame
 // that went to the window is gone after its swap, so a screenshot then is written from the next
-// frame's back buffer, just before that frame's swap.
+// frame's back buffer, just before that frame's swap. Below a render scale of 1 the cameras draw
+// into a smaller target, scaled up to the frame before the UI is drawn at full resolution.
 //
 // Per camera, lowest depth first: the first one draws the sky (a gradient on the view direction's
 // height, one full-screen triangle at depth 1 after the opaque meshes, so it shades only the pixels
 // they left), later ones only clear depth. Meshes go in instanced batches:
-// opaque instances by shape, near to far in each and the batches by their nearest, transparent ones
+// opaque instances by shape (a round one under 28 pixels across with a coarse mesh of its own),
+// near to far in each and the batches by their nearest, transparent ones
 // far to near in runs of one shape, alpha blended without depth writes. Colour, emission and the
 // unlit flag travel per instance, so one shape is one draw call whatever the materials. Then each
 // emitter's particles as camera-facing quads, each a soft round sprite whose size on screen is held
