@@ -6,7 +6,9 @@
 // the queueing. Scenes report their cost as a multiple of the bare frame (x_bare) and of the floor (x_floor),
 // which strips out the driver's fixed swap cost and makes figures from different machines comparable. Heap
 // allocations count our own operator new only, inside the frame (the benchmark library's loop start allocates
-// a little); the driver allocates through malloc and is not ours to fix.
+// a little); the driver allocates through malloc and is not ours to fix. cpu_ms is the process's CPU time per
+// frame, every thread's (the software renderer's raster threads too), and cpu_x_floor its ratio to the
+// floor's: on a machine shared with other work it moves far less than the wall time does.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +21,7 @@
 #include <string>
 #include <system_error>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "alloc_counter.h"
@@ -44,6 +47,21 @@ constexpr int kWarmFrames = 60;  // pools, instance buffers and the driver's cac
 // Seconds per bare and per floor frame from the latest such run in this process; 0 until one has run.
 double bareSeconds = 0;
 double floorSeconds = 0;
+double floorCpuSeconds = 0;  // the floor's CPU time per frame, all threads
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The CPU counters of a scene's measured loop: per frame, and against the floor's.
+void SetCpuCounters(benchmark::State& state, double cpuSeconds, long long frames) {
+  if (frames <= 0) return;
+  const double perFrame = cpuSeconds / static_cast<double>(frames);
+  state.counters["cpu_ms"] = perFrame * 1000;
+  if (floorCpuSeconds > 0) state.counters["cpu_x_floor"] = perFrame / floorCpuSeconds;
+}
 
 std::filesystem::path DataDir() {
   static const std::filesystem::path dir = [] {
@@ -195,6 +213,7 @@ void BM_GlFloorFrame(benchmark::State& state) {
   const double bare = bareSeconds > 0 ? bareSeconds : 0;
   for (int i = 0; i < kWarmFrames; ++i) FloorFrame(window, pass);
   long long frames = 0;
+  const double cpuStart = ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     FloorFrame(window, pass);
@@ -202,6 +221,8 @@ void BM_GlFloorFrame(benchmark::State& state) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (frames > 0) floorSeconds = seconds / static_cast<double>(frames);
+  if (frames > 0) floorCpuSeconds = (ProcessCpuSeconds() - cpuStart) / static_cast<double>(frames);
+  SetCpuCounters(state, ProcessCpuSeconds() - cpuStart, frames);
   if (bare > 0) state.counters["x_bare"] = floorSeconds / bare;
   state.counters["x_floor"] = 1;
   state.counters["draw_calls"] = 1;
@@ -224,6 +245,7 @@ void RunScene(benchmark::State& state, const char* scene) {
     glFinish();
   }
   long long frames = 0, allocs = 0;
+  const double cpuStart = ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const long long before = bench::allocations.load();
@@ -233,6 +255,7 @@ void RunScene(benchmark::State& state, const char* scene) {
     ++frames;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  SetCpuCounters(state, ProcessCpuSeconds() - cpuStart, frames);
   if (frames > 0 && bare > 0) state.counters["x_bare"] = seconds / static_cast<double>(frames) / bare;
   if (frames > 0 && floorSeconds > 0)
     state.counters["x_floor"] = seconds / static_cast<double>(frames) / floorSeconds;
@@ -301,6 +324,7 @@ void BM_GlRunningFrame(benchmark::State& state) {
   CallTheCrowd(*gm);
   StepFrames(*host, 120);
   long long frames = 0, allocs = 0;
+  const double cpuStart = ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const long long before = bench::allocations.load();
@@ -310,6 +334,7 @@ void BM_GlRunningFrame(benchmark::State& state) {
     ++frames;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  SetCpuCounters(state, ProcessCpuSeconds() - cpuStart, frames);
   if (frames > 0 && floorSeconds > 0)
     state.counters["x_floor"] = seconds / static_cast<double>(frames) / floorSeconds;
   if (frames > 0 && bareSeconds > 0)

@@ -61,10 +61,11 @@ void Camera::SafeClip(float& nearOut, float& farOut) const {
   }
 }
 
-Mat4 Camera::ProjectionMatrix(float aspect) const {
+Mat4 Camera::ProjectionMatrix(float aspect, float farLimit) const {
   if (!(aspect > 0) || !std::isfinite(aspect)) aspect = 1;
   float nearP, farP;
   SafeClip(nearP, farP);
+  if (farLimit > nearP && farLimit < farP) farP = farLimit;
   if (orthographic) {
     const float h = orthographicSize > 0 ? orthographicSize : 5;
     const float w = h * aspect;

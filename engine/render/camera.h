@@ -34,7 +34,8 @@ class Camera final : public Component {
 
   // matrices
   Mat4 ViewMatrix() const;
-  Mat4 ProjectionMatrix(float aspect) const;
+  // A farLimit past the near clip brings the far plane in to it (the fog's draw distance).
+  Mat4 ProjectionMatrix(float aspect, float farLimit = 0) const;
   Mat4 ViewProjectionMatrix(float aspect) const { return ProjectionMatrix(aspect) * ViewMatrix(); }
 
   // screen

@@ -30,6 +30,10 @@ struct FogSettings {
   float end = 300;  // distance where it is total
   // 0 before start, 1 past end, linear between.
   float Amount(float distance) const;
+  // How far anything can show: past the fog's end all is fog colour, as the sky's horizon is. A
+  // tenth more, for the street's bend, which moves far points after they are coloured; 0 without
+  // fog (no limit).
+  float DrawDistance() const { return enabled && end > 0 ? end * 1.1f : 0; }
 };
 
 struct DirectionalLight {

@@ -235,7 +235,7 @@ void RenderSystem::AddCamera(const Camera& camera, bool first) {
   const float aspect = f.screenSize.y > 0 ? f.screenSize.x / f.screenSize.y : 1;
   CameraView v;
   v.view = camera.ViewMatrix();
-  v.projection = camera.ProjectionMatrix(aspect);
+  v.projection = camera.ProjectionMatrix(aspect, f.fog.DrawDistance());  // culls what the fog hides
   v.viewProjection = v.projection * v.view;
   v.position = camera.GetNode().Position();
   v.forward = camera.GetNode().Forward();

@@ -141,6 +141,14 @@ void main() {
 }
 )";
 
+bool IsRound(Primitive p) {
+  return p == Primitive::SPHERE || p == Primitive::CYLINDER || p == Primitive::CONE || p == Primitive::CAPSULE;
+}
+
+// Below this many pixels across, a round shape is drawn coarse: its rim then strays from the
+// true circle by under half a pixel.
+constexpr float kCoarsePixels = 28;
+
 // On-screen diameters of a particle, in pixels: at least enough to show between pixel centres.
 constexpr float kParticleMinPixels = 1.5f;
 
@@ -214,14 +222,14 @@ GlRenderBackend::GlRenderBackend() = default;
 GlRenderBackend::~GlRenderBackend() {
   if (!ready_) return;
   for (GpuMesh& m : primitives_) Release(m);
+  for (GpuMesh& m : coarse_) Release(m);
   Release(quad_);
   Release(shadowQuad_);
   for (auto& [key, m] : meshes_) Release(m);
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteVertexArrays(1, &emptyVao_);
-  glDeleteFramebuffers(1, &framebuffer_);
-  glDeleteRenderbuffers(1, &colorBuffer_);
-  glDeleteRenderbuffers(1, &depthBuffer_);
+  ReleaseTarget(target_);
+  ReleaseTarget(scene_);
 }
 
 bool GlRenderBackend::Init(std::string& error) {
@@ -239,9 +247,11 @@ bool GlRenderBackend::Init(std::string& error) {
   }
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
-  for (int p = static_cast<int>(Primitive::BOX); p <= static_cast<int>(Primitive::CAPSULE); ++p)
-    Upload(BuildPrimitiveMesh(static_cast<Primitive>(p)), primitives_[p],
-           static_cast<Primitive>(p) != Primitive::PLANE);
+  for (int p = static_cast<int>(Primitive::BOX); p <= static_cast<int>(Primitive::CAPSULE); ++p) {
+    const auto primitive = static_cast<Primitive>(p);
+    Upload(BuildPrimitiveMesh(primitive), primitives_[p], primitive != Primitive::PLANE);
+    if (IsRound(primitive)) Upload(BuildPrimitiveMesh(primitive, true), coarse_[p], true);
+  }
   MeshData quad;
   quad.name = "particle quad";
   quad.positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
@@ -311,33 +321,43 @@ void GlRenderBackend::Release(GpuMesh& mesh) {
   mesh = GpuMesh{};
 }
 
-bool GlRenderBackend::EnsureTarget(int width, int height) {
+bool GlRenderBackend::EnsureTarget(Target& t, int width, int height) {
   if (width <= 0 || height <= 0) return false;
-  if (framebuffer_ && width == targetWidth_ && height == targetHeight_) return true;
-  if (!framebuffer_) {
-    glGenFramebuffers(1, &framebuffer_);
-    glGenRenderbuffers(1, &colorBuffer_);
-    glGenRenderbuffers(1, &depthBuffer_);
+  if (t.framebuffer && width == t.width && height == t.height) return true;
+  if (!t.framebuffer) {
+    glGenFramebuffers(1, &t.framebuffer);
+    glGenRenderbuffers(1, &t.color);
+    glGenRenderbuffers(1, &t.depth);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Line(Concat("gl: the ", width, "x", height, " render target is incomplete"));
+    t.width = t.height = 0;
     return false;
   }
-  targetWidth_ = width;
-  targetHeight_ = height;
+  t.width = width;
+  t.height = height;
   return true;
 }
 
-const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& instance) {
+void GlRenderBackend::ReleaseTarget(Target& t) {
+  if (!t.framebuffer) return;
+  glDeleteFramebuffers(1, &t.framebuffer);
+  glDeleteRenderbuffers(1, &t.color);
+  glDeleteRenderbuffers(1, &t.depth);
+  t = Target{};
+}
+
+const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& instance, bool coarse) {
   if (instance.primitive != Primitive::MESH) {
-    const GpuMesh& m = primitives_[static_cast<int>(instance.primitive)];
+    const int p = static_cast<int>(instance.primitive);
+    const GpuMesh& m = coarse && coarse_[p].vao ? coarse_[p] : primitives_[p];
     return m.vao ? &m : nullptr;
   }
   if (!instance.mesh || !instance.renderer) return nullptr;
@@ -356,21 +376,40 @@ const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& ins
 void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   if (!ready_) return;
   drawCalls_ = 0;
-  if (!EnsureTarget(static_cast<int>(frame.screenSize.x), static_cast<int>(frame.screenSize.y))) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glViewport(0, 0, targetWidth_, targetHeight_);
+  const int width = static_cast<int>(frame.screenSize.x), height = static_cast<int>(frame.screenSize.y);
+  // Into the window's back buffer when it fits: a copy of every pixel saved each frame.
+  const bool inWindow = width > 0 && width == windowWidth_ && height == windowHeight_;
+  if (!inWindow && !EnsureTarget(target_, width, height)) return;
+  const GLuint destination = inWindow ? 0 : target_.framebuffer;
+  // Below the render scale the scene goes to a smaller target first, scaled up under the UI.
+  const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale_)));
+  const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale_)));
+  const bool scaled = renderScale_ < 1 && EnsureTarget(scene_, sceneWidth, sceneHeight);
+  sceneScale_ = scaled ? static_cast<float>(sceneHeight) / static_cast<float>(height) : 1;
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? scene_.framebuffer : destination);
+  glViewport(0, 0, scaled ? sceneWidth : width, scaled ? sceneHeight : height);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   const Color clear = frame.cameras.empty() ? Color{0, 0, 0, 1} : frame.cameras.front().clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const CameraView& view : frame.cameras) DrawCamera(frame, view);
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glViewport(0, 0, width, height);
+  }
   if (uiSystem_) {
     uiRenderer_.Draw(*uiSystem_, frame.screenSize);
     drawCalls_ += uiRenderer_.DrawCalls();
   }
   glBindVertexArray(0);
   hasFrame_ = true;
+  frameInWindow_ = inWindow;
+  frameWidth_ = width;
+  frameHeight_ = height;
   ++framesDrawn_;
   CheckErrors("drawing a frame");
 }
@@ -422,10 +461,18 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   sorted_.clear();
   for (size_t i = 0; i < view.instanceCount && view.firstInstance + i < frame.instances.size(); ++i)
     sorted_.push_back(&frame.instances[view.firstInstance + i]);
-  std::stable_partition(sorted_.begin(), sorted_.end(),
-                        [](const MeshInstance* m) { return !m->material.transparent; });
-  const auto opaqueSorted = static_cast<std::ptrdiff_t>(std::count_if(
-      sorted_.begin(), sorted_.end(), [](const MeshInstance* m) { return !m->material.transparent; }));
+  // Opaque first, each side in its order: by hand, since std::stable_partition takes a buffer
+  // from the heap on every call.
+  transparent_.clear();
+  size_t kept = 0;
+  for (const MeshInstance* m : sorted_) {
+    if (m->material.transparent)
+      transparent_.push_back(m);
+    else
+      sorted_[kept++] = m;
+  }
+  std::copy(transparent_.begin(), transparent_.end(), sorted_.begin() + static_cast<std::ptrdiff_t>(kept));
+  const auto opaqueSorted = static_cast<std::ptrdiff_t>(kept);
   // Mirrored transforms turn the winding, so they sort apart to draw in runs of their own.
   const auto mirrored = [](const MeshInstance* m) { return glm::determinant(glm::mat3(m->world)) < 0; };
   // Near to far inside each batch, and the batches by their nearest (DrawOpaqueRuns): the depth test
@@ -433,12 +480,23 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   const auto ahead = [&view](const MeshInstance* m) {
     return glm::dot(Vec3(m->world[3]) - view.position, view.forward);
   };
+  // A round shape a few pixels across looks the same with a quarter of the triangles; small far
+  // shapes are most of a street's triangles, and every triangle costs a software rasteriser.
+  const float pixelsPerUnit = std::abs(view.projection[1][1]) * frame.screenSize.y * sceneScale_ * 0.5f;
+  const auto coarse = [pixelsPerUnit](const MeshInstance* m) {
+    if (!IsRound(m->primitive) || m->viewDepth <= 0) return false;
+    const float size = std::max({glm::length(Vec3(m->world[0])), glm::length(Vec3(m->world[1])),
+                                 glm::length(Vec3(m->world[2]))});
+    return size * pixelsPerUnit < kCoarsePixels * m->viewDepth;
+  };
   std::sort(sorted_.begin(), sorted_.begin() + opaqueSorted,
-            [&mirrored, &ahead](const MeshInstance* a, const MeshInstance* b) {
+            [&mirrored, &ahead, &coarse](const MeshInstance* a, const MeshInstance* b) {
               if (a->primitive != b->primitive) return a->primitive < b->primitive;
               if (a->mesh != b->mesh) return a->mesh < b->mesh;
               const bool ma = mirrored(a), mb = mirrored(b);
               if (ma != mb) return ma < mb;
+              const bool ca = coarse(a), cb = coarse(b);
+              if (ca != cb) return ca < cb;
               return ahead(a) < ahead(b);
             });
 
@@ -449,7 +507,7 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   shadows_.clear();
   size_t opaque = 0;
   for (const MeshInstance* inst : sorted_) {
-    const GpuMesh* mesh = MeshFor(*inst);
+    const GpuMesh* mesh = MeshFor(*inst, coarse(inst));
     if (!mesh) continue;
     InstanceData d;
     std::memcpy(d.model, &inst->world[0][0], sizeof d.model);
@@ -573,13 +631,13 @@ void GlRenderBackend::DrawParticles(const RenderFrame& frame, const CameraView& 
   const Vec3 up{view.view[0][1], view.view[1][1], view.view[2][1]};
   const Vec3 forward = view.forward;
   // Pixels per world unit of a particle at clip depth w: this over w.
-  const float pixelsPerUnit = std::abs(view.projection[1][1]) * frame.screenSize.y * 0.5f;
+  const float pixelsPerUnit = std::abs(view.projection[1][1]) * frame.screenSize.y * sceneScale_ * 0.5f;
   instances_.clear();
   order_.clear();
   mirrored_.clear();
   for (const ParticleBatch& batch : frame.particles) {
     const float maxFraction = batch.emitter ? batch.emitter->maxScreenSize : 0;
-    const float maxPixels = maxFraction > 0 ? maxFraction * frame.screenSize.y : 0;
+    const float maxPixels = maxFraction > 0 ? maxFraction * frame.screenSize.y * sceneScale_ : 0;
     for (const Particle& p : batch.particles) {
       const Vec3 at = Vec3(batch.transform * Vec4(p.position, 1));
       const float w = (view.viewProjection * Vec4(at, 1)).w;
@@ -623,11 +681,19 @@ void GlRenderBackend::DrawParticles(const RenderFrame& frame, const CameraView& 
 }
 
 void GlRenderBackend::Present(int drawableWidth, int drawableHeight) {
-  if (!ready_ || !hasFrame_ || drawableWidth <= 0 || drawableHeight <= 0) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  if (!ready_ || !hasFrame_) return;
+  if (!pendingShot_.empty()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameInWindow_ ? 0 : target_.framebuffer);
+    if (frameInWindow_) glReadBuffer(GL_BACK);
+    std::string error;
+    if (!WritePng(pendingShot_, frameWidth_, frameHeight_, error)) Log::Line(Concat("gl: screenshot: ", error));
+    pendingShot_.clear();
+  }
+  if (frameInWindow_ || drawableWidth <= 0 || drawableHeight <= 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, drawableWidth, drawableHeight);
-  glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, drawableWidth, drawableHeight,
+  glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, drawableWidth, drawableHeight,
                     GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   CheckErrors("presenting a frame");
@@ -638,12 +704,22 @@ bool GlRenderBackend::Screenshot(const std::string& path, std::string& error) {
     error = "no frame has been drawn yet";
     return false;
   }
-  const size_t stride = static_cast<size_t>(targetWidth_) * 4;
-  std::vector<unsigned char> pixels(stride * static_cast<size_t>(targetHeight_));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, targetWidth_, targetHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  if (frameInWindow_) {
+    // Gone with its swap: the next frame is read before its own.
+    pendingShot_ = path;
+    return true;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
+  const bool ok = WritePng(path, target_.width, target_.height, error);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
+bool GlRenderBackend::WritePng(const std::string& path, int width, int height, std::string& error) {
+  const size_t stride = static_cast<size_t>(width) * 4;
+  std::vector<unsigned char> pixels(stride * static_cast<size_t>(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = Concat("reading the frame failed with ", ErrorName(e));
     return false;
@@ -651,8 +727,8 @@ bool GlRenderBackend::Screenshot(const std::string& path, std::string& error) {
   // GL rows start at the bottom; PNG rows at the top.
   // (the flag is the library's own global: set back for anyone else writing pictures)
   stbi_flip_vertically_on_write(1);
-  const bool written = stbi_write_png(path.c_str(), targetWidth_, targetHeight_, 4, pixels.data(),
-                                      static_cast<int>(stride)) != 0;
+  const bool written =
+      stbi_write_png(path.c_str(), width, height, 4, pixels.data(), static_cast<int>(stride)) != 0;
   stbi_flip_vertically_on_write(0);
   if (!written) {
     error = Concat("cannot write ", path);

@@ -1,12 +1,17 @@
 #pragma once
-// The OpenGL 3.3 core backend (through libepoxy). Each frame is drawn into an offscreen target of
-// the frame's screen size, which Present then copies to the window; so a screenshot between frames
-// always reads the last frame, with or without a window.
+// The OpenGL 3.3 core backend (through libepoxy). A frame the size of the window (SetWindowSize)
+// is drawn straight into the window's back buffer; any other frame, and every frame without a
+// window (--headless-gl), into an offscreen target of the frame's screen size, which Present
+// copies to the window when there is one. A screenshot reads the target between frames; a frame
+// that went to the window is gone after its swap, so a screenshot then is written from the next
+// frame's back buffer, just before that frame's swap. Below a render scale of 1 the cameras draw
+// into a smaller target, scaled up to the frame before the UI is drawn at full resolution.
 //
 // Per camera, lowest depth first: the first one draws the sky (a gradient on the view direction's
 // height, one full-screen triangle at depth 1 after the opaque meshes, so it shades only the pixels
 // they left), later ones only clear depth. Meshes go in instanced batches:
-// opaque instances by shape, near to far in each and the batches by their nearest, transparent ones
+// opaque instances by shape (a round one under 28 pixels across with a coarse mesh of its own),
+// near to far in each and the batches by their nearest, transparent ones
 // far to near in runs of one shape, alpha blended without depth writes. Colour, emission and the
 // unlit flag travel per instance, so one shape is one draw call whatever the materials. Then each
 // emitter's particles as camera-facing quads, each a soft round sprite whose size on screen is held
@@ -48,14 +53,24 @@ class GlRenderBackend final : public RenderBackend {
   bool Init(std::string& error);
 
   void DrawFrame(const RenderFrame& frame) override;
-  // PNG of the last frame drawn.
+  // PNG of the last frame drawn, or of the next one when the last went to the window (true then
+  // means asked for; a failure to write is logged).
   bool Screenshot(const std::string& path, std::string& error) override;
   bool IsHeadless() const override { return false; }
   // Drawn over the cameras each frame (gl_ui_renderer.h); it must outlive its use here.
   void SetUi(const UISystem* ui) override { uiSystem_ = ui; }
   GlUiRenderer& UiRenderer() { return uiRenderer_; }
 
-  // Copies the last frame to the default framebuffer of this size (the window's drawable).
+  // The 3D scene at this fraction (0.25..1) of the frame's resolution, scaled up to it; the UI
+  // stays at full resolution.
+  void SetRenderScale(float scale) { renderScale_ = scale >= 0.25f && scale < 1 ? scale : 1; }
+  // The window's drawable size, before each frame; 0 x 0 (the default) has no window to draw into.
+  void SetWindowSize(int width, int height) {
+    windowWidth_ = width;
+    windowHeight_ = height;
+  }
+  // Before the swap: copies the last frame to the default framebuffer of this size (the window's
+  // drawable) unless it was drawn there, and writes a screenshot waiting for it.
   void Present(int drawableWidth, int drawableHeight);
 
   // stats of the last frame
@@ -67,6 +82,10 @@ class GlRenderBackend final : public RenderBackend {
   static const char* MeshFragmentSource();
 
  private:
+  struct Target {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
   struct GpuMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
@@ -83,8 +102,9 @@ class GlRenderBackend final : public RenderBackend {
   // (primitive_mesh.h builds them so).
   bool Upload(const MeshData& data, GpuMesh& out, bool closed = false);
   void Release(GpuMesh& mesh);
-  bool EnsureTarget(int width, int height);
-  const GpuMesh* MeshFor(const MeshInstance& instance);
+  bool EnsureTarget(Target& target, int width, int height);
+  void ReleaseTarget(Target& target);
+  const GpuMesh* MeshFor(const MeshInstance& instance, bool coarse);
   void DrawCamera(const RenderFrame& frame, const CameraView& view);
   void DrawSky(const RenderFrame& frame, const CameraView& view);
   void DrawRuns(size_t first, size_t count);  // runs of one mesh inside order_
@@ -93,6 +113,8 @@ class GlRenderBackend final : public RenderBackend {
   void SetFrameUniforms(const GlProgram& program, const RenderFrame& frame, const CameraView& view);
   void PushShadow(const ShadowDisc& disc);
   void CheckErrors(const char* where);
+  // The bound read framebuffer's colour, width x height, as a PNG.
+  bool WritePng(const std::string& path, int width, int height, std::string& error);
 
   bool ready_ = false;
   GlProgram meshProgram_;
@@ -102,15 +124,22 @@ class GlRenderBackend final : public RenderBackend {
   GlUiRenderer uiRenderer_;
   const UISystem* uiSystem_ = nullptr;
   GpuMesh primitives_[8];  // by Primitive
+  GpuMesh coarse_[8];      // the round ones with a quarter of the triangles, for far shapes
   GpuMesh quad_;           // particles
   GpuMesh shadowQuad_;     // 1 x 1 in xz, the disc is cut out by the shader
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // in instances
   GLuint emptyVao_ = 0;          // the sky's triangle has no vertex data
-  GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
-  int targetWidth_ = 0, targetHeight_ = 0;
+  Target target_;  // frames that do not go to the window
+  Target scene_;   // the 3D scene below the render scale
+  float renderScale_ = 1;
+  float sceneScale_ = 1;  // the scene's pixels per frame pixel, this frame
+  int windowWidth_ = 0, windowHeight_ = 0;
   bool hasFrame_ = false;
+  bool frameInWindow_ = false;  // the last frame went straight to the window's back buffer
+  int frameWidth_ = 0, frameHeight_ = 0;  // its size
+  std::string pendingShot_;  // asked for while the last frame was in the window
 
   // reused every frame
   std::vector<InstanceData> instances_;
@@ -124,6 +153,7 @@ class GlRenderBackend final : public RenderBackend {
   std::vector<Run> runs_;
   std::vector<InstanceData> shadows_;
   std::vector<const MeshInstance*> sorted_;
+  std::vector<const MeshInstance*> transparent_;
   int drawCalls_ = 0;
   int framesDrawn_ = 0;
   unsigned loggedErrors_ = 0;  // one bit per GL error kind already logged

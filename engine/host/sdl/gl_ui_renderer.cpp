@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
@@ -65,6 +68,7 @@ vec4 ImageColour(vec4 texel) {
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
     alpha = clamp(0.5 - d, 0.0, 1.0);
   }
+#if UI_FILL
   float method = vFill.x;
   float amount = vFill.y;
   float origin = vFill.z;
@@ -83,12 +87,13 @@ vec4 ImageColour(vec4 texel) {
     if (angle < 0.0) angle += 6.2831853;
     if (amount <= 0.0 || angle > amount * 6.2831853) alpha = 0.0;
   }
+#endif
   vec3 rgb = vColor.rgb;
-  if (vSprite.z > vSprite.x) {
-    // The sprite is stored premultiplied; the tint multiplies its own colour.
-    rgb *= texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0);
-    alpha *= texel.a;
-  }
+#if UI_SPRITE
+  // The sprite is stored premultiplied; the tint multiplies its own colour.
+  rgb *= texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0);
+  alpha *= texel.a;
+#endif
   if (vFill.w > 0.5) rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)) * 0.8);
   return vec4(rgb, vColor.a * alpha);
 }
@@ -96,14 +101,14 @@ vec4 ImageColour(vec4 texel) {
 vec4 TextColour() {
   float ink = texture(uAtlas, vLocal).r;
   float rim = 0.0;
-  if (vFill.w > 0.5) {
-    for (int y = -2; y <= 2; ++y) {
-      for (int x = -2; x <= 2; ++x) {
-        if (abs(x) + abs(y) > 3) continue;  // a rounded neighbourhood
-        rim = max(rim, texture(uAtlas, vLocal + vec2(float(x), float(y)) * uTexel).r);
-      }
+#if UI_OUTLINE
+  for (int y = -2; y <= 2; ++y) {
+    for (int x = -2; x <= 2; ++x) {
+      if (abs(x) + abs(y) > 3) continue;  // a rounded neighbourhood
+      rim = max(rim, texture(uAtlas, vLocal + vec2(float(x), float(y)) * uTexel).r);
     }
   }
+#endif
   // The fill over its own dark rim.
   float alpha = ink + rim * (1.0 - ink);
   vec3 dark = vColor.rgb * 0.15;
@@ -112,9 +117,16 @@ vec4 TextColour() {
 }
 
 void main() {
-  // Sampled outside any branch: the sprites have mipmaps, which need this pixel's neighbours.
-  vec4 texel = texture(uSprites, mix(vSprite.xy, vSprite.zw, vLocal));
-  fragColor = vShape.x > 2.5 ? TextColour() : ImageColour(texel);
+#if UI_TEXT
+  fragColor = TextColour();
+#else
+  vec4 texel = vec4(1.0);
+#if UI_SPRITE
+  // The sprites have mipmaps, which need this pixel's neighbours: sampled outside any branch.
+  texel = texture(uSprites, mix(vSprite.xy, vSprite.zw, vLocal));
+#endif
+  fragColor = ImageColour(texel);
+#endif
 }
 )";
 
@@ -129,7 +141,25 @@ float ShapeKind(ImageShape shape) {
 }  // namespace
 
 const char* GlUiRenderer::VertexSource() { return kUiVertex; }
-const char* GlUiRenderer::FragmentSource() { return kUiFragment; }
+namespace {
+
+constexpr int kUiPlain = 0, kUiFilled = 1, kUiSprite = 2, kUiText = 4, kUiOutlined = 5;
+
+const char* const kUiKindDefines[] = {
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 1\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 1\n#define UI_FILL 0\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 1\n#define UI_FILL 1\n",
+    "#define UI_TEXT 1\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n",
+    "#define UI_TEXT 1\n#define UI_OUTLINE 1\n#define UI_SPRITE 0\n#define UI_FILL 0\n",
+};
+
+}  // namespace
+
+const char* GlUiRenderer::FragmentSource() {
+  static const std::string source = std::string(kUiKindDefines[kUiSprite + kUiFilled]) + kUiFragment;
+  return source.c_str();
+}
 
 GlUiRenderer::GlUiRenderer() = default;
 
@@ -146,7 +176,9 @@ GlUiRenderer::~GlUiRenderer() {
 }
 
 bool GlUiRenderer::Init(std::string& error) {
-  if (!program_.Build("ui", kUiVertex, kUiFragment, error)) return false;
+  static_assert(std::size(kUiKindDefines) == kKinds);
+  for (int kind = 0; kind < kKinds; ++kind)
+    if (!programs_[kind].Build("ui", {kUiVertex}, {kUiKindDefines[kind], kUiFragment}, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
   glGenTextures(1, &atlasTexture_);
@@ -285,6 +317,10 @@ void GlUiRenderer::AddQuad(const Rect& rect, Vec2 localMin, Vec2 localMax, const
     std::copy(sprite, sprite + 4, vertex.sprite);
     vertices_.push_back(vertex);
   }
+  if (!runs_.empty() && runs_.back().kind == kind_)
+    runs_.back().count += 6;
+  else
+    runs_.push_back({kind_, vertices_.size() - 6, 6});
 }
 
 void GlUiRenderer::AddComposition(const UIDrawItem& item, const float shape[4], const float fill[4]) {
@@ -306,7 +342,10 @@ void GlUiRenderer::AddComposition(const UIDrawItem& item, const float shape[4], 
     line.max = {x1, y + thickness};
     const float lineShape[4] = {kRect, x1 - x0, thickness, 0};
     const float lineFill[4] = {0, 1, 0, 0};
+    const int textKind = kind_;
+    SetKind(kUiPlain);
     AddQuad(line, {0, 0}, {1, 1}, item.color, lineShape, lineFill);
+    SetKind(textKind);
   };
   const float pad = static_cast<float>(GlyphAtlas::kPadding);
   if (composedBlock_->lineCount <= 1) {
@@ -322,6 +361,7 @@ void GlUiRenderer::AddComposition(const UIDrawItem& item, const float shape[4], 
 void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
   drawCalls_ = 0;
   vertices_.clear();
+  runs_.clear();
   if (!ready_ || screenSize.x <= 0 || screenSize.y <= 0) return;
   ui.BuildDrawList(items_);
   if (items_.empty()) return;
@@ -339,6 +379,7 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
       const float fill[4] = {static_cast<float>(image.fillMethod), image.FillAmount(),
                              static_cast<float>(image.fillOrigin), image.grey ? 1.0f : 0.0f};
       const SpriteAtlas::Region* region = image.sprite.empty() ? nullptr : sprites_.Find(image.sprite);
+      SetKind((region ? kUiSprite : kUiPlain) + (image.fillMethod != FillMethod::NONE ? kUiFilled : 0));
       if (region) {
         // Atlas rows run top down: the rect's bottom samples the region's last row.
         const float w = static_cast<float>(sprites_.Width()), h = static_cast<float>(sprites_.Height());
@@ -352,6 +393,7 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
     } else if (item.kind == UIWidgetKind::LABEL && blocks_[i]) {
       const float shape[4] = {kText, 0, 0, 0};
       const float fill[4] = {0, 0, 0, item.label->outline ? 1.0f : 0.0f};
+      SetKind(item.label->outline ? kUiOutlined : kUiText);
       if (composedBlock_ && composedItem_ == i) {
         AddComposition(item, shape, fill);
         continue;
@@ -377,19 +419,27 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
   glEnable(GL_BLEND);
   // The target keeps an opaque alpha under the UI.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_.Id());
-  glUniform2f(program_.Uniform("uScreenSize"), screenSize.x, screenSize.y);
-  glUniform1i(program_.Uniform("uAtlas"), 0);
-  glUniform1i(program_.Uniform("uSprites"), 1);
-  glUniform2f(program_.Uniform("uTexel"), textureWidth_ > 0 ? 1.0f / static_cast<float>(textureWidth_) : 0.0f,
-              textureHeight_ > 0 ? 1.0f / static_cast<float>(textureHeight_) : 0.0f);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  ++drawCalls_;
+  bool used[kKinds] = {};
+  for (const Run& run : runs_) {
+    const GlProgram& program = programs_[run.kind];
+    glUseProgram(program.Id());
+    if (!used[run.kind]) {
+      used[run.kind] = true;
+      glUniform2f(program.Uniform("uScreenSize"), screenSize.x, screenSize.y);
+      glUniform1i(program.Uniform("uAtlas"), 0);
+      glUniform1i(program.Uniform("uSprites"), 1);
+      glUniform2f(program.Uniform("uTexel"),
+                  textureWidth_ > 0 ? 1.0f / static_cast<float>(textureWidth_) : 0.0f,
+                  textureHeight_ > 0 ? 1.0f / static_cast<float>(textureHeight_) : 0.0f);
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    ++drawCalls_;
+  }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -1,7 +1,9 @@
 #pragma once
-// Draws the UI over the 3D view, in the UI's drawing order, in one draw call: every widget is a
-// quad of the same vertex format, and the fragment shader tells images from text by a per-quad
-// kind. Images are their colour, or their sprite (sprite_atlas.h: a file of the assets' Sprites
+// Draws the UI over the 3D view, in the UI's drawing order: every widget is a quad of the same
+// vertex format, drawn in runs of one kind (plain or filled images, with or without a sprite;
+// text, plain or outlined), each kind's own program doing only its own work: a software
+// rasteriser runs every branch of a shader for every pixel, so one program for all would pay
+// for the outline's 21 texture reads under every plate. Images are their colour, or their sprite (sprite_atlas.h: a file of the assets' Sprites
 // folder or a generated HUD shape) tinted by it; a sprite that is missing leaves the plain colour.
 // Either is cut to the image's shape, rect, rounded rect or circle (a distance to the edge, so
 // edges are smooth), and by its fill method (horizontal, vertical or radial, clockwise from the
@@ -60,6 +62,7 @@ class GlUiRenderer {
   int QuadCount() const { return static_cast<int>(vertices_.size() / 6); }
 
   static const char* VertexSource();
+  // The filled image's, with a sprite; the other kinds leave parts of it out.
   static const char* FragmentSource();
 
  private:
@@ -77,13 +80,23 @@ class GlUiRenderer {
   void AddComposition(const UIDrawItem& item, const float shape[4], const float fill[4]);
   void UploadAtlas();
   void UploadSprites();
+  // The quad's kind (which program draws it) is the latest SetKind's.
   void AddQuad(const Rect& rect, Vec2 localMin, Vec2 localMax, const Color& color, const float shape[4],
                const float fill[4], const float sprite[4] = kNoSprite);
+  void SetKind(int kind) { kind_ = kind; }
 
   static constexpr float kNoSprite[4] = {0, 0, 0, 0};
 
   bool ready_ = false;
-  GlProgram program_;
+  // by kind: image, filled image, sprite, filled sprite, text, outlined text
+  static constexpr int kKinds = 6;
+  GlProgram programs_[kKinds];
+  struct Run {
+    int kind;
+    size_t first, count;  // in vertices
+  };
+  std::vector<Run> runs_;
+  int kind_ = 0;
   GLuint vao_ = 0, vertexBuffer_ = 0, atlasTexture_ = 0, spriteTexture_ = 0;
   SpriteAtlas sprites_;
   size_t vertexCapacity_ = 0;  // in vertices

@@ -7,8 +7,11 @@
 namespace engine {
 namespace {
 
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kArcSteps = 8;   // per quarter circle of a sphere's profile
+// Around the y axis, and per quarter circle of a sphere's profile; the coarse ones for far shapes.
+struct Detail {
+  int segments, arcSteps;
+};
+constexpr Detail kFine{24, 8}, kCoarse{12, 4};
 
 struct ProfilePoint {
   float radius, y;  // distance from the axis and height
@@ -20,36 +23,36 @@ void AddQuad(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 }
 
 // Turns a profile around the y axis: one ring of vertices per profile point.
-void Lathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
+void Lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int segments) {
   const auto base = static_cast<uint32_t>(m.positions.size());
   for (const ProfilePoint& p : profile) {
-    for (int s = 0; s <= kSegments; ++s) {
-      const float a = 2 * std::numbers::pi_v<float> * s / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * std::numbers::pi_v<float> * s / segments;
       const float c = std::cos(a), sn = std::sin(a);
       m.positions.push_back({p.radius * c, p.y, p.radius * sn});
       m.normals.push_back(glm::normalize(Vec3{p.normalRadius * c, p.normalY, p.normalRadius * sn}));
     }
   }
-  const uint32_t ring = kSegments + 1;
+  const auto ring = static_cast<uint32_t>(segments) + 1;
   for (uint32_t r = 0; r + 1 < profile.size(); ++r)
-    for (uint32_t s = 0; s < kSegments; ++s)
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
       AddQuad(m, base + r * ring + s, base + (r + 1) * ring + s, base + (r + 1) * ring + s + 1,
               base + r * ring + s + 1);
 }
 
 // A flat disc at height y, facing up (normalY 1) or down (-1).
-void Disc(MeshData& m, float y, float radius, float normalY) {
+void Disc(MeshData& m, float y, float radius, float normalY, int segments) {
   const auto centre = static_cast<uint32_t>(m.positions.size());
   m.positions.push_back({0, y, 0});
   m.normals.push_back({0, normalY, 0});
-  for (int s = 0; s <= kSegments; ++s) {
-    const float a = 2 * std::numbers::pi_v<float> * s / kSegments;
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2 * std::numbers::pi_v<float> * s / segments;
     m.positions.push_back({radius * std::cos(a), y, radius * std::sin(a)});
     m.normals.push_back({0, normalY, 0});
   }
   // Angles run from +x towards +z: taken in that order a triangle's normal (right-hand rule)
   // points down, so the upward cap takes its rim the other way round.
-  for (uint32_t s = 0; s < kSegments; ++s) {
+  for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
     if (normalY > 0)
       m.indices.insert(m.indices.end(), {centre, centre + 2 + s, centre + 1 + s});
     else
@@ -99,7 +102,9 @@ void Plane(MeshData& m) {
 
 }  // namespace
 
-MeshData BuildPrimitiveMesh(Primitive primitive) {
+MeshData BuildPrimitiveMesh(Primitive primitive, bool coarse) {
+  const Detail detail = coarse ? kCoarse : kFine;
+    const int arcSteps = detail.arcSteps;
   MeshData m;
   m.name = PrimitiveName(primitive);
   const float halfPi = std::numbers::pi_v<float> / 2;
@@ -107,23 +112,23 @@ MeshData BuildPrimitiveMesh(Primitive primitive) {
   switch (primitive) {
     case Primitive::BOX: Box(m); break;
     case Primitive::SPHERE:
-      Arc(profile, 0.5f, 0, -halfPi, halfPi, 2 * kArcSteps);
-      Lathe(m, profile);
+      Arc(profile, 0.5f, 0, -halfPi, halfPi, 2 * arcSteps);
+      Lathe(m, profile, detail.segments);
       break;
     case Primitive::CYLINDER:
-      Lathe(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}});
-      Disc(m, 0.5f, 0.5f, 1);
-      Disc(m, -0.5f, 0.5f, -1);
+      Lathe(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, detail.segments);
+      Disc(m, 0.5f, 0.5f, 1, detail.segments);
+      Disc(m, -0.5f, 0.5f, -1, detail.segments);
       break;
     case Primitive::CONE:
       // The side's normal leans up by the slope: radius 0.5 over height 1.
-      Lathe(m, {{0.5f, -0.5f, 1, 0.5f}, {0, 0.5f, 1, 0.5f}});
-      Disc(m, -0.5f, 0.5f, -1);
+      Lathe(m, {{0.5f, -0.5f, 1, 0.5f}, {0, 0.5f, 1, 0.5f}}, detail.segments);
+      Disc(m, -0.5f, 0.5f, -1, detail.segments);
       break;
     case Primitive::CAPSULE:
-      Arc(profile, 0.25f, -0.25f, -halfPi, 0, kArcSteps);
-      Arc(profile, 0.25f, 0.25f, 0, halfPi, kArcSteps);
-      Lathe(m, profile);
+      Arc(profile, 0.25f, -0.25f, -halfPi, 0, arcSteps);
+      Arc(profile, 0.25f, 0.25f, 0, halfPi, arcSteps);
+      Lathe(m, profile, detail.segments);
       break;
     case Primitive::PLANE: Plane(m); break;
     case Primitive::NONE:

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// Empty mesh data for NONE and MESH.
-MeshData BuildPrimitiveMesh(Primitive primitive);
+// Empty mesh data for NONE and MESH. `coarse` round shapes have half the segments each way (a
+// quarter of the triangles), for shapes a few pixels across.
+MeshData BuildPrimitiveMesh(Primitive primitive, bool coarse = false);
 
 }  // namespace engine

@@ -182,6 +182,7 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
   auto backend = std::make_unique<GlRenderBackend>();
   if (!backend->Init(error)) return false;
   if (!window_.font.empty()) backend->UiRenderer().SetFontPath(window_.font);
+  backend->SetRenderScale(window_.renderScale);
   if (!options_.assetsDir.empty()) backend->UiRenderer().SetSpriteFolder(options_.assetsDir + "/Sprites");
   pendingBackend_ = std::move(backend);
   OpenAccelerometer();
@@ -371,13 +372,15 @@ void SdlHost::Frame(float dt) {
   }
   if (placementDirty_ && realTime_ - placementChangedAt_ >= kPlacementSettleSeconds) SavePlacement();
   UpdateScreen();
+  int width = 0, height = 0;
+  DrawableSize(width, height);
+  // A real window takes the frame straight into its back buffer; --headless-gl keeps the target.
+  if (backend_ && !window_.headlessGl) backend_->SetWindowSize(width, height);
   realTime_ += dt;
   recorder_.OnFrame(dt);
   world_->Step(dt, realTime_);
   UpdateTextInput();
   if (backend_ && sdlWindow_) {
-    int width = 0, height = 0;
-    DrawableSize(width, height);
     backend_->Present(width, height);
     SDL_GL_SwapWindow(sdlWindow_);
   }

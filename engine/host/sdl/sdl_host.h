@@ -8,9 +8,10 @@
 // candidate window placed by the focused text field), the first game controller's left stick as
 // the axes and its buttons and pad as keys, the device's accelerometer as Input's acceleration, or
 // the controller's when the device has none), the world steps by the real frame time, the frame is
-// copied to the window and swapped. Vsync is asked for unless told not to (a refusal is logged, not
-// fatal); Clock::TargetFrameRate above 0 also caps the loop. F11 toggles full screen. Closing the
-// window ends the run; focus changes are logged and readable through HasFocus.
+// drawn straight into the window's back buffer and swapped. Vsync is asked for unless told not to
+// (a refusal is logged, not fatal); Clock::TargetFrameRate above 0 also caps the loop. F11 toggles
+// full screen. Closing the window ends the run; focus changes are logged and readable through
+// HasFocus.
 //
 // A minimised window (or an app the system sent to the background) is silent: the audio system's
 // global pause holds every voice until the window is back; the player's own volume is untouched.

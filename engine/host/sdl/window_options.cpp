@@ -45,6 +45,21 @@ bool ExtractWindowOptions(int argc, const char* const* argv, WindowOptions& opti
         return false;
       }
       options.sizeGiven = true;
+    } else if (arg == "--render-scale" || arg.starts_with("--render-scale=")) {
+      std::string_view value;
+      if (arg.size() > 14) {
+        value = arg.substr(15);
+      } else if (i + 1 < argc && argv[i + 1]) {
+        value = argv[++i];
+      }
+      float scale = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scale);
+      if (value.empty() || ec != std::errc() || end != value.data() + value.size() || !(scale >= 0.25f) ||
+          !(scale <= 1)) {
+        error = Concat("--render-scale needs a number from 0.25 to 1, got \"", value, "\"");
+        return false;
+      }
+      options.renderScale = scale;
     } else if (arg == "--font" || arg.starts_with("--font=")) {
       std::string_view value;
       if (arg.size() > 6) {
@@ -72,13 +87,16 @@ const char* WindowUsageText() {
          "                     (the window's size, place and full screen are kept in janela.json in\n"
          "                     the data dir; these two flags win over it)\n"
          "  --no-vsync         do not wait for the display's refresh\n"
+         "  --render-scale S   draw the 3D scene at S times the window's resolution (0.25 to 1,\n"
+         "                     default 1), scaled up, the UI at full resolution: for slow machines\n"
          "  --font PATH        font file for the labels (default: WenQuanYi Micro Hei, else DejaVu Sans)\n"
          "\n"
          "Headless and drawn (no display needed):\n"
          "  --headless-gl      the headless run drawn by GL into an offscreen picture (Mesa's software\n"
          "                     renderer), so that the script command `screenshot` works\n"
          "  --window WxH       with --headless-gl: the picture's size, and the screen's (default 1280x720)\n"
-         "  --font PATH        with --headless-gl: as for the window\n";
+         "  --font PATH        with --headless-gl: as for the window\n"
+         "  --render-scale S   with --headless-gl: as for the window\n";
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 //   --headless-gl  no window: an offscreen GL context (SDL_VIDEODRIVER=offscreen) drawing the
 //                  headless run, so that `screenshot` works; implies --headless
 //   --font PATH    the TTF/TTC font for every label (default: found on the system)
+//   --render-scale S  the 3D scene drawn at S (0.25..1, default 1) times the resolution and
+//                  scaled up, the UI at full resolution: fewer pixels to shade on a slow machine
 
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ struct WindowOptions {
   bool fullscreenGiven = false;  // --fullscreen
   bool vsync = true;
   bool headlessGl = false;
+  float renderScale = 1;
   std::string font;  // empty: the system font
 };
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -167,6 +168,37 @@ TEST_F(SdlHostTest, DrawsSkyLitBoxAndFogOffscreen) {
   EXPECT_EQ(host_->Backend()->DrawCalls(), 4);
 }
 
+// A real window draws straight into its back buffer, which is gone after the swap: a screenshot
+// is written from the next frame, before its swap, and shows what --headless-gl shows.
+TEST_F(SdlHostTest, AWindowsScreenshotComesFromTheNextFramesBackBuffer) {
+  std::string error;
+  ASSERT_TRUE(StartHost("SdlLitScene", error)) << error;
+  for (int i = 0; i < 3; ++i) host_->Frame(1.0f / 60);
+  const Image offscreenShot = Shoot();
+  host_.reset();
+  host_ = offscreen::OpenHost("SdlLitScene", dir_.Path(), 320, 240, error, true, /*asWindow=*/true);
+  ASSERT_NE(host_, nullptr) << error;
+  for (int i = 0; i < 3; ++i) host_->Frame(1.0f / 60);
+  const std::string path = dir_.File("window.png");
+  ASSERT_TRUE(host_->GetWorld().GetSystem<engine::RenderSystem>()->Screenshot(path, error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(path)) << "written before a frame was there to read";
+  host_->Frame(1.0f / 60);
+  Image shot;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 4);
+  ASSERT_NE(data, nullptr) << path;
+  shot.rgba.assign(data, data + static_cast<size_t>(shot.width) * shot.height * 4);
+  stbi_image_free(data);
+  ASSERT_EQ(shot.width, offscreenShot.width);
+  ASSERT_EQ(shot.height, offscreenShot.height);
+  // The same still scene: the same picture, pixel for pixel but for rounding.
+  int far = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) far += Near(shot.At(x, y), offscreenShot.At(x, y), 0.02f) ? 0 : 1;
+  EXPECT_EQ(far, 0);
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 4);
+}
+
 // The first row from the top where the centre column turns red.
 int BoxTop(const Image& image) {
   for (int y = 0; y < image.height; ++y) {
@@ -174,6 +206,30 @@ int BoxTop(const Image& image) {
     if (c.r > 0.6f && c.g < 0.25f && c.b < 0.25f) return y;
   }
   return -1;
+}
+
+// Below the render scale the scene is drawn smaller and scaled up: the same picture, softer, at
+// the frame's full size.
+TEST_F(SdlHostTest, ARenderScaleDrawsTheSceneSmallerAndScalesItUp) {
+  std::string error;
+  ASSERT_TRUE(StartHost("SdlLitScene", error)) << error;
+  const auto redBox = [](const Image& image) {
+    return image.Count(0, 0, image.width, image.height,
+                       [](const engine::Color& c) { return c.r > 0.6f && c.g < 0.25f && c.b < 0.25f; });
+  };
+  for (int i = 0; i < 3; ++i) host_->Frame(1.0f / 60);
+  const Image full = Shoot();
+  host_->Backend()->SetRenderScale(0.5f);
+  host_->Frame(1.0f / 60);
+  const Image half = Shoot();
+  ASSERT_EQ(half.width, 320);
+  ASSERT_EQ(half.height, 240);
+  EXPECT_NEAR(redBox(half), redBox(full), redBox(full) * 0.1);
+  int softer = 0;
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x) softer += Near(half.At(x, y), full.At(x, y), 0.02f) ? 0 : 1;
+  EXPECT_GT(softer, 100) << "drawn at the full resolution after all";
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 4);
 }
 
 TEST_F(SdlHostTest, StreetBendGlobalsMoveGeometryDownAndSideways) {

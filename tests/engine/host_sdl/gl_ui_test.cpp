@@ -227,8 +227,9 @@ TEST_F(SdlUiTest, ImagesShowColourShapeFillAndGrey) {
     return std::abs(c.r - c.g) < 0.03f && std::abs(c.g - c.b) < 0.03f && c.r > 0.1f;
   });
   EXPECT_EQ(grey, Area(kGreyBox));
-  // The sky and the whole UI in one call.
-  EXPECT_EQ(host_->Backend()->DrawCalls(), 2);
+  // The sky, then a call per run of one kind: plain, filled (the bar and the timer), plain again,
+  // the title's text.
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 1 + 4);
 }
 
 TEST_F(SdlUiTest, LabelDrawsLightTextWithDarkOutline) {
@@ -335,8 +336,8 @@ TEST_F(SdlUiTest, SpritesFromFilesAndGeneratedShapesInTheSameCall) {
     said += line.find("nao_existe") != std::string::npos ? 1 : 0;
   EXPECT_EQ(said, 1);
 
-  // Everything in one call over the sky; the picture and three shapes are in the atlas.
-  EXPECT_EQ(host_->Backend()->DrawCalls(), 2);
+  // A call per run of one kind over the sky; the picture and three shapes are in the atlas.
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 5);
   EXPECT_EQ(host_->Backend()->UiRenderer().Sprites().SpriteCount(), 4u);
 }
 
@@ -465,7 +466,7 @@ TEST_F(SdlUiTest, CompositionFollowsTheTextDimmedAndUnderlined) {
   EXPECT_LE(lastWhiteRow - firstWhiteRow, 3);
   EXPECT_GT(composing.Count({after.x, firstWhiteRow, after.width, 1}, white), 20);
   EXPECT_LT(firstWhiteRow, kFieldBox.y + kFieldBox.height / 2) << "under the glyphs, not through them";
-  EXPECT_EQ(host_->Backend()->DrawCalls(), 2) << "still one UI call";
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 3) << "the text's call and the underline's";
 
   // Ending the edit takes it away.
   world.GetSystem<engine::UISystem>()->ClearFocus();

@@ -71,14 +71,48 @@ TEST(WindowOptionsTest, TakesItsFlagsAndLeavesTheRest) {
   }
 }
 
+TEST(WindowOptionsTest, RenderScaleFromAQuarterToOne) {
+  struct Case {
+    std::vector<const char*> argv;
+    bool ok;
+    float scale;
+  };
+  const Case cases[] = {
+      {{"pawbolt"}, true, 1},
+      {{"pawbolt", "--render-scale", "0.5"}, true, 0.5f},
+      {{"pawbolt", "--render-scale=0.25", "--headless-gl"}, true, 0.25f},
+      {{"pawbolt", "--render-scale", "1"}, true, 1},
+      {{"pawbolt", "--render-scale", "0.2"}, false, 0},
+      {{"pawbolt", "--render-scale", "1.5"}, false, 0},
+      {{"pawbolt", "--render-scale", "half"}, false, 0},
+      {{"pawbolt", "--render-scale", "0.5x"}, false, 0},
+      {{"pawbolt", "--render-scale"}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argv.back());
+    engine::WindowOptions o;
+    std::vector<const char*> rest;
+    std::string error;
+    ASSERT_EQ(engine::ExtractWindowOptions(static_cast<int>(c.argv.size()), c.argv.data(), o, rest, error),
+              c.ok);
+    if (c.ok) {
+      EXPECT_EQ(o.renderScale, c.scale);
+      EXPECT_EQ(rest.size(), 1u);
+    } else {
+      EXPECT_NE(error.find("--render-scale needs a number from 0.25 to 1"), std::string::npos) << error;
+    }
+  }
+}
+
 constexpr engine::Primitive kShapes[] = {engine::Primitive::BOX,      engine::Primitive::SPHERE,
                                          engine::Primitive::CYLINDER, engine::Primitive::CONE,
                                          engine::Primitive::PLANE,    engine::Primitive::CAPSULE};
 
 TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
-  for (engine::Primitive p : kShapes) {
-    SCOPED_TRACE(engine::PrimitiveName(p));
-    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p);
+  for (engine::Primitive p : kShapes)
+    for (bool coarse : {false, true}) {
+    SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << (coarse ? " coarse" : ""));
+    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, coarse);
     std::string error;
     ASSERT_TRUE(mesh.Validate(error)) << error;
     ASSERT_FALSE(mesh.indices.empty());
@@ -89,7 +123,10 @@ TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
     }
     for (const engine::Vec3& n : mesh.normals)
       EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1, 1e-4f);
-  }
+    }
+  // A far round shape costs a quarter of the triangles.
+  EXPECT_EQ(engine::BuildPrimitiveMesh(engine::Primitive::SPHERE, true).indices.size() * 4,
+            engine::BuildPrimitiveMesh(engine::Primitive::SPHERE).indices.size());
   EXPECT_TRUE(engine::BuildPrimitiveMesh(engine::Primitive::NONE).indices.empty());
 }
 
@@ -97,9 +134,10 @@ TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
 // right-hand normal has to agree with its vertex normals (caps included). Triangles squeezed to
 // nothing at a pole or a tip have no direction and are skipped.
 TEST(PrimitiveMeshTest, EveryTriangleWindsOutward) {
-  for (engine::Primitive p : kShapes) {
-    SCOPED_TRACE(engine::PrimitiveName(p));
-    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p);
+  for (engine::Primitive p : kShapes)
+    for (bool coarse : {false, true}) {
+    SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << (coarse ? " coarse" : ""));
+    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, coarse);
     int inward = 0, checked = 0;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
       const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
@@ -111,7 +149,7 @@ TEST(PrimitiveMeshTest, EveryTriangleWindsOutward) {
     }
     EXPECT_GT(checked, 0);
     EXPECT_EQ(inward, 0) << "of " << checked << " triangles";
-  }
+    }
 }
 
 }  // namespace

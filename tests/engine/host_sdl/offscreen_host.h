@@ -78,9 +78,11 @@ inline void BuildCrowdScene(engine::World& world, int bubbles) {
 }
 
 // The real windowed host drawing `scene` offscreen, its data and assets in `dir`; null with the
-// reason when there is no offscreen context.
+// reason when there is no offscreen context. As --headless-gl draws (into the offscreen target)
+// unless `asWindow`, which draws as a window does, straight into the back buffer.
 inline std::unique_ptr<engine::SdlHost> OpenHost(const char* scene, const std::string& dir, int width,
-                                                 int height, std::string& error, bool vsync = true) {
+                                                 int height, std::string& error, bool vsync = true,
+                                                 bool asWindow = false) {
   engine::HostOptions options;
   options.dataDir = dir;
   options.assetsDir = dir;
@@ -89,7 +91,8 @@ inline std::unique_ptr<engine::SdlHost> OpenHost(const char* scene, const std::s
   window.width = width;
   window.height = height;
   window.vsync = vsync;
-  window.headlessGl = true;
+  window.headlessGl = !asWindow;
+  window.sizeGiven = true;  // nothing remembered from an earlier run in `dir`
   auto host = std::make_unique<engine::SdlHost>(options, window);
   bool noDisplay = false;
   if (!host->Open(error, noDisplay) || !host->Start(error)) return nullptr;

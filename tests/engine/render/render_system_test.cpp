@@ -86,6 +86,26 @@ TEST(RenderSystem, CullsByWorldBoundsGrownByBoundsScale) {
   }
 }
 
+// Past the fog's end everything is fog coloured, as the sky's horizon is: nothing there is drawn
+// (a tenth past it, for the street's bend). Without fog the camera's far clip alone limits.
+TEST(RenderSystem, NothingPastTheFogsEndIsDrawn) {
+  const struct {
+    float z;
+    bool fog;
+    bool visible;
+  } cases[] = {{30, true, true}, {43, true, true}, {50, true, false}, {50, false, true}, {150, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "z " << c.z << (c.fog ? " in fog" : " no fog"));
+    Scene s;
+    s.settings.fogEnabled = c.fog;
+    s.settings.fogStart = 10;
+    s.settings.fogEnd = 40;
+    s.Mesh("m", {0, 0, c.z});
+    s.world.Step(1 / 60.0f);
+    EXPECT_EQ(s.render.LastStats().meshesVisible, c.visible ? 1 : 0);
+  }
+}
+
 // Bounds are kept from frame to frame while nothing moves; every change that moves them must
 // show in the next frame's culling.
 TEST(RenderSystem, CullingFollowsChangesAfterTheFirstFrame) {
