@@ -142,7 +142,8 @@ void main() {
 )";
 
 bool IsRound(Primitive p) {
-  return p == Primitive::SPHERE || p == Primitive::CYLINDER || p == Primitive::CONE || p == Primitive::CAPSULE;
+  return p == Primitive::SPHERE || p == Primitive::CYLINDER || p == Primitive::CONE ||
+         p == Primitive::CAPSULE;
 }
 
 // Below this many pixels across, a round shape is drawn coarse: its rim then strays from the
@@ -383,8 +384,12 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   const GLuint destination = inWindow ? 0 : target_.framebuffer;
   // Below the render scale the scene goes to a smaller target first, scaled up under the UI.
   const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale_)));
-  const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale_)));
-  const bool scaled = renderScale_ < 1 && EnsureTarget(scene_, sceneWidth, sceneHeight);
+  const int sceneHeight =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale_)));
+  // Under a full-screen opaque cover the scene cannot show: a start's first frames (the intro's
+  // black hold) come up without rasterising it, and its shaders are built while the cover holds.
+  const bool covered = uiSystem_ && uiRenderer_.Prepare(*uiSystem_, frame.screenSize);
+  const bool scaled = !covered && renderScale_ < 1 && EnsureTarget(scene_, sceneWidth, sceneHeight);
   sceneScale_ = scaled ? static_cast<float>(sceneHeight) / static_cast<float>(height) : 1;
   glBindFramebuffer(GL_FRAMEBUFFER, scaled ? scene_.framebuffer : destination);
   glViewport(0, 0, scaled ? sceneWidth : width, scaled ? sceneHeight : height);
@@ -393,7 +398,8 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   const Color clear = frame.cameras.empty() ? Color{0, 0, 0, 1} : frame.cameras.front().clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (const CameraView& view : frame.cameras) DrawCamera(frame, view);
+  if (!covered)
+    for (const CameraView& view : frame.cameras) DrawCamera(frame, view);
   if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
@@ -485,8 +491,8 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   const float pixelsPerUnit = std::abs(view.projection[1][1]) * frame.screenSize.y * sceneScale_ * 0.5f;
   const auto coarse = [pixelsPerUnit](const MeshInstance* m) {
     if (!IsRound(m->primitive) || m->viewDepth <= 0) return false;
-    const float size = std::max({glm::length(Vec3(m->world[0])), glm::length(Vec3(m->world[1])),
-                                 glm::length(Vec3(m->world[2]))});
+    const float size = std::max(
+        {glm::length(Vec3(m->world[0])), glm::length(Vec3(m->world[1])), glm::length(Vec3(m->world[2]))});
     return size * pixelsPerUnit < kCoarsePixels * m->viewDepth;
   };
   std::sort(sorted_.begin(), sorted_.begin() + opaqueSorted,
@@ -686,7 +692,8 @@ void GlRenderBackend::Present(int drawableWidth, int drawableHeight) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameInWindow_ ? 0 : target_.framebuffer);
     if (frameInWindow_) glReadBuffer(GL_BACK);
     std::string error;
-    if (!WritePng(pendingShot_, frameWidth_, frameHeight_, error)) Log::Line(Concat("gl: screenshot: ", error));
+    if (!WritePng(pendingShot_, frameWidth_, frameHeight_, error))
+      Log::Line(Concat("gl: screenshot: ", error));
     pendingShot_.clear();
   }
   if (frameInWindow_ || drawableWidth <= 0 || drawableHeight <= 0) return;

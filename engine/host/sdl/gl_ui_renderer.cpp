@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
@@ -358,17 +358,38 @@ void GlUiRenderer::AddComposition(const UIDrawItem& item, const float shape[4], 
     underline(quads[q].rect.min.x + pad, quads[q].rect.max.x - pad, quads[q].rect.min.y);
 }
 
+bool GlUiRenderer::Prepare(const UISystem& ui, Vec2 screenSize) {
+  items_.clear();
+  firstItem_ = 0;
+  prepared_ = true;
+  if (!ready_ || screenSize.x <= 0 || screenSize.y <= 0) return false;
+  ui.BuildDrawList(items_);
+  for (size_t i = items_.size(); i-- > 0;) {
+    const UIDrawItem& item = items_[i];
+    const Image* image = item.kind == UIWidgetKind::IMAGE ? item.image : nullptr;
+    if (!image || item.color.a < 1 || !image->sprite.empty() || image->grey ||
+        image->fillMethod != FillMethod::NONE || ShapeKind(image->shape) != kRect)
+      continue;
+    if (item.rect.min.x <= 0 && item.rect.min.y <= 0 && item.rect.max.x >= screenSize.x &&
+        item.rect.max.y >= screenSize.y) {
+      firstItem_ = i;
+      return true;
+    }
+  }
+  return false;
+}
+
 void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
   drawCalls_ = 0;
   vertices_.clear();
   runs_.clear();
-  if (!ready_ || screenSize.x <= 0 || screenSize.y <= 0) return;
-  ui.BuildDrawList(items_);
-  if (items_.empty()) return;
+  if (!prepared_) Prepare(ui, screenSize);
+  prepared_ = false;
+  if (!ready_ || screenSize.x <= 0 || screenSize.y <= 0 || items_.empty()) return;
   LayOutLabels(ui);
   UploadAtlas();
 
-  for (size_t i = 0; i < items_.size(); ++i) {
+  for (size_t i = firstItem_; i < items_.size(); ++i) {
     const UIDrawItem& item = items_[i];
     if (item.color.a <= 0) continue;
     const Vec2 size = item.rect.Size();

@@ -3,16 +3,15 @@
 // vertex format, drawn in runs of one kind (plain or filled images, with or without a sprite;
 // text, plain or outlined), each kind's own program doing only its own work: a software
 // rasteriser runs every branch of a shader for every pixel, so one program for all would pay
-// for the outline's 21 texture reads under every plate. Images are their colour, or their sprite (sprite_atlas.h: a file of the assets' Sprites
-// folder or a generated HUD shape) tinted by it; a sprite that is missing leaves the plain colour.
-// Either is cut to the image's shape, rect, rounded rect or circle (a distance to the edge, so
-// edges are smooth), and by its fill method (horizontal, vertical or radial, clockwise from the
-// origin's edge), and desaturated when grey. Labels are glyph quads from the text layout over a
-// single-channel atlas texture; an outlined label gets a dark rim from the largest coverage within
-// two texels under its fill. The focused text field's label also shows the input method's
-// composition after its text, dimmed and underlined. Everything is alpha blended, without depth.
-// The sprites are a second texture beside the glyphs', uploaded again only when a new sprite
-// joined it.
+// for the outline's 21 texture reads under every plate. Images are their colour, or their sprite
+// (sprite_atlas.h: a file of the assets' Sprites folder or a generated HUD shape) tinted by it; a sprite that
+// is missing leaves the plain colour. Either is cut to the image's shape, rect, rounded rect or circle (a
+// distance to the edge, so edges are smooth), and by its fill method (horizontal, vertical or radial,
+// clockwise from the origin's edge), and desaturated when grey. Labels are glyph quads from the text layout
+// over a single-channel atlas texture; an outlined label gets a dark rim from the largest coverage within two
+// texels under its fill. The focused text field's label also shows the input method's composition after its
+// text, dimmed and underlined. Everything is alpha blended, without depth. The sprites are a second texture
+// beside the glyphs', uploaded again only when a new sprite joined it.
 //
 // Each frame: the text layout's frame starts, every label is laid out (again, when the atlas grew
 // or dropped a shelf meanwhile, since earlier quads would then be stale), the atlas's dirty area is
@@ -54,7 +53,11 @@ class GlUiRenderer {
   void SetSpriteFolder(std::string folder) { sprites_.SetFolder(std::move(folder)); }
   const SpriteAtlas& Sprites() const { return sprites_; }
 
-  // Draws the UI into the bound framebuffer, whose size is screenSize pixels.
+  // Takes this frame's draw list; true when an opaque plain rectangle covers the whole screen, so
+  // nothing drawn before it can show (the intro's black fade over the scene it opens on): the
+  // caller may leave the scene out, and Draw starts at that rectangle.
+  bool Prepare(const UISystem& ui, Vec2 screenSize);
+  // Draws the prepared UI into the bound framebuffer, whose size is screenSize pixels.
   void Draw(const UISystem& ui, Vec2 screenSize);
 
   // stats of the last Draw
@@ -110,6 +113,8 @@ class GlUiRenderer {
 
   // reused every frame
   std::vector<UIDrawItem> items_;
+  size_t firstItem_ = 0;  // the topmost full-screen cover, or 0
+  bool prepared_ = false;
   std::vector<const TextBlock*> blocks_;  // per item; null for images
   std::vector<Vertex> vertices_;
   // the focused field's label with the IME's composition after its text

@@ -147,8 +147,17 @@ void BuildFieldScene(engine::World& world) {
   field->text = "ab";
 }
 
+// A full-screen black cover, as the intro's fade holds it, with a widget over it.
+const engine::Color kBlack{0, 0, 0, 1};
+void BuildCoverScene(engine::World& world) {
+  engine::Node* canvasNode = UiCanvas(world);
+  AddImage(Widget(world, "Cover", canvasNode, {0, 0, kWidth, kHeight}), kBlack);
+  AddImage(Widget(world, "OverCover", canvasNode, kSolidBox), kSolid);
+}
+
 [[maybe_unused]] const bool registered =
     (engine::World::RegisterScene("SdlUiScene", BuildUiScene),
+     engine::World::RegisterScene("SdlCoverScene", BuildCoverScene),
      engine::World::RegisterScene("SdlSpriteScene", BuildSpriteScene),
      engine::World::RegisterScene("SdlFieldScene", BuildFieldScene), true);
 
@@ -230,6 +239,36 @@ TEST_F(SdlUiTest, ImagesShowColourShapeFillAndGrey) {
   // The sky, then a call per run of one kind: plain, filled (the bar and the timer), plain again,
   // the title's text.
   EXPECT_EQ(host_->Backend()->DrawCalls(), 1 + 4);
+}
+
+// Under an opaque full-screen rectangle the scene is left out; one the scene shows through is not.
+TEST_F(SdlUiTest, AnOpaqueFullScreenCoverLeavesTheSceneOut) {
+  std::string error;
+  ASSERT_TRUE(StartHost(error, "SdlCoverScene")) << error;
+  engine::Image* cover = host_->GetWorld().FindPathOrName("Canvas/Cover")->GetComponent<engine::Image>();
+  const Box screen{0, 0, kWidth, kHeight};
+  struct Case {
+    float alpha;
+    engine::ImageShape shape;
+    int drawCalls;  // the sky, if drawn, then one run of plain images
+    bool skyShows;
+  };
+  for (const Case& c :
+       {Case{1, engine::ImageShape::RECT, 1, false}, Case{0.5f, engine::ImageShape::RECT, 2, true},
+        Case{1, engine::ImageShape::ROUNDED, 2, true}}) {
+    SCOPED_TRACE(c.alpha);
+    cover->color.a = c.alpha;
+    cover->shape = c.shape;
+    cover->cornerRadius = 40;
+    host_->Frame(1.0f / 60);
+    const Shot shot = Take();
+    EXPECT_EQ(host_->Backend()->DrawCalls(), c.drawCalls);
+    EXPECT_EQ(shot.Count(kSolidBox, Is(kSolid)), Area(kSolidBox));
+    EXPECT_EQ(Is(kBlack)(shot.At(1, 1)), !c.skyShows);  // the corner: sky through the cover or not
+    if (!c.skyShows) {
+      EXPECT_EQ(shot.Count(screen, Is(kBlack)), Area(screen) - Area(kSolidBox));
+    }
+  }
 }
 
 TEST_F(SdlUiTest, LabelDrawsLightTextWithDarkOutline) {
