@@ -64,6 +64,8 @@ void PhysicsSystem::ReserveForColliders() {
   const size_t contatos = reservedFor_ * kContactsPerCollider;
   entries_.reserve(reservedFor_);
   sweep_.reserve(reservedFor_);
+  nextBody_.reserve(reservedFor_ + 1);
+  nextDynamic_.reserve(reservedFor_ + 1);
   for (auto* list : {&pairs_, &current_}) list->reserve(contatos);
   candidates_.reserve(contatos);
   contacts_.reserve(contatos);
@@ -201,19 +203,40 @@ void PhysicsSystem::SortSweep() {
     for (; j > 0 && entries_[sweep_[j - 1]].box.min[k] > start; --j) sweep_[j] = sweep_[j - 1];
     sweep_[j] = moving;
   }
+  LinkSweepSides();
 }
 
+void PhysicsSystem::LinkSweepSides() {
+  const int n = static_cast<int>(sweep_.size());
+  nextBody_.resize(sweep_.size() + 1);
+  nextDynamic_.resize(sweep_.size() + 1);
+  nextBody_[n] = nextDynamic_[n] = n;
+  int body = n, dynamic = n;
+  for (int i = n - 1; i >= 0; --i) {
+    nextBody_[i] = body;
+    nextDynamic_[i] = dynamic;
+    const Entry& e = entries_[sweep_[i]];
+    if (e.live && e.body) body = i;
+    if (e.live && e.dynamic) dynamic = i;
+  }
+}
+
+// Visits the live pairs whose boxes meet (touching counts) with a box of `side` in them, in the
+// order of the full sweep: by the place of the first, then of the second.
 template <class Visit>
-void PhysicsSystem::Sweep(Visit&& visit) const {
+void PhysicsSystem::Sweep(SweepSide side, Visit&& visit) const {
   const int k = sweepAxis_;
   const int k1 = (k + 1) % 3;
   const int k2 = (k + 2) % 3;
-  const size_t n = sweep_.size();
-  for (size_t i = 0; i < n; ++i) {
+  const int n = static_cast<int>(sweep_.size());
+  const std::vector<int>& next = side == SweepSide::BODY ? nextBody_ : nextDynamic_;
+  for (int i = 0; i < n; ++i) {
     const Entry& a = entries_[sweep_[i]];
     if (!a.live) continue;
+    // A box without the side meets only the boxes with it.
+    const bool member = side == SweepSide::BODY ? a.body != nullptr : a.dynamic;
     const float reach = a.box.max[k] + kContactOffset;
-    for (size_t j = i + 1; j < n; ++j) {
+    for (int j = member ? i + 1 : next[i]; j < n; j = member ? j + 1 : next[j]) {
       const Entry& b = entries_[sweep_[j]];
       if (b.box.min[k] > reach) break;
       if (!b.live) continue;
@@ -227,7 +250,7 @@ void PhysicsSystem::Sweep(Visit&& visit) const {
 
 void PhysicsSystem::SolveContacts() {
   candidates_.clear();
-  Sweep([this](int i, int j) {
+  Sweep(SweepSide::DYNAMIC, [this](int i, int j) {
     const Entry& a = entries_[i];
     const Entry& b = entries_[j];
     if (a.trigger || b.trigger || (!a.dynamic && !b.dynamic)) return;
@@ -295,7 +318,7 @@ void PhysicsSystem::ShiftBody(const Rigidbody& body, const Vec3& delta) {
 void PhysicsSystem::FindPairs() {
   SortSweep();  // pushed bodies have moved
   current_.clear();
-  Sweep([this](int i, int j) {
+  Sweep(SweepSide::BODY, [this](int i, int j) {
     PairKind kind;
     if (!Classify(entries_[i], entries_[j], kind)) return;
     Collider* a = entries_[i].collider;

@@ -137,8 +137,13 @@ class PhysicsSystem : public System {
   void BuildEntries();
   void ChooseSweepAxis();
   void SortSweep();
+  // Which boxes a pair needs on one side at least: every pair a step uses has a body on one side
+  // (a solid contact to settle, a dynamic one), so the boxes without one are never swept against
+  // each other; a street is mostly such boxes.
+  enum class SweepSide : uint8_t { BODY, DYNAMIC };
+  void LinkSweepSides();
   template <class Visit>
-  void Sweep(Visit&& visit) const;
+  void Sweep(SweepSide side, Visit&& visit) const;
   void SolveContacts();
   void SolveBody(Rigidbody& body);
   void ShiftBody(const Rigidbody& body, const Vec3& delta);
@@ -168,6 +173,10 @@ class PhysicsSystem : public System {
   std::vector<Rigidbody*> bodies_;    // registration order
   std::vector<Entry> entries_;        // parallel to colliders_, rebuilt each step
   std::vector<int> sweep_;            // entry indices by min along the sweep axis
+  // For each place in sweep_, the next place holding a live entry with a body / a dynamic body
+  // (sweep_.size() when none); rebuilt with each sort.
+  std::vector<int> nextBody_;
+  std::vector<int> nextDynamic_;
   int sweepAxis_ = 0;
   bool sweepDirty_ = true;
   std::vector<Candidate> candidates_;

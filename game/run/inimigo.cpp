@@ -111,7 +111,7 @@ void Inimigo::Update() {
   const engine::Vec3 posAnimal = animal->Position();
   const engine::Vec3 alvo(posAnimal.x, 0, posAnimal.z);
 
-  if (a) a->SetFloat("velAnimPulo", g->velocidade * kFatorAnimPulo);
+  if (a) a->SetFloat(pVelAnimPulo_, g->velocidade * kFatorAnimPulo);
 
   if (capturou) {
     animal->SetLocalPosition(offsetAnimalCapturado);
@@ -125,7 +125,7 @@ void Inimigo::Update() {
   bool fugindo = false;
   if (g->AfastandoInimigos()) {
     if (capturou) LibertarAnimal();
-    if (a && a->GetBool("comemorando")) a->SetBool("comemorando", false);
+    if (a && a->GetBool(pComemorando_)) a->SetBool(pComemorando_, false);
     const engine::Vec3 p = node.Position();
     if (-g->limitesLaterais < p.x && p.x < g->limitesLaterais) {
       node.SetRotation(node.Rotation() * engine::QuatFromEuler(engine::Vec3(0, 180, 0)));
@@ -138,7 +138,7 @@ void Inimigo::Update() {
     fugindo = true;
   }
 
-  if (a && a->GetBool("fugir") != fugindo) a->SetBool("fugir", fugindo);
+  if (a && a->GetBool(pFugir_) != fugindo) a->SetBool(pFugir_, fugindo);
   // The holder stands with the animal up in its arms: when a hitpoint was to spare and the run goes
   // on, it must not carry the animal off down the street.
   if (capturou) return;

@@ -87,6 +87,10 @@ class Inimigo final : public engine::Component {
   engine::Ref<engine::Node> variacaoEscolhida_;
   engine::Ref<engine::Node> paiDoAnimal_;  // the animal's parent before the catch: the scene's root
   bool iniciado_ = false;                  // Awake has run: the model is chosen
+  // The parameters each chase step writes or reads, each found once on the animator.
+  engine::AnimatorParameter pVelAnimPulo_{"velAnimPulo"};
+  engine::AnimatorParameter pComemorando_{"comemorando"};
+  engine::AnimatorParameter pFugir_{"fugir"};
 };
 
 }  // namespace game
