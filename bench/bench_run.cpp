@@ -22,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/headless/host_world.h"
+#include "engine/physics/physics_system.h"
 #include "game/common/estado_processo.h"
 #include "game/player/player_status.h"
 #include "game/run/cenario.h"
@@ -145,6 +146,11 @@ void BM_RunningFrame(benchmark::State& state) {
   }
   const long long alocacoes = bench::allocations.load() - antes;
   state.counters["nodes"] = static_cast<double>(world.NodeCount());
+  if (const auto* physics = world.GetSystem<engine::PhysicsSystem>()) {
+    state.counters["colliders"] = static_cast<double>(physics->ColliderCount());
+    state.counters["bodies"] = static_cast<double>(physics->BodyCount());
+    state.counters["pairs"] = static_cast<double>(physics->PairCount());
+  }
   state.counters["segments"] = static_cast<double>(gm->cenariosInstanciados.size());
   state.counters["kids"] = KidsAtivos(*gm);
   state.counters["allocs_per_frame"] = static_cast<double>(alocacoes) / static_cast<double>(quadros);

@@ -17,6 +17,9 @@ namespace {
 // Overlaps shallower than this are float noise left by an earlier push, not contacts to settle.
 constexpr float kSolveSlop = 1e-5f;
 
+// As Collider::Meets: a layer outside 0..30 is on no bit any mask can name.
+uint32_t PhysicsLayerBit(int layer) { return layer >= 0 && layer < 31 ? 1u << layer : 0u; }
+
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool Gone(const Component& c) { return c.IsDestroyPending() || c.GetNode().IsDestroyPending(); }
@@ -162,6 +165,8 @@ void PhysicsSystem::BuildEntries() {
     Rigidbody* body = c->AttachedRigidbody();
     e.body = body && body->system_ == this ? body : nullptr;
     e.trigger = c->isTrigger;
+    e.layerBit = PhysicsLayerBit(c->layer);
+    e.ignores = static_cast<uint32_t>(c->ignoresLayers);
     e.dynamic = e.body && !e.body->isKinematic;
     e.box = c->Bounds();
   }
@@ -221,7 +226,7 @@ void PhysicsSystem::LinkSweepSides() {
   }
 }
 
-// Visits the live pairs whose boxes meet (touching counts) with a box of `side` in them, in the
+// Visits the live pairs whose layers and boxes meet (touching counts) with a box of `side` in them, in the
 // order of the full sweep: by the place of the first, then of the second.
 template <class Visit>
 void PhysicsSystem::Sweep(SweepSide side, Visit&& visit) const {
@@ -239,7 +244,8 @@ void PhysicsSystem::Sweep(SweepSide side, Visit&& visit) const {
     for (int j = member ? i + 1 : next[i]; j < n; j = member ? j + 1 : next[j]) {
       const Entry& b = entries_[sweep_[j]];
       if (b.box.min[k] > reach) break;
-      if (!b.live) continue;
+      // Layers that ignore each other (a crowd of kids bunched on the animal) make no pair.
+      if (!b.live || (a.ignores & b.layerBit) != 0 || (b.ignores & a.layerBit) != 0) continue;
       if (b.box.min[k1] > a.box.max[k1] + kContactOffset || a.box.min[k1] > b.box.max[k1] + kContactOffset ||
           b.box.min[k2] > a.box.max[k2] + kContactOffset || a.box.min[k2] > b.box.max[k2] + kContactOffset)
         continue;
@@ -255,7 +261,6 @@ void PhysicsSystem::SolveContacts() {
     const Entry& b = entries_[j];
     if (a.trigger || b.trigger || (!a.dynamic && !b.dynamic)) return;
     if (a.body && a.body == b.body) return;
-    if (!a.collider->Meets(*b.collider)) return;
     candidates_.push_back({i, j});
   });
   if (candidates_.empty()) return;

@@ -91,6 +91,8 @@ class PhysicsSystem : public System {
     Collider* collider = nullptr;
     Rigidbody* body = nullptr;  // a body taking part in this step, else null
     Bounds box;
+    uint32_t layerBit = 0;  // the layers as Collider::Meets reads them
+    uint32_t ignores = 0;
     bool live = false;  // not on its way to destruction
     bool trigger = false;
     bool dynamic = false;
