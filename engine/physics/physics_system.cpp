@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
@@ -228,6 +229,8 @@ void PhysicsSystem::LinkSweepSides() {
 
 // Visits the live pairs whose layers and boxes meet (touching counts) with a box of `side` in them, in the
 // order of the full sweep: by the place of the first, then of the second.
+long long dbgInner[2] = {0,0}, dbgOuter = 0, dbgVisit[2]={0,0}, dbgLayer=0; int dbgAxis=0;
+struct DbgPrint { ~DbgPrint() { fprintf(stderr, "DBG inner=%lld/%lld outer=%lld visit=%lld/%lld layer=%lld axis=%d\n", dbgInner[0], dbgInner[1], dbgOuter, dbgVisit[0], dbgVisit[1], dbgLayer, dbgAxis); } } dbgPrint;
 template <class Visit>
 void PhysicsSystem::Sweep(SweepSide side, Visit&& visit) const {
   const int k = sweepAxis_;
@@ -241,15 +244,17 @@ void PhysicsSystem::Sweep(SweepSide side, Visit&& visit) const {
     // A box without the side meets only the boxes with it.
     const bool member = side == SweepSide::BODY ? a.body != nullptr : a.dynamic;
     const float reach = a.box.max[k] + kContactOffset;
+    ++dbgOuter; dbgAxis = k;
     for (int j = member ? i + 1 : next[i]; j < n; j = member ? j + 1 : next[j]) {
       const Entry& b = entries_[sweep_[j]];
+      ++dbgInner[side==SweepSide::BODY];
       if (b.box.min[k] > reach) break;
       // Layers that ignore each other (a crowd of kids bunched on the animal) make no pair.
-      if (!b.live || (a.ignores & b.layerBit) != 0 || (b.ignores & a.layerBit) != 0) continue;
+      if (!b.live || (a.ignores & b.layerBit) != 0 || (b.ignores & a.layerBit) != 0) { ++dbgLayer; continue; }
       if (b.box.min[k1] > a.box.max[k1] + kContactOffset || a.box.min[k1] > b.box.max[k1] + kContactOffset ||
           b.box.min[k2] > a.box.max[k2] + kContactOffset || a.box.min[k2] > b.box.max[k2] + kContactOffset)
         continue;
-      visit(sweep_[i], sweep_[j]);
+      ++dbgVisit[side==SweepSide::BODY]; visit(sweep_[i], sweep_[j]);
     }
   }
 }

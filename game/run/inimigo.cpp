@@ -48,9 +48,24 @@ engine::Node* ObjetoDoJogador(const engine::Collision& c) {
   return nullptr;
 }
 
+// Every kid that exists, in any world: a contact asks whether some kid already holds the animal,
+// and walking every component of the world for it cost more than the rest of the step.
+std::vector<Inimigo*>& InimigosExistentes() {
+  static std::vector<Inimigo*> kids = [] {
+    std::vector<Inimigo*> v;
+    v.reserve(256);
+    return v;
+  }();
+  return kids;
+}
+
 }  // namespace
 
 // ---- creation and activation ---------------------------------------------------------------------
+
+Inimigo::Inimigo() { InimigosExistentes().push_back(this); }
+
+Inimigo::~Inimigo() { std::erase(InimigosExistentes(), this); }
 
 void Inimigo::Awake() {
   if (!jogadorRef) jogadorRef = GetWorld().FindWithTag("Player");
@@ -205,10 +220,9 @@ void Inimigo::SorteiaTempoParaFalar() {
 // ---- the catch and the release -------------------------------------------------------------------
 
 bool Inimigo::AnimalJaCapturado() const {
-  for (engine::Component* c : GetWorld().AllComponents()) {
-    if (!c || &c->Type() != &Inimigo::StaticType()) continue;
-    if (static_cast<const Inimigo*>(c)->capturou) return true;
-  }
+  const engine::World& mundo = GetWorld();
+  for (const Inimigo* kid : InimigosExistentes())
+    if (kid->capturou && &kid->GetWorld() == &mundo) return true;
   return false;
 }
 

@@ -28,6 +28,8 @@ class GameManager;
 class Inimigo final : public engine::Component {
   ENGINE_COMPONENT(Inimigo)
  public:
+  Inimigo();
+  ~Inimigo() override;
   static constexpr const char* kCaminhoSlot = "Armature/Coluna/Coluna1/Coluna2";
   // Where a parked kid waits, out of sight behind the street's start.
   static constexpr engine::Vec3 kPosicaoEstacionado{0, 0, -100};
