@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
@@ -70,6 +69,7 @@ void PhysicsSystem::ReserveForColliders() {
   sweep_.reserve(reservedFor_);
   nextBody_.reserve(reservedFor_ + 1);
   nextDynamic_.reserve(reservedFor_ + 1);
+  nextOffCrowd_.reserve(reservedFor_ + 1);
   for (auto* list : {&pairs_, &current_}) list->reserve(contatos);
   candidates_.reserve(contatos);
   contacts_.reserve(contatos);
@@ -214,23 +214,29 @@ void PhysicsSystem::SortSweep() {
 
 void PhysicsSystem::LinkSweepSides() {
   const int n = static_cast<int>(sweep_.size());
+  uint32_t ignoring = 0, meeting = 0;
+  for (const Entry& e : entries_)
+    if (e.live) ((e.ignores & e.layerBit) != 0 ? ignoring : meeting) |= e.layerBit;
+  const uint32_t crowds = ignoring & ~meeting;
+  crowdLayer_ = crowds & (~crowds + 1);  // the lowest such layer
   nextBody_.resize(sweep_.size() + 1);
   nextDynamic_.resize(sweep_.size() + 1);
-  nextBody_[n] = nextDynamic_[n] = n;
-  int body = n, dynamic = n;
+  nextOffCrowd_.resize(sweep_.size() + 1);
+  nextBody_[n] = nextDynamic_[n] = nextOffCrowd_[n] = n;
+  int body = n, dynamic = n, offCrowd = n;
   for (int i = n - 1; i >= 0; --i) {
     nextBody_[i] = body;
     nextDynamic_[i] = dynamic;
+    nextOffCrowd_[i] = offCrowd;
     const Entry& e = entries_[sweep_[i]];
     if (e.live && e.body) body = i;
     if (e.live && e.dynamic) dynamic = i;
+    if (e.live && e.layerBit != crowdLayer_) offCrowd = i;
   }
 }
 
 // Visits the live pairs whose layers and boxes meet (touching counts) with a box of `side` in them, in the
 // order of the full sweep: by the place of the first, then of the second.
-long long dbgInner[2] = {0,0}, dbgOuter = 0, dbgVisit[2]={0,0}, dbgLayer=0; int dbgAxis=0;
-struct DbgPrint { ~DbgPrint() { fprintf(stderr, "DBG inner=%lld/%lld outer=%lld visit=%lld/%lld layer=%lld axis=%d\n", dbgInner[0], dbgInner[1], dbgOuter, dbgVisit[0], dbgVisit[1], dbgLayer, dbgAxis); } } dbgPrint;
 template <class Visit>
 void PhysicsSystem::Sweep(SweepSide side, Visit&& visit) const {
   const int k = sweepAxis_;
@@ -241,20 +247,21 @@ void PhysicsSystem::Sweep(SweepSide side, Visit&& visit) const {
   for (int i = 0; i < n; ++i) {
     const Entry& a = entries_[sweep_[i]];
     if (!a.live) continue;
-    // A box without the side meets only the boxes with it.
+    // A box without the side meets only the boxes with it; a box of the crowd, only the boxes off
+    // its layer.
     const bool member = side == SweepSide::BODY ? a.body != nullptr : a.dynamic;
+    const std::vector<int>* chain = member ? nullptr : &next;
+    if (member && crowdLayer_ != 0 && a.layerBit == crowdLayer_) chain = &nextOffCrowd_;
     const float reach = a.box.max[k] + kContactOffset;
-    ++dbgOuter; dbgAxis = k;
-    for (int j = member ? i + 1 : next[i]; j < n; j = member ? j + 1 : next[j]) {
+    for (int j = chain ? (*chain)[i] : i + 1; j < n; j = chain ? (*chain)[j] : j + 1) {
       const Entry& b = entries_[sweep_[j]];
-      ++dbgInner[side==SweepSide::BODY];
       if (b.box.min[k] > reach) break;
       // Layers that ignore each other (a crowd of kids bunched on the animal) make no pair.
-      if (!b.live || (a.ignores & b.layerBit) != 0 || (b.ignores & a.layerBit) != 0) { ++dbgLayer; continue; }
+      if (!b.live || (a.ignores & b.layerBit) != 0 || (b.ignores & a.layerBit) != 0) continue;
       if (b.box.min[k1] > a.box.max[k1] + kContactOffset || a.box.min[k1] > b.box.max[k1] + kContactOffset ||
           b.box.min[k2] > a.box.max[k2] + kContactOffset || a.box.min[k2] > b.box.max[k2] + kContactOffset)
         continue;
-      ++dbgVisit[side==SweepSide::BODY]; visit(sweep_[i], sweep_[j]);
+      visit(sweep_[i], sweep_[j]);
     }
   }
 }

@@ -179,6 +179,10 @@ class PhysicsSystem : public System {
   // (sweep_.size() when none); rebuilt with each sort.
   std::vector<int> nextBody_;
   std::vector<int> nextDynamic_;
+  // A layer every live collider on which ignores it (the kids'), as a bit, or 0; and for each place,
+  // the next place holding a live entry off that layer: such a box sweeps past its own layer.
+  uint32_t crowdLayer_ = 0;
+  std::vector<int> nextOffCrowd_;
   int sweepAxis_ = 0;
   bool sweepDirty_ = true;
   std::vector<Candidate> candidates_;
