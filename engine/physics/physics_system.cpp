@@ -109,6 +109,7 @@ void PhysicsSystem::OnFixedStep(World&, float dt) {
   BuildEntries();
   ChooseSweepAxis();
   SortSweep();
+  boxesPushed_ = false;
   SolveContacts();
   FindPairs();
   CompareWithLastStep();
@@ -325,6 +326,7 @@ void PhysicsSystem::SolveBody(Rigidbody& body) {
 }
 
 void PhysicsSystem::ShiftBody(const Rigidbody& body, const Vec3& delta) {
+  boxesPushed_ = true;
   for (Entry& e : entries_)
     if (e.body == &body) {
       e.box.min += delta;
@@ -333,7 +335,9 @@ void PhysicsSystem::ShiftBody(const Rigidbody& body, const Vec3& delta) {
 }
 
 void PhysicsSystem::FindPairs() {
-  SortSweep();  // pushed bodies have moved
+  // Pushed bodies have moved; when none was, the order and its chains stand as they are.
+  if (boxesPushed_) SortSweep();
+  boxesPushed_ = false;
   current_.clear();
   Sweep(SweepSide::BODY, [this](int i, int j) {
     PairKind kind;

@@ -185,6 +185,7 @@ class PhysicsSystem : public System {
   std::vector<int> nextOffCrowd_;
   int sweepAxis_ = 0;
   bool sweepDirty_ = true;
+  bool boxesPushed_ = false;  // a contact moved a box since the sweep was last sorted
   std::vector<Candidate> candidates_;
   std::vector<Contact> contacts_;
   std::vector<Pair> pairs_;  // in contact after the last step, sorted by serials
