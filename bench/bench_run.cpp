@@ -118,7 +118,9 @@ game::GameManager* PrepararCorrida(Corrida& corrida, benchmark::State& state) {
 // The measured frame on its own, so a profiler can count just it:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*QuadroMedido*'
 //     build/bench/bench_run --benchmark_filter='RunningFrame/1' --benchmark_min_time=0.05
-// (one command line).
+// (one command line). The timed rounds run some 20,000 frames, over which the crowd closes in and
+// bunches on the animal; --benchmark_min_time=8 under callgrind counts that frame, 0.05 the one
+// just after the warm-up.
 [[gnu::noinline]] void QuadroMedido(engine::World& world) { world.Step(kDt); }
 
 int KidsAtivos(const game::GameManager& gm) {
