@@ -22,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/headless/host_world.h"
+#include "engine/physics/physics_system.h"
 #include "game/common/estado_processo.h"
 #include "game/player/player_status.h"
 #include "game/run/cenario.h"
@@ -117,7 +118,9 @@ game::GameManager* PrepararCorrida(Corrida& corrida, benchmark::State& state) {
 // The measured frame on its own, so a profiler can count just it:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*QuadroMedido*'
 //     build/bench/bench_run --benchmark_filter='RunningFrame/1' --benchmark_min_time=0.05
-// (one command line).
+// (one command line). The timed rounds run some 20,000 frames, over which the crowd closes in and
+// bunches on the animal; --benchmark_min_time=8 under callgrind counts that frame, 0.05 the one
+// just after the warm-up.
 [[gnu::noinline]] void QuadroMedido(engine::World& world) { world.Step(kDt); }
 
 int KidsAtivos(const game::GameManager& gm) {
@@ -145,6 +148,11 @@ void BM_RunningFrame(benchmark::State& state) {
   }
   const long long alocacoes = bench::allocations.load() - antes;
   state.counters["nodes"] = static_cast<double>(world.NodeCount());
+  if (const auto* physics = world.GetSystem<engine::PhysicsSystem>()) {
+    state.counters["colliders"] = static_cast<double>(physics->ColliderCount());
+    state.counters["bodies"] = static_cast<double>(physics->BodyCount());
+    state.counters["pairs"] = static_cast<double>(physics->PairCount());
+  }
   state.counters["segments"] = static_cast<double>(gm->cenariosInstanciados.size());
   state.counters["kids"] = KidsAtivos(*gm);
   state.counters["allocs_per_frame"] = static_cast<double>(alocacoes) / static_cast<double>(quadros);

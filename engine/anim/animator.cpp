@@ -142,4 +142,49 @@ bool Animator::ConsumeTrigger(std::string_view name) {
   return set;
 }
 
+Animator::Parameter* Animator::Resolve(const AnimatorParameter& p, AnimatorParameterKind kind) const {
+  if (p.owner_ != GetId() || p.index_ < 0) {
+    const Parameter* found = Find(p.name_);
+    if (!found) return nullptr;
+    p.owner_ = GetId();
+    p.index_ = static_cast<int>(found - params_.data());
+  }
+  Parameter& param = const_cast<Parameter&>(params_[static_cast<size_t>(p.index_)]);
+  return param.kind == kind ? &param : nullptr;
+}
+
+void Animator::SetFloat(const AnimatorParameter& p, float value) {
+  if (Parameter* q = Resolve(p, AnimatorParameterKind::FLOAT))
+    q->value = value;
+  else
+    SetFloat(p.name_, value);
+}
+
+float Animator::GetFloat(const AnimatorParameter& p) const {
+  const Parameter* q = Resolve(p, AnimatorParameterKind::FLOAT);
+  return q ? q->value : GetFloat(p.name_);
+}
+
+void Animator::SetBool(const AnimatorParameter& p, bool value) {
+  if (Parameter* q = Resolve(p, AnimatorParameterKind::BOOL))
+    q->value = value ? 1.0f : 0.0f;
+  else
+    SetBool(p.name_, value);
+}
+
+bool Animator::GetBool(const AnimatorParameter& p) const {
+  // Bools also read triggers without consuming them.
+  const Parameter* q = Resolve(p, AnimatorParameterKind::BOOL);
+  if (!q) q = Resolve(p, AnimatorParameterKind::TRIGGER);
+  return q ? q->value != 0 : GetBool(p.name_);
+}
+
+bool Animator::ConsumeTrigger(const AnimatorParameter& p) {
+  Parameter* q = Resolve(p, AnimatorParameterKind::TRIGGER);
+  if (!q) return ConsumeTrigger(p.name_);
+  const bool set = q->value != 0;
+  q->value = 0;
+  return set;
+}
+
 }  // namespace engine

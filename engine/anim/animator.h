@@ -21,6 +21,24 @@ namespace engine {
 
 enum class AnimatorParameterKind { FLOAT, BOOL, TRIGGER };
 
+class Animator;
+
+// A parameter name that remembers where it was found: pose code reads the same names on every
+// frame, and a slot found once skips the lookup by name. It keeps the animator it was found on, so
+// one name can serve any animator (another one is looked up again). The name's text must outlive it
+// (a literal).
+class AnimatorParameter {
+ public:
+  explicit constexpr AnimatorParameter(std::string_view name) : name_(name) {}
+  std::string_view Name() const { return name_; }
+
+ private:
+  friend class Animator;
+  std::string_view name_;
+  mutable ObjectId owner_;
+  mutable int index_ = -1;
+};
+
 class Animator final : public Component {
   ENGINE_COMPONENT(Animator)
  public:
@@ -41,6 +59,12 @@ class Animator final : public Component {
   void ResetTrigger(std::string_view name);
   // True once per SetTrigger: reads the trigger and clears it.
   bool ConsumeTrigger(std::string_view name);
+  // The same through a remembered slot; a missing name or another kind behaves as by name.
+  void SetFloat(const AnimatorParameter& p, float value);
+  float GetFloat(const AnimatorParameter& p) const;
+  void SetBool(const AnimatorParameter& p, bool value);
+  bool GetBool(const AnimatorParameter& p) const;
+  bool ConsumeTrigger(const AnimatorParameter& p);
   bool HasParameter(std::string_view name) const { return Find(name) != nullptr; }
   bool ParameterKind(std::string_view name, AnimatorParameterKind& kind) const;
   size_t ParameterCount() const { return params_.size(); }
@@ -56,13 +80,15 @@ class Animator final : public Component {
   };
   const Parameter* Find(std::string_view name) const;
   Parameter* Find(std::string_view name);
+  // The slot's parameter when it exists and has this kind, else null.
+  Parameter* Resolve(const AnimatorParameter& p, AnimatorParameterKind kind) const;
   // The parameter of this kind, created when missing; null (logged once) when it has another kind.
   Parameter* ForWrite(std::string_view name, AnimatorParameterKind kind);
   // The parameter, or null (logged once) when it does not exist.
   const Parameter* ForRead(std::string_view name) const;
   void ReportOnce(std::string_view name, std::string_view problem) const;
 
-  std::vector<Parameter> params_;
+  std::vector<Parameter> params_;  // only ever grows, so a slot's index stays valid
   mutable std::vector<std::string> reported_;
 };
 

@@ -4,11 +4,22 @@
 
 namespace engine {
 
+namespace {
+
+// glm::angleAxis, without the sine and cosine of a zero angle (most of a pose's angles): for +0 and
+// -0 alike they are the angle's half and 1, so the quaternion is the same to the bit.
+Quat MathAngleAxis(float angle, const Vec3& axis) {
+  if (angle == 0) return Quat(1.0f, axis * (angle * 0.5f));
+  return glm::angleAxis(angle, axis);
+}
+
+}  // namespace
+
 Quat QuatFromEuler(const Vec3& degrees) {
   Vec3 r = glm::radians(degrees);
-  Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-  Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-  Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+  Quat qx = MathAngleAxis(r.x, Vec3(1, 0, 0));
+  Quat qy = MathAngleAxis(r.y, Vec3(0, 1, 0));
+  Quat qz = MathAngleAxis(r.z, Vec3(0, 0, 1));
   return glm::normalize(qy * qx * qz);
 }
 

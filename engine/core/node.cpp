@@ -132,8 +132,9 @@ void Node::SetLocalScale(const Vec3& s) {
 }
 
 void Node::InvalidateWorld() {
-  if (worldDirty_) return;
+  if (worldDirty_ && !rotationFresh_) return;
   worldDirty_ = true;
+  rotationFresh_ = false;
   for (Node* child : children_) child->InvalidateWorld();
 }
 
@@ -158,7 +159,14 @@ const Mat4& Node::LocalToWorld() const {
   return localToWorld_;
 }
 
-Mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Node::WorldToLocal() const {
+  const Mat4& m = LocalToWorld();
+  if (inverseVersion_ != worldVersion_) {
+    worldToLocal_ = glm::inverse(m);
+    inverseVersion_ = worldVersion_;
+  }
+  return worldToLocal_;
+}
 
 Vec3 Node::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
@@ -179,8 +187,14 @@ void Node::SetPosition(const Vec3& p) {
 }
 
 Quat Node::Rotation() const {
-  if (worldDirty_) RefreshWorld();
+  if (worldDirty_ && !rotationFresh_) RefreshRotation();
   return worldRotation_;
+}
+
+void Node::RefreshRotation() const {
+  // The same product RefreshWorld takes, so either way gives the same rotation.
+  worldRotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  rotationFresh_ = true;
 }
 
 void Node::SetRotation(const Quat& q) {

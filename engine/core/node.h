@@ -118,6 +118,7 @@ class Node final : public Object {
   // descendants are always dirty too, so the walk stops at the first node already marked.
   void InvalidateWorld();
   void RefreshWorld() const;
+  void RefreshRotation() const;
 
   World* world_;
   std::string name_;
@@ -133,10 +134,18 @@ class Node final : public Object {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   mutable bool worldDirty_ = true;
+  // While the matrix waits, the world rotation alone may be brought up to date (a kid turned,
+  // then asked its heading, then moved): it needs no matrix. A node's rotation is fresh only
+  // while its parent's is.
+  mutable bool rotationFresh_ = false;
   mutable uint32_t worldVersion_ = 0;
   mutable Mat4 localToWorld_{1};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
+  // The inverse, kept for the world version it was taken at (0: none yet): a parent that stands
+  // still while its children are placed in world space (a street's kids) inverts once.
+  mutable uint32_t inverseVersion_ = 0;
+  mutable Mat4 worldToLocal_{1};
 };
 
 }  // namespace engine

@@ -24,11 +24,24 @@ class Object {
 
   ObjectId GetId() const { return id_; }
 
-  // The live object with this id, or null.
-  static Object* Lookup(ObjectId id);
+  // The live object with this id, or null. Inline: every Ref read comes here.
+  static Object* Lookup(ObjectId id) {
+    if (id.index == 0 || id.index >= slotCount_) return nullptr;
+    const RegistrySlot& slot = slots_[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
   static size_t LiveCount();
 
  private:
+  friend struct ObjectRegistry;
+  struct RegistrySlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+  // The registry's table as it stands (object.cpp keeps them in step as it grows).
+  inline static const RegistrySlot* slots_ = nullptr;
+  inline static size_t slotCount_ = 0;
+
   ObjectId id_;
 };
 

@@ -17,6 +17,9 @@ namespace {
 // Overlaps shallower than this are float noise left by an earlier push, not contacts to settle.
 constexpr float kSolveSlop = 1e-5f;
 
+// As Collider::Meets: a layer outside 0..30 is on no bit any mask can name.
+uint32_t PhysicsLayerBit(int layer) { return layer >= 0 && layer < 31 ? 1u << layer : 0u; }
+
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool Gone(const Component& c) { return c.IsDestroyPending() || c.GetNode().IsDestroyPending(); }
@@ -64,6 +67,9 @@ void PhysicsSystem::ReserveForColliders() {
   const size_t contatos = reservedFor_ * kContactsPerCollider;
   entries_.reserve(reservedFor_);
   sweep_.reserve(reservedFor_);
+  nextBody_.reserve(reservedFor_ + 1);
+  nextDynamic_.reserve(reservedFor_ + 1);
+  nextOffCrowd_.reserve(reservedFor_ + 1);
   for (auto* list : {&pairs_, &current_}) list->reserve(contatos);
   candidates_.reserve(contatos);
   contacts_.reserve(contatos);
@@ -103,6 +109,7 @@ void PhysicsSystem::OnFixedStep(World&, float dt) {
   BuildEntries();
   ChooseSweepAxis();
   SortSweep();
+  boxesPushed_ = false;
   SolveContacts();
   FindPairs();
   CompareWithLastStep();
@@ -161,6 +168,8 @@ void PhysicsSystem::BuildEntries() {
     Rigidbody* body = c->AttachedRigidbody();
     e.body = body && body->system_ == this ? body : nullptr;
     e.trigger = c->isTrigger;
+    e.layerBit = PhysicsLayerBit(c->layer);
+    e.ignores = static_cast<uint32_t>(c->ignoresLayers);
     e.dynamic = e.body && !e.body->isKinematic;
     e.box = c->Bounds();
   }
@@ -202,22 +211,55 @@ void PhysicsSystem::SortSweep() {
     for (; j > 0 && entries_[sweep_[j - 1]].box.min[k] > start; --j) sweep_[j] = sweep_[j - 1];
     sweep_[j] = moving;
   }
+  LinkSweepSides();
 }
 
+void PhysicsSystem::LinkSweepSides() {
+  const int n = static_cast<int>(sweep_.size());
+  uint32_t ignoring = 0, meeting = 0;
+  for (const Entry& e : entries_)
+    if (e.live) ((e.ignores & e.layerBit) != 0 ? ignoring : meeting) |= e.layerBit;
+  const uint32_t crowds = ignoring & ~meeting;
+  crowdLayer_ = crowds & (~crowds + 1);  // the lowest such layer
+  nextBody_.resize(sweep_.size() + 1);
+  nextDynamic_.resize(sweep_.size() + 1);
+  nextOffCrowd_.resize(sweep_.size() + 1);
+  nextBody_[n] = nextDynamic_[n] = nextOffCrowd_[n] = n;
+  int body = n, dynamic = n, offCrowd = n;
+  for (int i = n - 1; i >= 0; --i) {
+    nextBody_[i] = body;
+    nextDynamic_[i] = dynamic;
+    nextOffCrowd_[i] = offCrowd;
+    const Entry& e = entries_[sweep_[i]];
+    if (e.live && e.body) body = i;
+    if (e.live && e.dynamic) dynamic = i;
+    if (e.live && e.layerBit != crowdLayer_) offCrowd = i;
+  }
+}
+
+// Visits the live pairs whose layers and boxes meet (touching counts) with a box of `side` in them, in the
+// order of the full sweep: by the place of the first, then of the second.
 template <class Visit>
-void PhysicsSystem::Sweep(Visit&& visit) const {
+void PhysicsSystem::Sweep(SweepSide side, Visit&& visit) const {
   const int k = sweepAxis_;
   const int k1 = (k + 1) % 3;
   const int k2 = (k + 2) % 3;
-  const size_t n = sweep_.size();
-  for (size_t i = 0; i < n; ++i) {
+  const int n = static_cast<int>(sweep_.size());
+  const std::vector<int>& next = side == SweepSide::BODY ? nextBody_ : nextDynamic_;
+  for (int i = 0; i < n; ++i) {
     const Entry& a = entries_[sweep_[i]];
     if (!a.live) continue;
+    // A box without the side meets only the boxes with it; a box of the crowd, only the boxes off
+    // its layer.
+    const bool member = side == SweepSide::BODY ? a.body != nullptr : a.dynamic;
+    const std::vector<int>* chain = member ? nullptr : &next;
+    if (member && crowdLayer_ != 0 && a.layerBit == crowdLayer_) chain = &nextOffCrowd_;
     const float reach = a.box.max[k] + kContactOffset;
-    for (size_t j = i + 1; j < n; ++j) {
+    for (int j = chain ? (*chain)[i] : i + 1; j < n; j = chain ? (*chain)[j] : j + 1) {
       const Entry& b = entries_[sweep_[j]];
       if (b.box.min[k] > reach) break;
-      if (!b.live) continue;
+      // Layers that ignore each other (a crowd of kids bunched on the animal) make no pair.
+      if (!b.live || (a.ignores & b.layerBit) != 0 || (b.ignores & a.layerBit) != 0) continue;
       if (b.box.min[k1] > a.box.max[k1] + kContactOffset || a.box.min[k1] > b.box.max[k1] + kContactOffset ||
           b.box.min[k2] > a.box.max[k2] + kContactOffset || a.box.min[k2] > b.box.max[k2] + kContactOffset)
         continue;
@@ -228,12 +270,11 @@ void PhysicsSystem::Sweep(Visit&& visit) const {
 
 void PhysicsSystem::SolveContacts() {
   candidates_.clear();
-  Sweep([this](int i, int j) {
+  Sweep(SweepSide::DYNAMIC, [this](int i, int j) {
     const Entry& a = entries_[i];
     const Entry& b = entries_[j];
     if (a.trigger || b.trigger || (!a.dynamic && !b.dynamic)) return;
     if (a.body && a.body == b.body) return;
-    if (!a.collider->Meets(*b.collider)) return;
     candidates_.push_back({i, j});
   });
   if (candidates_.empty()) return;
@@ -287,6 +328,7 @@ void PhysicsSystem::SolveBody(Rigidbody& body) {
 }
 
 void PhysicsSystem::ShiftBody(const Rigidbody& body, const Vec3& delta) {
+  boxesPushed_ = true;
   for (Entry& e : entries_)
     if (e.body == &body) {
       e.box.min += delta;
@@ -295,9 +337,11 @@ void PhysicsSystem::ShiftBody(const Rigidbody& body, const Vec3& delta) {
 }
 
 void PhysicsSystem::FindPairs() {
-  SortSweep();  // pushed bodies have moved
+  // Pushed bodies have moved; when none was, the order and its chains stand as they are.
+  if (boxesPushed_) SortSweep();
+  boxesPushed_ = false;
   current_.clear();
-  Sweep([this](int i, int j) {
+  Sweep(SweepSide::BODY, [this](int i, int j) {
     PairKind kind;
     if (!Classify(entries_[i], entries_[j], kind)) return;
     Collider* a = entries_[i].collider;

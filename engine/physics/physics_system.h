@@ -91,6 +91,8 @@ class PhysicsSystem : public System {
     Collider* collider = nullptr;
     Rigidbody* body = nullptr;  // a body taking part in this step, else null
     Bounds box;
+    uint32_t layerBit = 0;  // the layers as Collider::Meets reads them
+    uint32_t ignores = 0;
     bool live = false;  // not on its way to destruction
     bool trigger = false;
     bool dynamic = false;
@@ -137,8 +139,13 @@ class PhysicsSystem : public System {
   void BuildEntries();
   void ChooseSweepAxis();
   void SortSweep();
+  // Which boxes a pair needs on one side at least: every pair a step uses has a body on one side
+  // (a solid contact to settle, a dynamic one), so the boxes without one are never swept against
+  // each other; a street is mostly such boxes.
+  enum class SweepSide : uint8_t { BODY, DYNAMIC };
+  void LinkSweepSides();
   template <class Visit>
-  void Sweep(Visit&& visit) const;
+  void Sweep(SweepSide side, Visit&& visit) const;
   void SolveContacts();
   void SolveBody(Rigidbody& body);
   void ShiftBody(const Rigidbody& body, const Vec3& delta);
@@ -169,8 +176,17 @@ class PhysicsSystem : public System {
   std::vector<Rigidbody*> bodies_;    // registration order
   std::vector<Entry> entries_;        // parallel to colliders_, rebuilt each step
   std::vector<int> sweep_;            // entry indices by min along the sweep axis
+  // For each place in sweep_, the next place holding a live entry with a body / a dynamic body
+  // (sweep_.size() when none); rebuilt with each sort.
+  std::vector<int> nextBody_;
+  std::vector<int> nextDynamic_;
+  // A layer every live collider on which ignores it (the kids'), as a bit, or 0; and for each place,
+  // the next place holding a live entry off that layer: such a box sweeps past its own layer.
+  uint32_t crowdLayer_ = 0;
+  std::vector<int> nextOffCrowd_;
   int sweepAxis_ = 0;
   bool sweepDirty_ = true;
+  bool boxesPushed_ = false;  // a contact moved a box since the sweep was last sorted
   std::vector<Candidate> candidates_;
   std::vector<Contact> contacts_;
   std::vector<Pair> pairs_;  // in contact after the last step, sorted by serials

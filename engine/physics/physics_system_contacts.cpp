@@ -10,8 +10,7 @@
 namespace engine {
 
 bool PhysicsSystem::Classify(const Entry& a, const Entry& b, PairKind& kind) {
-  if (a.body && a.body == b.body) return false;  // parts of one body
-  if (!a.collider->Meets(*b.collider)) return false;
+  if (a.body && a.body == b.body) return false;  // parts of one body; the sweep saw to the layers
   if (a.trigger || b.trigger) {
     kind = PairKind::TRIGGER;
     return a.body || b.body;

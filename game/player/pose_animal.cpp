@@ -78,12 +78,12 @@ void PoseAnimal::LateUpdate() {
   if (!anim) return;
   const float dt = std::max(0.0f, Time().DeltaTime() * anim->speed);
 
-  const float velocidade = std::fabs(anim->GetFloat("velocidade"));
-  const bool voando = anim->GetBool("voando");
-  const bool pimenta = anim->GetBool("pimenta");
-  const bool capturado = anim->GetBool("capturado");
-  if (anim->ConsumeTrigger("pular")) tempoPulo_ = 0;
-  if (anim->ConsumeTrigger("interagir")) tempoInteragir_ = 0;
+  const float velocidade = std::fabs(anim->GetFloat(pVelocidade_));
+  const bool voando = anim->GetBool(pVoando_);
+  const bool pimenta = anim->GetBool(pPimenta_);
+  const bool capturado = anim->GetBool(pCapturado_);
+  if (anim->ConsumeTrigger(pPular_)) tempoPulo_ = 0;
+  if (anim->ConsumeTrigger(pInteragir_)) tempoInteragir_ = 0;
 
   // A zero or negative tuning speed reads as "already there" rather than dividing by it.
   const float galopeAlvo = velocidadeGalope > 0 ? engine::Clamp01(velocidade / velocidadeGalope) : 1.0f;

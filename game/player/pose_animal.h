@@ -67,6 +67,13 @@ class PoseAnimal final : public engine::Component {
   float pimenta_ = 0;
   float sentado_ = 0;
   float tempoPulo_ = -1;       // seconds since "pular"; negative when not jumping
+  // The parameters read every frame, each found once on the animator.
+  engine::AnimatorParameter pVelocidade_{"velocidade"};
+  engine::AnimatorParameter pVoando_{"voando"};
+  engine::AnimatorParameter pPimenta_{"pimenta"};
+  engine::AnimatorParameter pCapturado_{"capturado"};
+  engine::AnimatorParameter pPular_{"pular"};
+  engine::AnimatorParameter pInteragir_{"interagir"};
   float tempoInteragir_ = -1;  // seconds since "interagir"; negative when idle
 };
 

@@ -49,9 +49,24 @@ engine::Node* ObjetoDoJogador(const engine::Collision& c) {
   return nullptr;
 }
 
+// Every kid that exists, in any world: a contact asks whether some kid already holds the animal,
+// and walking every component of the world for it cost more than the rest of the step.
+std::vector<Inimigo*>& InimigosExistentes() {
+  static std::vector<Inimigo*> kids = [] {
+    std::vector<Inimigo*> v;
+    v.reserve(256);
+    return v;
+  }();
+  return kids;
+}
+
 }  // namespace
 
 // ---- creation and activation ---------------------------------------------------------------------
+
+Inimigo::Inimigo() { InimigosExistentes().push_back(this); }
+
+Inimigo::~Inimigo() { std::erase(InimigosExistentes(), this); }
 
 void Inimigo::Awake() {
   if (!jogadorRef) jogadorRef = GetWorld().FindWithTag("Player");
@@ -115,7 +130,7 @@ void Inimigo::Update() {
   const engine::Vec3 posAnimal = animal->Position();
   const engine::Vec3 alvo(posAnimal.x, 0, posAnimal.z);
 
-  if (a) a->SetFloat("velAnimPulo", g->velocidade * kFatorAnimPulo);
+  if (a) a->SetFloat(pVelAnimPulo_, g->velocidade * kFatorAnimPulo);
 
   if (capturou) {
     animal->SetLocalPosition(offsetAnimalCapturado);
@@ -129,7 +144,7 @@ void Inimigo::Update() {
   bool fugindo = false;
   if (g->AfastandoInimigos()) {
     if (capturou) LibertarAnimal();
-    if (a && a->GetBool("comemorando")) a->SetBool("comemorando", false);
+    if (a && a->GetBool(pComemorando_)) a->SetBool(pComemorando_, false);
     const engine::Vec3 p = node.Position();
     if (-g->limitesLaterais < p.x && p.x < g->limitesLaterais) {
       node.SetRotation(node.Rotation() * engine::QuatFromEuler(engine::Vec3(0, 180, 0)));
@@ -142,7 +157,7 @@ void Inimigo::Update() {
     fugindo = true;
   }
 
-  if (a && a->GetBool("fugir") != fugindo) a->SetBool("fugir", fugindo);
+  if (a && a->GetBool(pFugir_) != fugindo) a->SetBool(pFugir_, fugindo);
   // The holder stands with the animal up in its arms: when a hitpoint was to spare and the run goes
   // on, it must not carry the animal off down the street.
   if (capturou) return;
@@ -209,10 +224,9 @@ void Inimigo::SorteiaTempoParaFalar() {
 // ---- the catch and the release -------------------------------------------------------------------
 
 bool Inimigo::AnimalJaCapturado() const {
-  for (engine::Component* c : GetWorld().AllComponents()) {
-    if (!c || &c->Type() != &Inimigo::StaticType()) continue;
-    if (static_cast<const Inimigo*>(c)->capturou) return true;
-  }
+  const engine::World& mundo = GetWorld();
+  for (const Inimigo* kid : InimigosExistentes())
+    if (kid->capturou && &kid->GetWorld() == &mundo) return true;
   return false;
 }
 

@@ -28,6 +28,8 @@ class GameManager;
 class Inimigo final : public engine::Component {
   ENGINE_COMPONENT(Inimigo)
  public:
+  Inimigo();
+  ~Inimigo() override;
   static constexpr const char* kCaminhoSlot = "Armature/Coluna/Coluna1/Coluna2";
   // Where a parked kid waits, out of sight behind the street's start.
   static constexpr engine::Vec3 kPosicaoEstacionado{0, 0, -100};
@@ -87,6 +89,10 @@ class Inimigo final : public engine::Component {
   engine::Ref<engine::Node> variacaoEscolhida_;
   engine::Ref<engine::Node> paiDoAnimal_;  // the animal's parent before the catch: the scene's root
   bool iniciado_ = false;                  // Awake has run: the model is chosen
+  // The parameters each chase step writes or reads, each found once on the animator.
+  engine::AnimatorParameter pVelAnimPulo_{"velAnimPulo"};
+  engine::AnimatorParameter pComemorando_{"comemorando"};
+  engine::AnimatorParameter pFugir_{"fugir"};
 };
 
 }  // namespace game

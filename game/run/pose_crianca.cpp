@@ -119,18 +119,18 @@ void PoseCrianca::LateUpdate() {
   ultimaPosicao_ = posicao;
   temPosicao_ = true;
 
-  const float velAnim = std::max(0.0f, anim->GetFloat("velAnimPulo"));
-  const bool fugir = anim->GetBool("fugir");
-  const bool comemorando = anim->GetBool("comemorando");
-  const bool apertando = anim->GetBool("apertando");
-  if (anim->ConsumeTrigger("pular_cerca")) tempoPulo_ = 0;
+  const float velAnim = std::max(0.0f, anim->GetFloat(pVelAnimPulo_));
+  const bool fugir = anim->GetBool(pFugir_);
+  const bool comemorando = anim->GetBool(pComemorando_);
+  const bool apertando = anim->GetBool(pApertando_);
+  if (anim->ConsumeTrigger(pPularCerca_)) tempoPulo_ = 0;
 
   const float alvoCorrida = velocidadeCorrida > 0 ? engine::Clamp01(velocidade / velocidadeCorrida) : 1.0f;
   const float passoPeso = 1 - std::exp(-suavizacao * dt);
   corrida_ = AproximarPeso(corrida_, alvoCorrida, passoPeso);
   variacaoCorrida_ =
-      AproximarPeso(variacaoCorrida_, engine::Clamp01(anim->GetFloat("variacaoCorrida")), passoPeso);
-  variacaoFugir_ = AproximarPeso(variacaoFugir_, engine::Clamp01(anim->GetFloat("variacaoFugir")), passoPeso);
+      AproximarPeso(variacaoCorrida_, engine::Clamp01(anim->GetFloat(pVariacaoCorrida_)), passoPeso);
+  variacaoFugir_ = AproximarPeso(variacaoFugir_, engine::Clamp01(anim->GetFloat(pVariacaoFugir_)), passoPeso);
   fuga_ = AproximarPeso(fuga_, fugir ? 1.0f : 0.0f, passoPeso);
   comemora_ = AproximarPeso(comemora_, comemorando ? 1.0f : 0.0f, passoPeso);
   aperta_ = AproximarPeso(aperta_, apertando ? 1.0f : 0.0f, passoPeso);

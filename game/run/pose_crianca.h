@@ -88,6 +88,14 @@ class PoseCrianca final : public engine::Component {
   float aperta_ = 0;
   float pulo_ = 0;
   float tempoPulo_ = -1;  // seconds since "pular_cerca"; negative when not jumping
+  // The parameters read every frame, each found once on the animator.
+  engine::AnimatorParameter pVelAnimPulo_{"velAnimPulo"};
+  engine::AnimatorParameter pFugir_{"fugir"};
+  engine::AnimatorParameter pComemorando_{"comemorando"};
+  engine::AnimatorParameter pApertando_{"apertando"};
+  engine::AnimatorParameter pPularCerca_{"pular_cerca"};
+  engine::AnimatorParameter pVariacaoCorrida_{"variacaoCorrida"};
+  engine::AnimatorParameter pVariacaoFugir_{"variacaoFugir"};
 };
 
 }  // namespace game

@@ -80,6 +80,43 @@ TEST(Animator, MissingOrMismatchedParametersReadSafelyAndLogOnce) {
   EXPECT_EQ(lines.size(), 3u);
 }
 
+// A remembered slot serves whichever animator it is given, reads like the name, and a name that is
+// missing, made later or of another kind behaves as by name.
+TEST(Animator, ParameterSlotsReadLikeTheirNames) {
+  engine::World world;
+  auto* a = world.CreateNode("gato")->AddComponent<engine::Animator>();
+  auto* b = world.CreateNode("cao")->AddComponent<engine::Animator>();
+  a->SetBool("voando", true);
+  a->SetFloat("velocidade", 3);
+  b->SetFloat("velocidade", 7);  // another place in b's table
+  engine::Log::TakeLines();
+
+  const engine::AnimatorParameter velocidade("velocidade");
+  const engine::AnimatorParameter voando("voando");
+  const engine::AnimatorParameter pulo("pulo");
+  EXPECT_FLOAT_EQ(a->GetFloat(velocidade), 3);
+  EXPECT_FLOAT_EQ(b->GetFloat(velocidade), 7) << "found again on another animator";
+  EXPECT_FLOAT_EQ(a->GetFloat(velocidade), 3);
+  a->SetFloat(velocidade, 5);
+  EXPECT_FLOAT_EQ(a->GetFloat("velocidade"), 5);
+  EXPECT_TRUE(a->GetBool(voando));
+  a->SetBool(voando, false);
+  EXPECT_FALSE(a->GetBool("voando"));
+  EXPECT_TRUE(engine::Log::TakeLines().empty());
+
+  EXPECT_FALSE(a->ConsumeTrigger(pulo)) << "missing: reads as false";
+  a->SetTrigger("pulo");  // made after the slot missed it
+  EXPECT_TRUE(a->GetBool(pulo)) << "a bool read sees a trigger without consuming it";
+  EXPECT_TRUE(a->ConsumeTrigger(pulo));
+  EXPECT_FALSE(a->ConsumeTrigger(pulo));
+  EXPECT_FLOAT_EQ(a->GetFloat(voando), 0) << "a bool read as a float";
+  a->SetFloat(voando, 1);  // refused, as by name
+  EXPECT_FALSE(a->GetBool(voando));
+  const auto lines = engine::Log::TakeLines();
+  EXPECT_EQ(LinesWith(lines, "\"pulo\""), 1);
+  EXPECT_EQ(LinesWith(lines, "\"voando\""), 1);
+}
+
 TEST(Animator, TriggersStaySetUntilConsumed) {
   engine::World world;
   auto* a = world.CreateNode("gato")->AddComponent<engine::Animator>();

@@ -128,6 +128,22 @@ TEST(TransformCache, DescendantsFollowEveryChange) {
          a.braco->SetLocalPosition({0, 9, 0});
          a.braco->SetActive(true);
        }},
+      {"rotations are read while the matrices wait, then a parent turns",
+       [](Arvore& a) {
+         a.braco->SetLocalEuler({0, 60, 0});
+         (void)a.dedo->Rotation();
+         a.raiz->SetLocalEuler({0, 90, 20});
+         (void)a.mao->Forward();
+         a.braco->SetLocalEuler({15, 0, 0});
+       }},
+      {"a child is placed in world space again after its parent moved",
+       [](Arvore& a) {
+         a.mao->SetPosition({1, 1, 1});
+         a.braco->SetLocalPosition({0, 4, 0});
+         a.mao->SetPosition({2, 2, 2});
+         const engine::Vec3 p = a.mao->Position();
+         EXPECT_NEAR(glm::distance(p, engine::Vec3(2, 2, 2)), 0, 1e-4) << "where it was put";
+       }},
       {"a node moves twice between reads",
        [](Arvore& a) {
          a.braco->SetLocalPosition({1, 1, 1});

@@ -167,6 +167,45 @@ TEST_F(ContactsTest, LayersThatIgnoreEachOtherMakeNoPair) {
   }
 }
 
+// A bunched crowd on a layer that ignores itself still meets what is off its layer (a fence), and
+// colliders of that layer that do not ignore it still pair with each other.
+TEST_F(ContactsTest, ACrowdOnALayerThatIgnoresItselfMeetsWhatItShould) {
+  struct Case {
+    const char* name;
+    int ignoringKids;  // of four kids on layer 1, how many ignore it (the rest ignore nothing)
+    size_t lines;      // each pair heard by both sides
+  } cases[] = {
+      {"every kid ignores the layer", 4, 4 * 2},
+      {"two kids meet the layer", 2, 4 * 2 + 2},
+  };
+  physics.SetGravity({0, 0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Heard().clear();
+    engine::Node* group = world.CreateNode(c.name);
+    Box("fence", {0, 0, 0}, {4, 1, 4}, BodyKind::NONE, true, group);
+    for (int i = 0; i < 4; ++i) {
+      engine::Node* kid =
+          Box("kid" + std::to_string(i), {0.1f * i, 0, 0.1f * i}, {1, 1, 1}, BodyKind::KINEMATIC, true, group);
+      BoxOf(kid).layer = 1;
+      BoxOf(kid).ignoresLayers = i < c.ignoringKids ? 1 << 1 : 0;
+    }
+    Steps(2);
+    EXPECT_EQ(Heard().size(), c.lines);
+    const auto heard = [](const std::string& line) {
+      return std::find(Heard().begin(), Heard().end(), line) != Heard().end();
+    };
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(heard("kid" + std::to_string(i) + ": TriggerEnter fence[Untagged]")) << "kid " << i << " meets the fence";
+    if (c.ignoringKids == 2) {
+      EXPECT_TRUE(heard("kid2: TriggerEnter kid3[Untagged]"));
+      EXPECT_TRUE(heard("kid3: TriggerEnter kid2[Untagged]"));
+    }
+    world.Destroy(group);
+    Steps(1);
+  }
+}
+
 TEST_F(ContactsTest, TwoCollidersOfOneBodyNeverPair) {
   engine::Node* body = Box("body", {0, 0, 0}, {1, 1, 1}, BodyKind::DYNAMIC);
   BodyOf(body).useGravity = false;
