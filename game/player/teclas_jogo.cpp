@@ -1,5 +1,7 @@
 #include "game/player/teclas_jogo.h"
 
+#include <string>
+
 #include "game/progress/player_info.h"
 #include "game/services/opcoes.h"
 
@@ -34,9 +36,20 @@ const std::string& TeclasJogo::Campo(const Opcoes& opcoes, AcaoJogo acao) {
 }
 
 Key TeclasJogo::Ler(const Opcoes& opcoes, AcaoJogo acao) {
+  // The controller, the pause and the hints read the keys every frame: a name is looked up among
+  // the key names again only when it changes.
+  struct Lida {
+    std::string nome;
+    Key tecla = Key::COUNT;
+  };
+  static Lida lidas[kTotalAcoes];
+  Lida& lida = lidas[static_cast<int>(acao)];
+  const std::string& nome = Campo(opcoes, acao);
+  if (lida.tecla != Key::COUNT && lida.nome == nome) return lida.tecla;
   Key tecla;
-  if (engine::KeyFromName(Campo(opcoes, acao), tecla) && PodeAssociar(acao, tecla)) return tecla;
-  return Padrao(acao);
+  lida.nome = nome;
+  lida.tecla = engine::KeyFromName(nome, tecla) && PodeAssociar(acao, tecla) ? tecla : Padrao(acao);
+  return lida.tecla;
 }
 
 Key TeclasJogo::Tecla(AcaoJogo acao) {
