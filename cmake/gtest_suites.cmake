@@ -6,14 +6,14 @@
 # A failure still names its test: ctest --output-on-failure prints the suite's output, each test's
 # "[  FAILED  ]" line among it. Like gtest_discover_tests, the list is read from the program after
 # each link, so a new test needs no edit here. COST (the order a fresh build folder starts them in,
-# costliest first) is the suite's number of tests times WEIGHT.
+# costliest first) is the suite's seconds in suite_seconds.txt, or its number of tests times WEIGHT.
 function(pawbolt_suite_tests target)
   cmake_parse_arguments(PARSE_ARGV 1 S "" "LABEL;WEIGHT" "")
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
   add_custom_command(TARGET ${target} POST_BUILD BYPRODUCTS ${ctest_file}
     COMMAND ${CMAKE_COMMAND} -D "PROGRAM=$<TARGET_FILE:${target}>" -D "OUT=${ctest_file}"
-            -D "LABEL=${S_LABEL}" -D "WEIGHT=${S_WEIGHT}"
+            -D "LABEL=${S_LABEL}" -D "WEIGHT=${S_WEIGHT}" -D "COSTS=${PAWBOLT_SUITE_SECONDS}"
             -P ${PAWBOLT_SUITES_SCRIPT}
     VERBATIM)
   # Included by ctest when it reads the folder's tests; a program not built yet has no suites.
@@ -22,3 +22,4 @@ function(pawbolt_suite_tests target)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 set(PAWBOLT_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gtest_suites_list.cmake)
+set(PAWBOLT_SUITE_SECONDS ${CMAKE_CURRENT_LIST_DIR}/suite_seconds.txt)

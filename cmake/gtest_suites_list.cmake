@@ -1,5 +1,6 @@
 # Run after a test program links (see gtest_suites.cmake): writes OUT, one ctest test per suite
-# that PROGRAM lists, with LABEL and a COST of its number of tests times WEIGHT.
+# that PROGRAM lists, with LABEL and a COST of its seconds in COSTS or else its number of tests
+# times WEIGHT.
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests OUTPUT_VARIABLE listing ERROR_VARIABLE errors
                 RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL 0)
@@ -20,9 +21,19 @@ endforeach()
 if(NOT suites)
   message(FATAL_ERROR "${PROGRAM} lists no test suite:\n${listing}")
 endif()
+file(STRINGS "${COSTS}" measured REGEX "^[A-Za-z0-9_/]+ [0-9]+$")
+foreach(line IN LISTS measured)
+  string(REPLACE " " ";" pair "${line}")
+  list(GET pair 0 name)
+  list(GET pair 1 seconds_${name})
+endforeach()
 set(text "")
 foreach(suite IN LISTS suites)
-  math(EXPR cost "${count_${suite}} * ${WEIGHT}")
+  if(DEFINED seconds_${suite})
+    set(cost ${seconds_${suite}})
+  else()
+    math(EXPR cost "${count_${suite}} * ${WEIGHT}")
+  endif()
   string(APPEND text "add_test([==[${suite}.*]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
                      "set_tests_properties([==[${suite}.*]==] PROPERTIES LABELS ${LABEL} COST ${cost})\n")
 endforeach()
