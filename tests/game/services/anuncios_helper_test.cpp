@@ -73,7 +73,7 @@ TEST(AnunciosHelper, IdleInterstitialAfterFifteenRealSecondsUntouchedOnThePauseS
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    CenaHeadless cena;
+    CenaHeadless cena(testsupport::TrintaQuadros());  // looked at half a second and more apart
     ASSERT_TRUE(cena.Ok()) << cena.Error();
     CorrerComAnuncios(cena);
     AnunciosHelper* ads = AnunciosHelper::GetInstance();
@@ -149,7 +149,7 @@ TEST(AnunciosHelper, NoReviveOfferForThirtySecondsAfterAnyReward) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    CenaHeadless cena;
+    CenaHeadless cena(testsupport::TrintaQuadros());  // a second either side of the thirty
     ASSERT_TRUE(cena.Ok()) << cena.Error();
     CorrerComAnuncios(cena, true);
     AnunciosHelper* ads = AnunciosHelper::GetInstance();
