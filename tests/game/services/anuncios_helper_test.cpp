@@ -107,7 +107,7 @@ TEST(AnunciosHelper, SixtySecondGapIsSharedByBothInterstitials) {
                         {"after the game-over one", TipoAnuncioInterstitial::GAME_OVER}};
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    CenaHeadless cena;
+    CenaHeadless cena(testsupport::TrintaQuadros());  // looked at a second before and 0.1 s after
     ASSERT_TRUE(cena.Ok()) << cena.Error();
     cena.Seconds(1.5f);
     AnunciosHelper* ads = AnunciosHelper::GetInstance();
