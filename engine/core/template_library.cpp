@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/check.h"
 #include "engine/core/log.h"
@@ -115,7 +118,42 @@ bool ParseLimited(const std::string& text, int maxDepth, Json& out, std::string&
   return true;
 }
 
+// Test programs build the whole scene for each test, and parsing its templates was a tenth of
+// each build's time under the sanitizers; the trees parsed from a file are kept while the process
+// lives once SetSharedParses is on, and reused while the file's text stays the same. Off, the game
+// keeps no second copy of its templates.
+struct SharedParse {
+  std::string text;
+  int maxDepth = 0;
+  Json tree;
+};
+std::mutex sharedParsesMutex;
+std::map<std::string, SharedParse, std::less<>> sharedParses;
+bool sharedParsesOn = false;
+
+bool ParseShared(const std::string& file, const std::string& text, int maxDepth, Json& out, std::string& error) {
+  std::unique_lock lock(sharedParsesMutex);
+  if (!sharedParsesOn) {
+    lock.unlock();
+    return ParseLimited(text, maxDepth, out, error);
+  }
+  if (auto it = sharedParses.find(file);
+      it != sharedParses.end() && it->second.maxDepth == maxDepth && it->second.text == text) {
+    out = it->second.tree;
+    return true;
+  }
+  if (!ParseLimited(text, maxDepth, out, error)) return false;
+  sharedParses.insert_or_assign(file, SharedParse{text, maxDepth, out});
+  return true;
+}
+
 }  // namespace
+
+void TemplateLibrary::SetSharedParses(bool on) {
+  const std::lock_guard lock(sharedParsesMutex);
+  sharedParsesOn = on;
+  if (!on) sharedParses.clear();
+}
 
 TemplateLibrary::TemplateLibrary() : loader_(FileLoader("assets")) {
   for (const auto& s : kShorthands) shorthands_.push_back({s.key, s.type});
@@ -158,7 +196,7 @@ TemplateLibrary::Loader TemplateLibrary::FileLoader(std::string root, size_t max
           error = file + ": cannot be read";
           return false;
         }
-        if (!ParseLimited(text.str(), maxDepth, out, error)) {
+        if (!ParseShared(file, text.str(), maxDepth, out, error)) {
           error = file + ": " + error;
           return false;
         }

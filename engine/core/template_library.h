@@ -66,6 +66,9 @@ class TemplateLibrary final : public System {
   // Reads "<root>/<name>.json", refusing names that could leave the root, files larger than
   // maxBytes and nesting deeper than maxDepth.
   static Loader FileLoader(std::string root, size_t maxBytes = kMaxFileBytes, int maxDepth = kMaxJsonDepth);
+  // On: FileLoader's parsed trees are kept for the process and reused while a file's text is
+  // unchanged (test programs that build the scene over and over). Off (the default) clears them.
+  static void SetSharedParses(bool on);
 
   // The parsed template, read once per name; null with `error` on failure (not cached, so a fixed
   // file is read again). Valid until SetLoader or ClearCache.

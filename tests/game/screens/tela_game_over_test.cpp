@@ -452,7 +452,7 @@ TEST(TelaGameOver, TheBragOpensTheComposeAddressWithTheExactText) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
     ComPolitica semAnuncios(PoliticaAnuncios::OFF);
-    CenaHeadless cena;
+    CenaHeadless cena(testsupport::TrintaQuadros());  // the text alone is checked
     ASSERT_TRUE(cena.Ok()) << cena.Error();
     Navegador navegador;
     auto* plataforma = cena.World().GetSystem<engine::Platform>();
@@ -493,7 +493,7 @@ TEST(TelaGameOver, TheBragIsRefusedOffHttpsAndCopiedWithoutABrowser) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
     ComPolitica semAnuncios(PoliticaAnuncios::OFF);
-    CenaHeadless cena;
+    CenaHeadless cena(testsupport::TrintaQuadros());  // the text alone is checked
     ASSERT_TRUE(cena.Ok()) << cena.Error();
     CorrerComAnuncios(cena);
     TerminarCorrida(cena, {250});

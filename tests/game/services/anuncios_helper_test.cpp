@@ -73,7 +73,7 @@ TEST(AnunciosHelper, IdleInterstitialAfterFifteenRealSecondsUntouchedOnThePauseS
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    CenaHeadless cena;
+    CenaHeadless cena(testsupport::TrintaQuadros());  // looked at half a second and more apart
     ASSERT_TRUE(cena.Ok()) << cena.Error();
     CorrerComAnuncios(cena);
     AnunciosHelper* ads = AnunciosHelper::GetInstance();
@@ -107,7 +107,7 @@ TEST(AnunciosHelper, SixtySecondGapIsSharedByBothInterstitials) {
                         {"after the game-over one", TipoAnuncioInterstitial::GAME_OVER}};
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    CenaHeadless cena;
+    CenaHeadless cena(testsupport::TrintaQuadros());  // looked at a second before and 0.1 s after
     ASSERT_TRUE(cena.Ok()) << cena.Error();
     cena.Seconds(1.5f);
     AnunciosHelper* ads = AnunciosHelper::GetInstance();
@@ -149,7 +149,7 @@ TEST(AnunciosHelper, NoReviveOfferForThirtySecondsAfterAnyReward) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    CenaHeadless cena;
+    CenaHeadless cena(testsupport::TrintaQuadros());  // a second either side of the thirty
     ASSERT_TRUE(cena.Ok()) << cena.Error();
     CorrerComAnuncios(cena, true);
     AnunciosHelper* ads = AnunciosHelper::GetInstance();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/template_library.h"
 #include "engine/host/headless/host_world.h"
 #include "game/common/estado_processo.h"
 
@@ -12,6 +13,7 @@ CenaHeadless::CenaHeadless() : CenaHeadless(Opcoes{}) {}
 
 CenaHeadless::CenaHeadless(Opcoes opcoes) : dt_(opcoes.dt) {
   game::ReiniciarEstadoDoProcesso();  // each scene starts as in a fresh process
+  engine::TemplateLibrary::SetSharedParses(true);  // the same templates, parsed once per process
   engine::HostOptions options;
   options.headless = true;
   options.seed = opcoes.seed;

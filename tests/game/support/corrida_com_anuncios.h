@@ -31,6 +31,14 @@ class ComPolitica {
   ~ComPolitica() { game::EscolherPoliticaAnuncios(game::PoliticaAnuncios::SDK); }
 };
 
+// The scene at 30 frames a second, half the frames of the default: for the long runs whose checks
+// are a second and more apart, or do not look at time at all.
+inline CenaHeadless::Opcoes TrintaQuadros() {
+  CenaHeadless::Opcoes opcoes;
+  opcoes.dt = 1.0f / 30.0f;
+  return opcoes;
+}
+
 // A run under way, past the intro flight and its countdown, with its advertisements loaded. The
 // revive rule's first 30 seconds of the process are waived unless `esperarRegra`.
 inline void CorrerComAnuncios(CenaHeadless& cena, bool esperarRegra = false) {
