@@ -22,8 +22,10 @@ void InstallStandardSystems(World& world) {
   world.AddSystem<TemplateLibrary>();
   world.AddSystem<PhysicsSystem>();
   world.AddSystem<AnimationSystem>();
-  world.AddSystem<AudioLibrary>();
+  // The world closes its systems in this order: the audio system (and the device reading the
+  // library's samples) before the library.
   world.AddSystem<AudioSystem>();
+  world.AddSystem<AudioLibrary>();
   world.AddSystem<RenderSettings>();
   world.AddSystem<RenderSystem>();
   // Platform and Sdk need the data dir and settings, so the host adds them.

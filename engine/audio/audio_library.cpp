@@ -39,6 +39,9 @@ void AudioLibrary::Add(AudioClip clip) {
   missing_.erase(clip.name);
   auto it = clips_.find(clip.name);
   if (it != clips_.end()) {
+    // A device may still be reading the old samples (its voices end at the next frame): they are
+    // kept until the library closes. Replacing clips is for tools and tests, so this stays small.
+    if (!it->second.samples.empty()) retired_.push_back(std::move(it->second.samples));
     it->second = std::move(clip);  // in place, so pointers held by voices stay valid
     return;
   }

@@ -4,7 +4,9 @@
 // does not know, keeping what it makes. A name nobody can provide is logged once and then plays nothing.
 //
 // Clips live in a node-based map, so a clip's address never changes while the library lives: the
-// audio system's voices point at them. Clips are assets and survive scene loads.
+// audio system's voices point at them. Clips are assets and survive scene loads. A device backend
+// may play a clip's samples where they are, so the library closes after the audio system (engine.cpp
+// adds it later), and a clip replaced by Add keeps its old samples until then.
 //
 // A long clip (a minute of music) can be made on a worker thread instead (Prepare): the library
 // keeps a pending clip under its name at once, so sources may play it at any time (their voices
@@ -17,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/system.h"
@@ -80,6 +83,7 @@ class AudioLibrary : public System {
 
   std::map<std::string, AudioClip, std::less<>> clips_;
   std::set<std::string, std::less<>> missing_;
+  std::vector<std::vector<float>> retired_;  // samples of replaced clips (Add)
   std::map<std::string, std::future<Made>, std::less<>> pending_;
   Generator generator_;
   Preparer preparer_;

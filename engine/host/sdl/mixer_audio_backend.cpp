@@ -134,14 +134,45 @@ MixerAudioBackend::~MixerAudioBackend() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool MixerAudioBackend::PlaysAsItIs(const AudioClip& clip, float pitch) const {
+  if (format_ != AUDIO_F32SYS || pitch != 1 || clip.sampleRate != rate_ || clip.channels != deviceChannels_)
+    return false;
+  // The copy would clamp; a clip already inside full scale (every synthesised one) is the same.
+  for (float s : clip.samples)
+    if (!(s >= -1.0f && s <= 1.0f)) return false;
+  return true;
+}
+
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
   for (const auto& c : cache_)
-    if (c->clip == &clip && c->sampleCount == clip.samples.size() && c->sampleRate == clip.sampleRate &&
-        c->pitch == pitch)
+    if (c->clip == &clip && c->samples == clip.samples.data() && c->sampleCount == clip.samples.size() &&
+        c->sampleRate == clip.sampleRate && c->pitch == pitch)
       return c->chunk;
 
   const size_t inFrames = clip.Frames();
   if (inFrames == 0 || clip.sampleRate <= 0 || clip.channels <= 0) return nullptr;
+  if (PlaysAsItIs(clip, pitch)) {
+    // The mixer reads the clip's own samples: the level's minute of music is held once, not twice.
+    // Safe because the clip outlives its voices' Stop (audio_backend.h), and the library keeps a
+    // replaced clip's samples until it closes, after the system that owns this backend.
+    const size_t byteCount = clip.samples.size() * sizeof(float);
+    if (byteCount > 0xFFFFFFFFu) return nullptr;
+    auto shared = std::make_unique<Converted>();
+    shared->clip = &clip;
+    shared->samples = clip.samples.data();
+    shared->sampleCount = clip.samples.size();
+    shared->sampleRate = clip.sampleRate;
+    shared->pitch = pitch;
+    // The mixer only reads a chunk it did not allocate.
+    shared->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<float*>(clip.samples.data())),
+                                      static_cast<Uint32>(byteCount));
+    if (!shared->chunk) {
+      Log::Line(Concat("audio: the mixer refused the clip \"", clip.name, "\": ", Mix_GetError()));
+      return nullptr;
+    }
+    cache_.push_back(std::move(shared));
+    return cache_.back()->chunk;
+  }
   // One source frame per output frame at this step; linear interpolation is plenty for the
   // synthesised clips, which carry little above a few kHz.
   const double step = static_cast<double>(clip.sampleRate) * pitch / rate_;
@@ -155,6 +186,7 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
 
   auto converted = std::make_unique<Converted>();
   converted->clip = &clip;
+  converted->samples = clip.samples.data();
   converted->sampleCount = clip.samples.size();
   converted->sampleRate = clip.sampleRate;
   converted->pitch = pitch;

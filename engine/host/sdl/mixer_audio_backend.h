@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL2_mixer, mixed in mono: each engine voice is the mixer channel of the same number, so
 // overlapping one-shots simply play on their own channels. A clip is converted once to the
-// mixer's format (the device's rate, one channel, float or 16-bit samples), and once more for each
+// mixer's format (the device's rate, one channel, float or 16-bit samples; a clip already in it is
+// played from its own samples, not copied), and once more for each
 // pitch it is played at, since the mixer cannot change speed: a pitched voice is resampled ahead
 // of time. Conversions are kept until the backend closes; a frame that replays known clips at
 // known pitches allocates nothing.
@@ -60,15 +61,20 @@ class MixerAudioBackend final : public AudioBackend {
  private:
   struct Converted {
     const AudioClip* clip = nullptr;
-    size_t sampleCount = 0;  // with the pointer, tells a clip apart from one reusing its address
+    // with the clip's address, tell a clip apart from one replacing it there
+    const float* samples = nullptr;
+    size_t sampleCount = 0;
     int sampleRate = 0;
     float pitch = 1;
-    std::vector<uint8_t> bytes;  // the chunk points into these
+    std::vector<uint8_t> bytes;  // the chunk points into these, or, when empty, into the clip's samples
     Mix_Chunk* chunk = nullptr;
   };
 
   MixerAudioBackend(int voiceCount, int rate, SDL_AudioFormat format, int channels);
   Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
+  // True when the clip's samples already are what the mixer plays (float, its rate, mono, in full
+  // scale) at this pitch, so the chunk can read them where they are.
+  bool PlaysAsItIs(const AudioClip& clip, float pitch) const;
   bool ValidVoice(int voice) const { return voice >= 0 && voice < voiceCount_; }
   // Runs on the audio thread with each mixed block.
   static void SDLCALL PostMix(void* self, Uint8* stream, int len);

@@ -61,7 +61,11 @@ class SpriteAtlas {
   const uint8_t* MipmapPixels(int level) const {
     return level == 0 ? pixels_.data() : mipmaps_[static_cast<size_t>(level) - 1].data();
   }
-  void ClearDirty() { dirty_ = false; }
+  // After the upload: the mipmaps go with it (the next upload builds them again from Pixels()).
+  void ClearDirty() {
+    dirty_ = false;
+    mipmaps_ = {};
+  }
   size_t SpriteCount() const;
 
  private:

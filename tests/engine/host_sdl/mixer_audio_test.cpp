@@ -147,6 +147,28 @@ TEST(MixerAudioTest, OverlappingVoicesAndPitchesShareConversions) {
   EXPECT_GT(peak, 0.3f);  // overlapping voices add up on their own channels
 }
 
+TEST(MixerAudioTest, AClipInTheMixersFormatPlaysFromItsOwnSamples) {
+  // Made once the device's rate is known; it must outlive the run, which reads it in place.
+  engine::AudioClip level;
+  size_t chunks = 0, afterReplacing = 0;
+  const float peak = PeakOfRun([&](engine::MixerAudioBackend& b) {
+    level = engine::AudioClip("level", std::vector<float>(static_cast<size_t>(b.Rate()) / 5, 0.4f), b.Rate());
+    b.Play(0, level, 1, 1, false);
+    b.Play(1, level, 1, 1, false);  // the same chunk
+    chunks = b.CachedChunks();
+    b.Stop(0);
+    b.Stop(1);
+    // New samples at the same clip's address are a new chunk, not the old one's.
+    level = engine::AudioClip("level", std::vector<float>(static_cast<size_t>(b.Rate()) / 5, 0.4f), b.Rate());
+    b.Play(0, level, 1, 1, false);
+    afterReplacing = b.CachedChunks();
+  });
+  EXPECT_EQ(chunks, 1u);
+  EXPECT_EQ(afterReplacing, 2u);
+  EXPECT_GT(peak, 0.38f);  // as loud as a converted copy: the level, under the limiter's knee
+  EXPECT_LT(peak, 0.42f);
+}
+
 TEST(MixerAudioTest, InstallingRestartsWhatTheSceneAlreadyPlays) {
   testsupport::TempDir dir;
   const std::string file = dir.File("out.raw");
