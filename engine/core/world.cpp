@@ -39,6 +39,9 @@ World::~World() {
   CollectDestroyed();
   routines_.StopEverything();
   nodes_.clear();
+  // In the order they were added, whatever the library's clear does: the audio system (and its
+  // device) goes before the clip library whose samples a voice may still be reading.
+  for (auto& system : systems_) system.reset();
   systems_.clear();
   currentWorld = saved == this ? previousCurrent_ : saved;
 }
