@@ -1,6 +1,9 @@
 #include "game/services/sons_sintetizados.h"
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/audio/audio_library.h"
@@ -60,9 +63,29 @@ constexpr SomSintetizado kSons[] = {
     {"trilhaNatal", "the North Pole level's music"},
 };
 
+// Rendered clips by recipe text and rate, while CompartilharSonsSintetizados is on; a job may run
+// on a worker.
+struct SonsCompartilhados {
+  std::mutex trava;
+  bool ligado = false;
+  std::map<std::string, engine::AudioClip, std::less<>> clips;
+};
+
+SonsCompartilhados& Compartilhados() {
+  static SonsCompartilhados compartilhados;
+  return compartilhados;
+}
+
 }  // namespace
 
 std::span<const SomSintetizado> SonsSintetizados() { return kSons; }
+
+void CompartilharSonsSintetizados(bool ligado) {
+  SonsCompartilhados& c = Compartilhados();
+  std::lock_guard<std::mutex> trava(c.trava);
+  c.ligado = ligado;
+  if (!ligado) c.clips.clear();
+}
 
 bool InstalarSonsSintetizados(engine::World& world, std::string_view pastaAssets, int taxaDeAmostragem) {
   auto* biblioteca = world.GetSystem<engine::AudioLibrary>();
@@ -101,10 +124,31 @@ bool InstalarSonsSintetizados(engine::World& world, std::string_view pastaAssets
       return engine::AudioLibrary::Job();
     }
     recipe.name = nome;
-    return engine::AudioLibrary::Job([recipe = std::move(recipe), taxaDeAmostragem](engine::AudioClip& out) {
-      out = engine::Synthesize(recipe, taxaDeAmostragem);
-      return true;
-    });
+    std::string chave;
+    {
+      SonsCompartilhados& c = Compartilhados();
+      std::lock_guard<std::mutex> trava(c.trava);
+      if (c.ligado) chave = engine::Concat(taxaDeAmostragem, " ", nome, " ", json.dump());
+    }
+    return engine::AudioLibrary::Job(
+        [recipe = std::move(recipe), taxaDeAmostragem, chave = std::move(chave)](engine::AudioClip& out) {
+          if (chave.empty()) {
+            out = engine::Synthesize(recipe, taxaDeAmostragem);
+            return true;
+          }
+          SonsCompartilhados& c = Compartilhados();
+          {
+            std::lock_guard<std::mutex> trava(c.trava);
+            if (auto it = c.clips.find(chave); it != c.clips.end()) {
+              out = it->second;
+              return true;
+            }
+          }
+          out = engine::Synthesize(recipe, taxaDeAmostragem);
+          std::lock_guard<std::mutex> trava(c.trava);
+          if (c.ligado) c.clips.emplace(chave, out);
+          return true;
+        });
   });
   return true;
 }

@@ -30,4 +30,10 @@ std::span<const SomSintetizado> SonsSintetizados();
 bool InstalarSonsSintetizados(engine::World& world, std::string_view pastaAssets = {},
                               int taxaDeAmostragem = 44100);
 
+// On, every clip rendered in this process is kept, keyed by its recipe's text and rate, and a
+// later world asking for the same recipe gets a copy instead of a new rendering: for programs that
+// build many scenes in one process (the test suites). Off by default: the game keeps each clip in
+// its own world's library alone, so a level left behind leaves its music behind.
+void CompartilharSonsSintetizados(bool ligado);
+
 }  // namespace game

@@ -6,14 +6,16 @@
 #include "engine/core/template_library.h"
 #include "engine/host/headless/host_world.h"
 #include "game/common/estado_processo.h"
+#include "game/services/sons_sintetizados.h"
 
 namespace testsupport {
 
 CenaHeadless::CenaHeadless() : CenaHeadless(Opcoes{}) {}
 
 CenaHeadless::CenaHeadless(Opcoes opcoes) : dt_(opcoes.dt) {
-  game::ReiniciarEstadoDoProcesso();  // each scene starts as in a fresh process
+  game::ReiniciarEstadoDoProcesso();               // each scene starts as in a fresh process
   engine::TemplateLibrary::SetSharedParses(true);  // the same templates, parsed once per process
+  game::CompartilharSonsSintetizados(true);        // and the same sounds rendered once
   engine::HostOptions options;
   options.headless = true;
   options.seed = opcoes.seed;
