@@ -222,6 +222,7 @@ GlRenderBackend::GlRenderBackend() = default;
 
 GlRenderBackend::~GlRenderBackend() {
   if (!ready_) return;
+  if (inFlight_) glDeleteSync(inFlight_);
   for (GpuMesh& m : primitives_) Release(m);
   for (GpuMesh& m : coarse_) Release(m);
   Release(quad_);
@@ -374,8 +375,19 @@ const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& ins
   return &cached;
 }
 
+void GlRenderBackend::WaitForPresentedFrame() {
+  if (!inFlight_) return;
+  // Bounded: a fence that never signals (a lost device) must not hold the game for good.
+  constexpr GLuint64 kOneSecond = 1000000000;
+  if (glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond) == GL_TIMEOUT_EXPIRED)
+    Log::Line("gl: the last frame took over a second to draw; going on");
+  glDeleteSync(inFlight_);
+  inFlight_ = nullptr;
+}
+
 void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   if (!ready_) return;
+  WaitForPresentedFrame();
   drawCalls_ = 0;
   const int width = static_cast<int>(frame.screenSize.x), height = static_cast<int>(frame.screenSize.y);
   // Into the window's back buffer when it fits: a copy of every pixel saved each frame.
@@ -696,13 +708,15 @@ void GlRenderBackend::Present(int drawableWidth, int drawableHeight) {
       Log::Line(Concat("gl: screenshot: ", error));
     pendingShot_.clear();
   }
-  if (frameInWindow_ || drawableWidth <= 0 || drawableHeight <= 0) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glViewport(0, 0, drawableWidth, drawableHeight);
-  glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, drawableWidth, drawableHeight,
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!frameInWindow_ && drawableWidth > 0 && drawableHeight > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, drawableWidth, drawableHeight,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  if (!inFlight_) inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   CheckErrors("presenting a frame");
 }
 

@@ -131,15 +131,20 @@ class GlRenderBackend final : public RenderBackend {
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // in instances
   GLuint emptyVao_ = 0;          // the sky's triangle has no vertex data
-  Target target_;  // frames that do not go to the window
-  Target scene_;   // the 3D scene below the render scale
+  Target target_;                // frames that do not go to the window
+  Target scene_;                 // the 3D scene below the render scale
   float renderScale_ = 1;
   float sceneScale_ = 1;  // the scene's pixels per frame pixel, this frame
   int windowWidth_ = 0, windowHeight_ = 0;
   bool hasFrame_ = false;
-  bool frameInWindow_ = false;  // the last frame went straight to the window's back buffer
+  // The last presented frame's fence: the next frame waits for it, so at most one frame is queued
+  // behind the one being drawn. Without a swap that blocks (SDL's offscreen driver, vsync off), a
+  // software rasteriser otherwise queues frames, and their memory, as fast as the game makes them.
+  GLsync inFlight_ = nullptr;
+  void WaitForPresentedFrame();
+  bool frameInWindow_ = false;            // the last frame went straight to the window's back buffer
   int frameWidth_ = 0, frameHeight_ = 0;  // its size
-  std::string pendingShot_;  // asked for while the last frame was in the window
+  std::string pendingShot_;               // asked for while the last frame was in the window
 
   // reused every frame
   std::vector<InstanceData> instances_;
