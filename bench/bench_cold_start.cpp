@@ -13,33 +13,22 @@
 // files a returning player has; Mesa's shader cache, if on, helps both sides alike (the second
 // benchmark runs both without it, as the first start after an install).
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
+#include "child_process.h"
 #include "engine/core/log.h"
-#include "engine/core/node.h"
-#include "engine/core/world.h"
 #include "engine/host/sdl/sdl_host.h"
-#include "engine/ui/button.h"
-#include "engine/ui/ui_system.h"
-#include "game/menu/menu_manager.h"
 #include "game/run/game_manager.h"
-
-extern char** environ;
 
 namespace {
 
@@ -49,79 +38,30 @@ constexpr float kColdDt = 1.0f / 60;
 constexpr int kColdMaxFrames = 600;
 constexpr const char* kChildFlag = "--cold-start-child";
 
-using ColdClock = std::chrono::steady_clock;
-
-double MsSince(ColdClock::time_point start) {
-  return std::chrono::duration<double, std::milli>(ColdClock::now() - start).count();
-}
-
-std::string ColdAssets() {
-  if (const char* env = std::getenv("PAWBOLT_ASSETS")) return env;
-  return PAWBOLT_BENCH_ASSETS;
-}
-
-void Report(int fd, const std::string& line) {
-  const std::string text = line + "\n";
-  if (write(fd, text.data(), text.size()) < 0) std::perror("bench_cold_start: report");
-}
+using benchchild::Clock;
+using benchchild::MsSince;
+using benchchild::Report;
 
 // ---- the two children ----------------------------------------------------------------------------------
 
 int BareChild(int fd) {
-  const auto start = ColdClock::now();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    Report(fd, std::string("error SDL_Init: ") + SDL_GetError());
-    return 1;
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kColdWidth,
-                                        kColdHeight, SDL_WINDOW_OPENGL);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    Report(fd, std::string("error window: ") + SDL_GetError());
-    return 1;
-  }
+  const auto start = Clock::now();
+  SDL_Window* window = benchchild::OpenBareWindow(fd, kColdWidth, kColdHeight);
+  if (!window) return 1;
   const double opened = MsSince(start);
-  glViewport(0, 0, kColdWidth, kColdHeight);
-  glClearColor(0.2f, 0.3f, 0.4f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  SDL_GL_SwapWindow(window);
-  glFinish();
+  benchchild::ShowClearedFrame(window, kColdWidth, kColdHeight);
   char line[96];
   std::snprintf(line, sizeof line, "ok frames 1 open %.1f interactive %.1f", opened, MsSince(start));
   Report(fd, line);
   return 0;
 }
 
-// A press at the centre of the main panel's play button would reach it.
-bool MenuInteractive(engine::World& world) {
-  game::MenuManager* menu = game::MenuManager::GetInstance();
-  if (!menu) return false;
-  engine::Node* panel = menu->panelMenuPrincipal.Get();
-  engine::Button* play = menu->btJogar.Get();
-  if (!panel || !panel->ActiveInHierarchy() || !play) return false;
-  auto* ui = world.GetSystem<engine::UISystem>();
-  if (!ui || !ui->IsInteractable(play->GetNode())) return false;
-  // The press must reach a button of the main panel (the play button, unless the layout lays another
-  // one over it), not a screen in front of it.
-  const engine::Rect rect = ui->ScreenRect(play->GetNode());
-  const engine::Node* target = ui->PointerTarget(rect.Center());
-  if (!target || !target->GetComponent<engine::Button>()) return false;
-  for (const engine::Node* n = target; n; n = n->Parent())
-    if (n == panel) return true;
-  return false;
-}
-
 int MenuChild(int fd, const std::string& dataDir) {
-  const auto start = ColdClock::now();
+  const auto start = Clock::now();
   engine::Log::SetStderr(false);
   engine::HostOptions options;
   options.dataDir = dataDir;
-  options.assetsDir = ColdAssets();
+  options.assetsDir = benchchild::Assets();
   options.scene = game::GameManager::kCenaJogo;
   options.language = "en";
   engine::WindowOptions window;
@@ -144,7 +84,7 @@ int MenuChild(int fd, const std::string& dataDir) {
   for (int frame = 1; frame <= kColdMaxFrames; ++frame) {
     host.Frame(kColdDt);
     glFinish();
-    if (MenuInteractive(host.GetWorld())) {
+    if (benchchild::MenuInteractive(host.GetWorld())) {
       char line[160];
       std::snprintf(line, sizeof line, "ok frames %d open %.1f start %.1f interactive %.1f", frame, opened,
                     started, MsSince(start));
@@ -158,67 +98,10 @@ int MenuChild(int fd, const std::string& dataDir) {
 
 // ---- the parent ----------------------------------------------------------------------------------------
 
-struct ColdRun {
-  double ms = 0;
-  std::string report;
-};
+std::filesystem::path ColdDataDir() { return benchchild::DataDir("pawbolt_bench_cold_"); }
 
-std::filesystem::path ColdDataDir() {
-  static const std::filesystem::path dir = [] {
-    std::error_code ec;
-    std::filesystem::path d = std::filesystem::temp_directory_path(ec) /
-                              ("pawbolt_bench_cold_" + std::to_string(static_cast<long>(getpid())));
-    std::filesystem::create_directories(d, ec);
-    return d;
-  }();
-  return dir;
-}
-
-bool Spawn(const char* kind, ColdRun& out, std::string& error) {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    error = "pipe failed";
-    return false;
-  }
-  const std::string fd = std::to_string(fds[1]);
-  const std::string dataDir = ColdDataDir().string();
-  char* argv[] = {
-      const_cast<char*>("/proc/self/exe"), const_cast<char*>(kChildFlag),      const_cast<char*>(kind),
-      const_cast<char*>(fd.c_str()),       const_cast<char*>(dataDir.c_str()), nullptr};
-  pid_t pid = 0;
-  const auto start = ColdClock::now();
-  const int spawned = posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ);
-  close(fds[1]);
-  if (spawned != 0) {
-    close(fds[0]);
-    error = std::string("spawn failed: ") + std::strerror(spawned);
-    return false;
-  }
-  std::string report;
-  char buffer[256];
-  for (;;) {
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    report.append(buffer, static_cast<size_t>(n));
-    if (report.find('\n') != std::string::npos) break;
-  }
-  out.ms = MsSince(start);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!report.empty() && report.back() == '\n') report.pop_back();
-  out.report = report;
-  if (report.rfind("ok", 0) != 0) {
-    error = std::string(kind) + ": " + (report.empty() ? "no report (the child died)" : report);
-    return false;
-  }
-  return true;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+bool Spawn(const char* kind, benchchild::Run& out, std::string& error) {
+  return benchchild::Spawn(kChildFlag, kind, ColdDataDir().string(), out, error);
 }
 
 void BM_ColdStartToMenu(benchmark::State& state) {
@@ -228,7 +111,7 @@ void BM_ColdStartToMenu(benchmark::State& state) {
   for (auto _ : state) {
     // One unmeasured start of each: the data folder gets its files, the disk cache the libraries.
     std::string error;
-    ColdRun run;
+    benchchild::Run run;
     if (!Spawn("menu", run, error) || !Spawn("bare", run, error)) {
       state.SkipWithError(error.c_str());
       return;
@@ -247,8 +130,8 @@ void BM_ColdStartToMenu(benchmark::State& state) {
       }
     }
   }
-  const double bareMs = Median(bare);
-  const double menuMs = Median(menu);
+  const double bareMs = benchchild::Median(bare);
+  const double menuMs = benchchild::Median(menu);
   state.counters["bare_ms"] = bareMs;
   state.counters["menu_ms"] = menuMs;
   state.counters["x_bare"] = bareMs > 0 ? menuMs / bareMs : 0;
@@ -273,7 +156,11 @@ void BM_ColdStartToMenuNoShaderCache(benchmark::State& state) {
   else
     unsetenv("MESA_SHADER_CACHE_DISABLE");
 }
-BENCHMARK(BM_ColdStartToMenuNoShaderCache)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColdStartToMenuNoShaderCache)
+    ->Arg(5)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -7,13 +7,7 @@
 // its VmHWM after the menu, so the run's share shows. Rounds interleave the kinds; the figures are
 // medians (goals: the window at most 120 MB, headless at most 40 MB).
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,18 +19,12 @@
 #include <system_error>
 #include <vector>
 
+#include "child_process.h"
 #include "engine/core/log.h"
-#include "engine/core/node.h"
-#include "engine/core/world.h"
 #include "engine/host/headless/headless_host.h"
 #include "engine/host/sdl/sdl_host.h"
-#include "engine/ui/button.h"
-#include "engine/ui/ui_system.h"
 #include "game/bot/piloto_automatico.h"
-#include "game/menu/menu_manager.h"
 #include "game/run/game_manager.h"
-
-extern char** environ;
 
 namespace {
 
@@ -47,15 +35,7 @@ constexpr int kMemMenuFrames = 600;
 constexpr float kMemRunSeconds = 30;
 constexpr const char* kMemChildFlag = "--memory-child";
 
-std::string MemAssets() {
-  if (const char* env = std::getenv("PAWBOLT_ASSETS")) return env;
-  return PAWBOLT_BENCH_ASSETS;
-}
-
-void MemReport(int fd, const std::string& line) {
-  const std::string text = line + "\n";
-  if (write(fd, text.data(), text.size()) < 0) std::perror("bench_memory: report");
-}
+using benchchild::Report;
 
 // The process's peak resident set so far, in MB (VmHWM), or -1.
 double PeakMb() {
@@ -69,43 +49,13 @@ double PeakMb() {
 // ---- the children --------------------------------------------------------------------------------------
 
 int MemBareChild(int fd) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    MemReport(fd, std::string("error SDL_Init: ") + SDL_GetError());
-    return 1;
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kMemWidth,
-                                        kMemHeight, SDL_WINDOW_OPENGL);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    MemReport(fd, std::string("error window: ") + SDL_GetError());
-    return 1;
-  }
-  glViewport(0, 0, kMemWidth, kMemHeight);
-  glClearColor(0.2f, 0.3f, 0.4f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  SDL_GL_SwapWindow(window);
-  glFinish();
+  SDL_Window* window = benchchild::OpenBareWindow(fd, kMemWidth, kMemHeight);
+  if (!window) return 1;
+  benchchild::ShowClearedFrame(window, kMemWidth, kMemHeight);
   char line[96];
   std::snprintf(line, sizeof line, "ok menu_mb %.1f", PeakMb());
-  MemReport(fd, line);
+  Report(fd, line);
   return 0;
-}
-
-// The main panel's PLAY button, once a press on it would reach it; else null.
-engine::Button* PlayButton(engine::World& world) {
-  game::MenuManager* menu = game::MenuManager::GetInstance();
-  if (!menu) return nullptr;
-  engine::Node* panel = menu->panelMenuPrincipal.Get();
-  engine::Button* play = menu->btJogar.Get();
-  if (!panel || !panel->ActiveInHierarchy() || !play) return nullptr;
-  auto* ui = world.GetSystem<engine::UISystem>();
-  if (!ui || !ui->IsInteractable(play->GetNode())) return nullptr;
-  return play;
 }
 
 // Steps `frame` until the menu takes a press, presses PLAY and the level screen's play, and lets
@@ -116,14 +66,14 @@ int PlayToRunEnd(int fd, engine::World& world, StepFrame&& frame) {
   engine::Button* play = nullptr;
   for (int i = 0; i < kMemMenuFrames && !play; ++i) {
     frame();
-    play = PlayButton(world);
+    if (benchchild::MenuInteractive(world)) play = game::MenuManager::GetInstance()->btJogar.Get();
   }
   if (!play) {
-    MemReport(fd, "error the menu took no press within the frames allowed");
+    Report(fd, "error the menu took no press within the frames allowed");
     return 1;
   }
   const double menuMb = PeakMb();
-  play->onClick.Raise();  // the level screen
+  play->onClick.Raise();                             // the level screen
   game::MenuManager::GetInstance()->JogarCenario();  // its play: the last level played, level 1 here
   const int runFrames = static_cast<int>(kMemRunSeconds / kMemDt);
   for (int i = 0; i < runFrames; ++i) frame();
@@ -131,14 +81,14 @@ int PlayToRunEnd(int fd, engine::World& world, StepFrame&& frame) {
   char line[160];
   std::snprintf(line, sizeof line, "ok menu_mb %.1f run_mb %.1f ran %d m%s", menuMb, PeakMb(),
                 gm ? gm->GetDistanciaCorridaEmInt() : -1, gm && gm->gameOver ? " (caught)" : "");
-  MemReport(fd, line);
+  Report(fd, line);
   return 0;
 }
 
 engine::HostOptions MemOptions(const std::string& dataDir) {
   engine::HostOptions options;
   options.dataDir = dataDir;
-  options.assetsDir = MemAssets();
+  options.assetsDir = benchchild::Assets();
   options.scene = game::GameManager::kCenaJogo;
   options.language = "en";
   return options;
@@ -155,7 +105,7 @@ int MemWindowChild(int fd, const std::string& dataDir) {
   std::string error;
   bool noDisplay = false;
   if (!host.Open(error, noDisplay) || !host.Start(error)) {
-    MemReport(fd, "error start: " + error);
+    Report(fd, "error start: " + error);
     return 1;
   }
   return PlayToRunEnd(fd, host.GetWorld(), [&] { host.Frame(kMemDt); });
@@ -167,7 +117,7 @@ int MemHeadlessChild(int fd, const std::string& dataDir) {
   engine::HeadlessHost host(MemOptions(dataDir));
   std::string error;
   if (!host.Start(error)) {
-    MemReport(fd, "error start: " + error);
+    Report(fd, "error start: " + error);
     return 1;
   }
   return PlayToRunEnd(fd, host.GetWorld(), [&] { host.Driver().Step(1); });
@@ -175,67 +125,7 @@ int MemHeadlessChild(int fd, const std::string& dataDir) {
 
 // ---- the parent ----------------------------------------------------------------------------------------
 
-struct MemRun {
-  double peakMb = 0;
-  std::string report;
-};
-
-std::filesystem::path MemDataDir() {
-  static const std::filesystem::path dir = [] {
-    std::error_code ec;
-    std::filesystem::path d = std::filesystem::temp_directory_path(ec) /
-                              ("pawbolt_bench_memory_" + std::to_string(static_cast<long>(getpid())));
-    std::filesystem::create_directories(d, ec);
-    return d;
-  }();
-  return dir;
-}
-
-bool MemSpawn(const char* kind, MemRun& out, std::string& error) {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    error = "pipe failed";
-    return false;
-  }
-  const std::string fd = std::to_string(fds[1]);
-  const std::string dataDir = (MemDataDir() / kind).string();
-  char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(kMemChildFlag),
-                  const_cast<char*>(kind),             const_cast<char*>(fd.c_str()),
-                  const_cast<char*>(dataDir.c_str()),  nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ);
-  close(fds[1]);
-  if (spawned != 0) {
-    close(fds[0]);
-    error = std::string("spawn failed: ") + std::strerror(spawned);
-    return false;
-  }
-  std::string report;
-  char buffer[256];
-  for (;;) {
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    report.append(buffer, static_cast<size_t>(n));
-  }
-  close(fds[0]);
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  out.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
-  while (!report.empty() && report.back() == '\n') report.pop_back();
-  out.report = report;
-  if (report.rfind("ok", 0) != 0) {
-    error = std::string(kind) + ": " + (report.empty() ? "no report (the child died)" : report);
-    return false;
-  }
-  return true;
-}
-
-double MemMedian(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+std::filesystem::path MemDataDir() { return benchchild::DataDir("pawbolt_bench_memory_"); }
 
 void BM_PeakMemory(benchmark::State& state) {
   const int rounds = static_cast<int>(state.range(0));
@@ -246,9 +136,10 @@ void BM_PeakMemory(benchmark::State& state) {
     for (int i = 0; i < rounds; ++i) {
       for (int k = 0; k < 3; ++k) {
         const int kind = (k + i) % 3;
-        MemRun run;
+        benchchild::Run run;
         std::string error;
-        if (!MemSpawn(kinds[kind], run, error)) {
+        if (!benchchild::Spawn(kMemChildFlag, kinds[kind], (MemDataDir() / kinds[kind]).string(), run,
+                               error)) {
           state.SkipWithError(error.c_str());
           return;
         }
@@ -257,7 +148,8 @@ void BM_PeakMemory(benchmark::State& state) {
       }
     }
   }
-  const double bare = MemMedian(peaks[0]), window = MemMedian(peaks[1]), headless = MemMedian(peaks[2]);
+  const double bare = benchchild::Median(peaks[0]), window = benchchild::Median(peaks[1]),
+               headless = benchchild::Median(peaks[2]);
   const auto spread = [](const std::vector<double>& v) {
     return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
   };

@@ -62,7 +62,8 @@ engine::Node* No(CenaHeadless& cena, const std::string& caminho) {
   return cena.World().FindPath("Jogo/" + caminho);
 }
 
-bool Mostrando(CenaHeadless& cena, const std::string& caminho) {
+// Paths below Jogo/.
+bool Visivel(CenaHeadless& cena, const std::string& caminho) {
   const engine::Node* n = No(cena, caminho);
   return n && n->ActiveInHierarchy();
 }
@@ -134,8 +135,8 @@ TEST(Personagens, OpensOnTheSpeciesAndBreedOfTheAnimalOnThePlayer) {
                 escolhida ? 30 : 50);
     }
     EXPECT_EQ(Texto(cena, "lbNomeEspecie"), c.especie);
-    EXPECT_FALSE(Mostrando(cena, kPainel + "btSelecionar")) << "it is the player's animal already";
-    EXPECT_TRUE(Mostrando(cena, kPainel + "lbNomePet"));
+    EXPECT_FALSE(Visivel(cena, kPainel + "btSelecionar")) << "it is the player's animal already";
+    EXPECT_TRUE(Visivel(cena, kPainel + "lbNomePet"));
   }
 }
 
@@ -187,8 +188,8 @@ TEST(Personagens, TheBreedArrowsWrapAround) {
     cena.Frames(1);
     Abrir(cena);
     if (c.aba) Clicar(cena, c.aba);
-    EXPECT_TRUE(Mostrando(cena, kPainel + "alterarRacaUp"));
-    EXPECT_TRUE(Mostrando(cena, kPainel + "alternarRacaDown"));
+    EXPECT_TRUE(Visivel(cena, kPainel + "alterarRacaUp"));
+    EXPECT_TRUE(Visivel(cena, kPainel + "alternarRacaDown"));
     for (const char* seta : c.setas) Clicar(cena, seta);
     EXPECT_EQ(Previsto(), c.depois);
   }
@@ -252,17 +253,17 @@ TEST(Personagens, ASpeciesUnlockSpendsItsCoinsOnceAndGrantsTheFirstBreed) {
     Clicar(cena, "abas/abaRaposas");
     Clicar(cena, "alterarRacaUp");
     ASSERT_EQ(Previsto(), A::AN015);
-    EXPECT_FALSE(Mostrando(cena, kPainel + "btDesbloquearAnimal"));
-    ASSERT_TRUE(Mostrando(cena, kPainel + "btDesbloquearEspecie"));
+    EXPECT_FALSE(Visivel(cena, kPainel + "btDesbloquearAnimal"));
+    ASSERT_TRUE(Visivel(cena, kPainel + "btDesbloquearEspecie"));
     EXPECT_EQ(Texto(cena, "btDesbloquearEspecie/lbCustoEspecie"), "Unlock Species\n100");
     engine::Button* bt = Botao(cena, "btDesbloquearEspecie");
     EXPECT_EQ(bt->interactable, c.moedas >= 100);
     MenuManager* mm = MenuManager::GetInstance();
     if (c.moedas >= 100) {
       Clicar(cena, "btDesbloquearEspecie");
-      ASSERT_TRUE(Mostrando(cena, kPainel + "popupConfirmarDesbloqueio"));
-      EXPECT_TRUE(Mostrando(cena, kPainel + "popupConfirmarDesbloqueio/btConfirmarDesbloqueioEspecie"));
-      EXPECT_FALSE(Mostrando(cena, kPainel + "popupConfirmarDesbloqueio/btConfirmarDesbloqueioAnimal"));
+      ASSERT_TRUE(Visivel(cena, kPainel + "popupConfirmarDesbloqueio"));
+      EXPECT_TRUE(Visivel(cena, kPainel + "popupConfirmarDesbloqueio/btConfirmarDesbloqueioEspecie"));
+      EXPECT_FALSE(Visivel(cena, kPainel + "popupConfirmarDesbloqueio/btConfirmarDesbloqueioAnimal"));
       EXPECT_EQ(Texto(cena, "popupConfirmarDesbloqueio/msgPopupConfirmarDesbloqueio"),
                 "Unlock: FOXES\nDo you confirm?");
     } else {
@@ -278,16 +279,16 @@ TEST(Personagens, ASpeciesUnlockSpendsItsCoinsOnceAndGrantsTheFirstBreed) {
     EXPECT_EQ(Perfil().TemAnimal(A::AN014), c.desbloqueia) << "the first breed is granted";
     EXPECT_FALSE(Perfil().TemAnimal(A::AN015)) << "not the previewed one";
     if (c.confirmacoes > 0) {
-      EXPECT_FALSE(Mostrando(cena, kPainel + "popupConfirmarDesbloqueio"));
+      EXPECT_FALSE(Visivel(cena, kPainel + "popupConfirmarDesbloqueio"));
     }
     EXPECT_EQ(Previsto(), A::AN015);
     if (c.desbloqueia) {
       // the previewed breed now shows its collectible price
-      EXPECT_FALSE(Mostrando(cena, kPainel + "btDesbloquearEspecie"));
-      EXPECT_TRUE(Mostrando(cena, kPainel + "btDesbloquearAnimal"));
+      EXPECT_FALSE(Visivel(cena, kPainel + "btDesbloquearEspecie"));
+      EXPECT_TRUE(Visivel(cena, kPainel + "btDesbloquearAnimal"));
       EXPECT_EQ(Texto(cena, "btDesbloquearAnimal/lbCustoAnimal"), "Unlock\n100");
-      EXPECT_TRUE(Mostrando(cena, kPainel + "btDesbloquearAnimal/spriteColetavelBotao/icoUvaBotao"));
-      EXPECT_FALSE(Mostrando(cena, kPainel + "btDesbloquearAnimal/spriteColetavelBotao/icoOssoBotao"));
+      EXPECT_TRUE(Visivel(cena, kPainel + "btDesbloquearAnimal/spriteColetavelBotao/icoUvaBotao"));
+      EXPECT_FALSE(Visivel(cena, kPainel + "btDesbloquearAnimal/spriteColetavelBotao/icoOssoBotao"));
       // and it was saved
       const std::string salvo = nlohmann::json::parse(cena.Run("get prefs saveNew"))["value"];
       EXPECT_NE(salvo.find("\"moedas\":" + std::to_string(c.moedasDepois)), std::string::npos) << salvo;
@@ -319,14 +320,14 @@ TEST(Personagens, ABreedUnlockSpendsTheStockOnceAndKeepsTheLifetimeTotal) {
     Clicar(cena, "abas/abaRaposas");
     Clicar(cena, "alterarRacaUp");
     ASSERT_EQ(Previsto(), A::AN015);
-    ASSERT_TRUE(Mostrando(cena, kPainel + "btDesbloquearAnimal"));
+    ASSERT_TRUE(Visivel(cena, kPainel + "btDesbloquearAnimal"));
     EXPECT_EQ(Botao(cena, "btDesbloquearAnimal")->interactable, c.estoque >= 100);
     MenuManager* mm = MenuManager::GetInstance();
     if (c.estoque >= 100) {
       Clicar(cena, "btDesbloquearAnimal");
       EXPECT_EQ(Texto(cena, "popupConfirmarDesbloqueio/msgPopupConfirmarDesbloqueio"),
                 "Unlock: RED\nDo you confirm?");
-      EXPECT_TRUE(Mostrando(cena, kPainel + "popupConfirmarDesbloqueio/btConfirmarDesbloqueioAnimal"));
+      EXPECT_TRUE(Visivel(cena, kPainel + "popupConfirmarDesbloqueio/btConfirmarDesbloqueioAnimal"));
     } else {
       mm->AbrirPopupConfirmarDesbloqueio(false);
     }
@@ -335,9 +336,9 @@ TEST(Personagens, ABreedUnlockSpendsTheStockOnceAndKeepsTheLifetimeTotal) {
     EXPECT_EQ(Perfil().ObterQtdColetavel(TipoAnimal::RAPOSA), c.estoqueDepois);
     EXPECT_EQ(Perfil().ObterQtdTotalColetavel(TipoAnimal::RAPOSA), total) << "spending is no collecting";
     EXPECT_EQ(Perfil().TemAnimal(A::AN015), c.desbloqueia);
-    EXPECT_FALSE(Mostrando(cena, kPainel + "popupConfirmarDesbloqueio"));
-    EXPECT_EQ(Mostrando(cena, kPainel + "btSelecionar"), c.desbloqueia) << "an owned animal can be selected";
-    EXPECT_EQ(Mostrando(cena, kPainel + "btDesbloquearAnimal"), !c.desbloqueia);
+    EXPECT_FALSE(Visivel(cena, kPainel + "popupConfirmarDesbloqueio"));
+    EXPECT_EQ(Visivel(cena, kPainel + "btSelecionar"), c.desbloqueia) << "an owned animal can be selected";
+    EXPECT_EQ(Visivel(cena, kPainel + "btDesbloquearAnimal"), !c.desbloqueia);
   }
 }
 
@@ -353,7 +354,7 @@ TEST(Personagens, ConfirmingReportsBreedThenSpeciesAndTheNextStartRestoresIt) {
     cena.Frames(1);
     Abrir(cena);
     Clicar(cena, "abas/abaGatos");
-    EXPECT_FALSE(Mostrando(cena, kPainel + "btSelecionar")) << "the first cat is not owned";
+    EXPECT_FALSE(Visivel(cena, kPainel + "btSelecionar")) << "the first cat is not owned";
     Clicar(cena, "alterarRacaUp");
     ASSERT_EQ(Previsto(), A::AN008);
     engine::Sdk& sdk = *cena.World().GetSystem<engine::Sdk>();
@@ -444,16 +445,16 @@ TEST(Personagens, ANameSurvivesASaveAndARestart) {
       Abrir(cena);
       EXPECT_EQ(Texto(cena, "lbNomePet"), "- Velho -");
       Clicar(cena, "btHabilitaNomear");
-      EXPECT_TRUE(Mostrando(cena, kPainel + "inputNomePersonagem"));
-      EXPECT_FALSE(Mostrando(cena, kPainel + "btHabilitaNomear"));
+      EXPECT_TRUE(Visivel(cena, kPainel + "inputNomePersonagem"));
+      EXPECT_FALSE(Visivel(cena, kPainel + "btHabilitaNomear"));
       EXPECT_EQ(Texto(cena, "inputNomePersonagem/inputPlaceholder"), "Unnamed");
       MenuManager::GetInstance()->inputNomePersonagem->SetText("");
       Ok(cena.Run(std::string("type Jogo/") + kPainel + "inputNomePersonagem " + c.digitado));
       Clicar(cena, "btSalvarNome");
       EXPECT_EQ(Perfil().ObterNomeDoAnimal(A::AN001), c.salvo);
       EXPECT_EQ(Texto(cena, "lbNomePet"), c.rotulo);
-      EXPECT_FALSE(Mostrando(cena, kPainel + "inputNomePersonagem"));
-      EXPECT_TRUE(Mostrando(cena, kPainel + "btHabilitaNomear"));
+      EXPECT_FALSE(Visivel(cena, kPainel + "inputNomePersonagem"));
+      EXPECT_TRUE(Visivel(cena, kPainel + "btHabilitaNomear"));
     }
     CenaHeadless depois(CenaHeadless::Opcoes{.dataDir = dados.Path()});
     ASSERT_TRUE(depois.Ok()) << depois.Error();
@@ -513,9 +514,9 @@ TEST(Personagens, TheBackKeyClosesTheConfirmationFirstThenThePanel) {
   Abrir(cena);
   Clicar(cena, "abas/abaGatos");
   Clicar(cena, "btDesbloquearEspecie");
-  ASSERT_TRUE(Mostrando(cena, kPainel + "popupConfirmarDesbloqueio"));
+  ASSERT_TRUE(Visivel(cena, kPainel + "popupConfirmarDesbloqueio"));
   Ok(cena.Run("key Escape tap"));
-  EXPECT_FALSE(Mostrando(cena, kPainel + "popupConfirmarDesbloqueio"));
+  EXPECT_FALSE(Visivel(cena, kPainel + "popupConfirmarDesbloqueio"));
   EXPECT_TRUE(MenuManager::GetInstance()->SelecaoAberta());
   EXPECT_EQ(Perfil().ObterMoedas(), 100) << "closing the confirmation spends nothing";
   Ok(cena.Run("key Escape tap"));

@@ -20,26 +20,13 @@
 namespace dica_teclas_test {
 
 using testsupport::CenaHeadless;
+using testsupport::Mostrando;
+using testsupport::Ok;
+using testsupport::Rotulo;
 
 const std::string kDicas = "Jogo/Canvas/hud/hudInGame/controles/labelsInstrutivos/";
 const std::string kMover = kDicas + "lbInstrucaoMover";
 const std::string kPular = kDicas + "lbInstrucaoPular";
-
-void Ok(CenaHeadless& cena, const std::string& comando) {
-  const std::string resposta = cena.Run(comando);
-  ASSERT_NE(resposta.find("\"ok\":true"), std::string::npos) << comando << ": " << resposta;
-}
-
-std::string Rotulo(CenaHeadless& cena, const std::string& caminho) {
-  engine::Node* n = cena.World().FindPathOrName(caminho);
-  const auto* lb = n ? n->GetComponent<engine::Label>() : nullptr;
-  return lb ? lb->Text() : "<no label at " + caminho + ">";
-}
-
-bool Mostrando(CenaHeadless& cena, const std::string& caminho) {
-  engine::Node* n = cena.World().FindPathOrName(caminho);
-  return n && n->ActiveInHierarchy();
-}
 
 // What the two hints show: their labels and which badges are up ("D" the D-pad, "S" the stick,
 // then the jump button's letter).
@@ -139,8 +126,9 @@ TEST(DicaTeclas, ThePadsHintsNameTheButtonsBound) {
     Usar(cena, "stick");
     ASSERT_EQ(Dicas(cena), "Move | Jump | DSA");
     game::AcaoJogo outra;
-    ASSERT_NE(game::TeclasJogo::Associar(game::PlayerInfo::GetInstance()->GetOpcoes(), c.acao, c.tecla, outra),
-              game::TeclasJogo::Resultado::RECUSADA);
+    ASSERT_NE(
+        game::TeclasJogo::Associar(game::PlayerInfo::GetInstance()->GetOpcoes(), c.acao, c.tecla, outra),
+        game::TeclasJogo::Resultado::RECUSADA);
     cena.Frames(1);
     EXPECT_EQ(Dicas(cena), c.dicas);
   }

@@ -33,13 +33,9 @@ namespace acessibilidade_test {
 using game::Acessibilidade;
 using game::PlayerInfo;
 using testsupport::CenaHeadless;
+using testsupport::Ok;
 
 const std::string kPainel = "Jogo/Canvas/telaMenu/panelOpcoes/panelAcessibilidade/";
-
-void Ok(CenaHeadless& cena, const std::string& comando) {
-  const std::string resposta = cena.Run(comando);
-  ASSERT_NE(resposta.find("\"ok\":true"), std::string::npos) << comando << ": " << resposta;
-}
 
 engine::Node* No(CenaHeadless& cena, const std::string& caminho) {
   return cena.World().FindPathOrName(caminho);

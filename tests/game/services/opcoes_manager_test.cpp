@@ -33,20 +33,11 @@ using game::MenuManager;
 using game::OpcoesManager;
 using game::PlayerInfo;
 using testsupport::CenaHeadless;
+using testsupport::Ok;
+using testsupport::Rotulo;
 
 const std::string kPainel = "Jogo/Canvas/telaMenu/panelOpcoes/";
 const std::string kCreditos = "Jogo/Canvas/telaMenu/panelCreditos/";
-
-void Ok(CenaHeadless& cena, const std::string& comando) {
-  const std::string resposta = cena.Run(comando);
-  ASSERT_NE(resposta.find("\"ok\":true"), std::string::npos) << comando << ": " << resposta;
-}
-
-std::string Rotulo(CenaHeadless& cena, const std::string& caminho) {
-  engine::Node* n = cena.World().FindPathOrName(caminho);
-  const auto* lb = n ? n->GetComponent<engine::Label>() : nullptr;
-  return lb ? lb->Text() : "<no label at " + caminho + ">";
-}
 
 engine::Toggle* Chave(CenaHeadless& cena, const char* linha, const char* nome) {
   engine::Node* n = cena.World().FindPathOrName(kPainel + linha + "/" + nome);

@@ -26,25 +26,12 @@ using engine::Key;
 using game::AcaoJogo;
 using game::TeclasJogo;
 using testsupport::CenaHeadless;
+using testsupport::Mostrando;
+using testsupport::Ok;
+using testsupport::Rotulo;
 
 const std::string kOpcoes = "Jogo/Canvas/telaMenu/panelOpcoes/";
 const std::string kPainel = kOpcoes + "panelTeclas/cartao/fundo/";
-
-void Ok(CenaHeadless& cena, const std::string& comando) {
-  const std::string resposta = cena.Run(comando);
-  ASSERT_NE(resposta.find("\"ok\":true"), std::string::npos) << comando << ": " << resposta;
-}
-
-std::string Rotulo(CenaHeadless& cena, const std::string& caminho) {
-  engine::Node* n = cena.World().FindPathOrName(caminho);
-  const auto* lb = n ? n->GetComponent<engine::Label>() : nullptr;
-  return lb ? lb->Text() : "<no label at " + caminho + ">";
-}
-
-bool Mostrando(CenaHeadless& cena, const std::string& caminho) {
-  engine::Node* n = cena.World().FindPathOrName(caminho);
-  return n && n->ActiveInHierarchy();
-}
 
 // The menu's options, then their Keys button, as a player clicks them.
 void AbrirPainel(CenaHeadless& cena) {

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "engine/core/template_library.h"
 #include "engine/host/headless/host_world.h"
+#include "engine/ui/label.h"
 #include "game/common/estado_processo.h"
 #include "game/services/sons_sintetizados.h"
 
@@ -52,5 +56,21 @@ void CenaHeadless::Frames(int n) {
 void CenaHeadless::Seconds(float s) { Frames(static_cast<int>(std::ceil(s / dt_))); }
 
 std::string CenaHeadless::Run(const std::string& command) { return driver_->Execute(command); }
+
+void Ok(CenaHeadless& cena, const std::string& comando) {
+  const std::string resposta = cena.Run(comando);
+  ASSERT_NE(resposta.find("\"ok\":true"), std::string::npos) << comando << ": " << resposta;
+}
+
+std::string Rotulo(CenaHeadless& cena, const std::string& caminho) {
+  engine::Node* n = cena.World().FindPathOrName(caminho);
+  const auto* lb = n ? n->GetComponent<engine::Label>() : nullptr;
+  return lb ? lb->Text() : "<no label at " + caminho + ">";
+}
+
+bool Mostrando(CenaHeadless& cena, const std::string& caminho) {
+  engine::Node* n = cena.World().FindPathOrName(caminho);
+  return n && n->ActiveInHierarchy();
+}
 
 }  // namespace testsupport

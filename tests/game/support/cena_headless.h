@@ -54,4 +54,11 @@ class CenaHeadless {
   bool logFileOpen_ = false;
 };
 
+// A driver command that must answer ok; the test fails with the answer otherwise.
+void Ok(CenaHeadless& cena, const std::string& comando);
+// The text of the label at the path, or a note naming the path when no label is there.
+std::string Rotulo(CenaHeadless& cena, const std::string& caminho);
+// The node at the path exists and shows.
+bool Mostrando(CenaHeadless& cena, const std::string& caminho);
+
 }  // namespace testsupport
