@@ -236,9 +236,9 @@ TEST_F(SdlUiTest, ImagesShowColourShapeFillAndGrey) {
     return std::abs(c.r - c.g) < 0.03f && std::abs(c.g - c.b) < 0.03f && c.r > 0.1f;
   });
   EXPECT_EQ(grey, Area(kGreyBox));
-  // The sky, then a call per run of one kind: plain, filled (the bar and the timer), plain again,
-  // the title's text.
-  EXPECT_EQ(host_->Backend()->DrawCalls(), 1 + 4);
+  // The sky, then a call per run of one kind: plain, filled (the bar and the timer), rounded (the
+  // circle), plain again, the title's text.
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 1 + 5);
 }
 
 // Under an opaque full-screen rectangle the scene is left out; one the scene shows through is not.
@@ -250,12 +250,12 @@ TEST_F(SdlUiTest, AnOpaqueFullScreenCoverLeavesTheSceneOut) {
   struct Case {
     float alpha;
     engine::ImageShape shape;
-    int drawCalls;  // the sky, if drawn, then one run of plain images
+    int drawCalls;  // the sky, if drawn, then the runs: a rounded cover's rim, the plain images
     bool skyShows;
   };
   for (const Case& c :
        {Case{1, engine::ImageShape::RECT, 1, false}, Case{0.5f, engine::ImageShape::RECT, 2, true},
-        Case{1, engine::ImageShape::ROUNDED, 2, true}}) {
+        Case{1, engine::ImageShape::ROUNDED, 3, true}}) {
     SCOPED_TRACE(c.alpha);
     cover->color.a = c.alpha;
     cover->shape = c.shape;
