@@ -293,6 +293,10 @@ void StepFrames(engine::SdlHost& host, int n) {
 void BM_GlRunningFrame(benchmark::State& state) {
   engine::Log::SetStderr(false);
   const int level = static_cast<int>(state.range(0));
+  // hud: 1 the whole frame, 0 the frame without the UI pass, 2 the UI pass alone, again and
+  // again over the last frame (what the HUD costs, without the scene's noise around it).
+  const bool hud = state.range(1) != 0;
+  const bool hudAlone = state.range(1) == 2;
   game::ReiniciarEstadoDoProcesso();
   game::PedirPartidaDireta(level);
   engine::HostOptions options;
@@ -322,13 +326,23 @@ void BM_GlRunningFrame(benchmark::State& state) {
     return;
   }
   CallTheCrowd(*gm);
+  // Without the HUD, what the UI pass costs shows as the difference.
+  if (!hud) host->Backend()->SetUi(nullptr);
   StepFrames(*host, 120);
   long long frames = 0, allocs = 0;
   const double cpuStart = ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
+  engine::GlUiRenderer& ui = host->Backend()->UiRenderer();
+  const engine::UISystem* uiSystem = host->GetWorld().GetSystem<engine::UISystem>();
+  const engine::Vec2 screen{static_cast<float>(kWidth), static_cast<float>(kHeight)};
   for (auto _ : state) {
     const long long before = bench::allocations.load();
-    host->Frame(kDt);
+    if (hudAlone && uiSystem) {
+      ui.Prepare(*uiSystem, screen);
+      ui.Draw(*uiSystem, screen);
+    } else {
+      host->Frame(kDt);
+    }
     glFinish();
     allocs += bench::allocations.load() - before;
     ++frames;
@@ -339,14 +353,25 @@ void BM_GlRunningFrame(benchmark::State& state) {
     state.counters["x_floor"] = seconds / static_cast<double>(frames) / floorSeconds;
   if (frames > 0 && bareSeconds > 0)
     state.counters["x_bare"] = seconds / static_cast<double>(frames) / bareSeconds;
-  state.counters["draw_calls"] = host->Backend()->DrawCalls();
+  state.counters["draw_calls"] = hudAlone ? ui.DrawCalls() : host->Backend()->DrawCalls();
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
   state.counters["running"] = gm->Inicializado() && !gm->DeuGameOver() ? 1 : 0;
+  if (hud) {
+    // What the UI's last frame drew, by kind of quad: quads and covered pixels (thousands).
+    static const char* const kKindNames[engine::GlUiRenderer::kKinds] = {"image", "filled", "sprite",
+                                                                         "filled_sprite", "text", "outlined", "rounded"};
+    for (int kind = 0; kind < engine::GlUiRenderer::kKinds; ++kind) {
+      if (ui.KindQuads(kind) == 0) continue;
+      state.counters[std::string("q_") + kKindNames[kind]] = ui.KindQuads(kind);
+      state.counters[std::string("kpx_") + kKindNames[kind]] = ui.KindPixels(kind) / 1000;
+    }
+  }
   state.SetLabel(gm->prefabCenario);
 }
 BENCHMARK(BM_GlRunningFrame)
-    ->DenseRange(1, 4)
-    ->ArgName("level")
+    ->ArgsProduct({{1, 2, 3, 4}, {1, 0}})
+    ->Args({1, 2})
+    ->ArgNames({"level", "hud"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -7,7 +7,8 @@
 //
 // Outline. Every bitmap keeps kPadding empty pixels on each side, and a glyph's quad covers that
 // margin. The shader draws the outline by taking the largest coverage within one or two texels
-// (a dilated copy of the same texture) under the fill; no second bitmap is stored.
+// under the fill; the GL host uploads that dilated copy beside the ink as a second channel, so
+// the atlas keeps one bitmap.
 //
 // Packing. Glyphs go on shelves (rows whose height is a multiple of 8). When the texture is full
 // it doubles, up to the maximum size; after that the shelf used least recently is emptied and

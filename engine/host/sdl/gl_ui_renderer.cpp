@@ -31,7 +31,8 @@ layout(location = 4) in vec4 aFill;
 layout(location = 5) in vec4 aSprite;
 uniform vec2 uScreenSize;
 out vec2 vLocal;
-out vec4 vColor;
+// A quad's one colour: flat, so a software rasteriser has four fewer values to interpolate per pixel.
+flat out vec4 vColor;
 flat out vec4 vShape;
 flat out vec4 vFill;
 flat out vec4 vSprite;
@@ -48,17 +49,17 @@ void main() {
 // (GlProgram's preamble gives highp, which atlas coordinates need on a 2048 texture.)
 const char* const kUiFragment = R"(
 in vec2 vLocal;
-in vec4 vColor;
+flat in vec4 vColor;
 flat in vec4 vShape;
 flat in vec4 vFill;
 flat in vec4 vSprite;
 uniform sampler2D uAtlas;
 uniform sampler2D uSprites;
-uniform vec2 uTexel;
 
 vec4 ImageColour(vec4 texel) {
   vec2 size = vShape.yz;
   float alpha = 1.0;
+#if UI_ROUND
   if (vShape.x > 0.5) {
     // Distance to the rounded edge in pixels; a circle is fully rounded.
     vec2 halfSize = size * 0.5;
@@ -68,6 +69,7 @@ vec4 ImageColour(vec4 texel) {
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
     alpha = clamp(0.5 - d, 0.0, 1.0);
   }
+#endif
 #if UI_FILL
   float method = vFill.x;
   float amount = vFill.y;
@@ -99,15 +101,12 @@ vec4 ImageColour(vec4 texel) {
 }
 
 vec4 TextColour() {
-  float ink = texture(uAtlas, vLocal).r;
+  // r: the glyph's coverage; g: the largest within two texels (a rounded neighbourhood), its rim.
+  vec2 texel = texture(uAtlas, vLocal).rg;
+  float ink = texel.r;
   float rim = 0.0;
 #if UI_OUTLINE
-  for (int y = -2; y <= 2; ++y) {
-    for (int x = -2; x <= 2; ++x) {
-      if (abs(x) + abs(y) > 3) continue;  // a rounded neighbourhood
-      rim = max(rim, texture(uAtlas, vLocal + vec2(float(x), float(y)) * uTexel).r);
-    }
-  }
+  rim = texel.g;
 #endif
   // The fill over its own dark rim.
   float alpha = ink + rim * (1.0 - ink);
@@ -143,15 +142,18 @@ float ShapeKind(ImageShape shape) {
 const char* GlUiRenderer::VertexSource() { return kUiVertex; }
 namespace {
 
-constexpr int kUiPlain = 0, kUiFilled = 1, kUiSprite = 2, kUiText = 4, kUiOutlined = 5;
+constexpr int kUiPlain = 0, kUiFilled = 1, kUiSprite = 2, kUiText = 4, kUiOutlined = 5, kUiRounded = 6;
 
+// The plain kind is square-cornered only: a rounded plate's centre goes there, its rim to the
+// rounded kind (AddRoundedImage).
 const char* const kUiKindDefines[] = {
-    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n",
-    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 1\n",
-    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 1\n#define UI_FILL 0\n",
-    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 1\n#define UI_FILL 1\n",
-    "#define UI_TEXT 1\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n",
-    "#define UI_TEXT 1\n#define UI_OUTLINE 1\n#define UI_SPRITE 0\n#define UI_FILL 0\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND 0\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 1\n#define UI_ROUND 1\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 1\n#define UI_FILL 0\n#define UI_ROUND 1\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 1\n#define UI_FILL 1\n#define UI_ROUND 1\n",
+    "#define UI_TEXT 1\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND 0\n",
+    "#define UI_TEXT 1\n#define UI_OUTLINE 1\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND 0\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND 1\n",
 };
 
 }  // namespace
@@ -272,17 +274,44 @@ void GlUiRenderer::UploadAtlas() {
   if (!atlas_) return;
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (atlas_->Width() != textureWidth_ || atlas_->Height() != textureHeight_) {
-    textureWidth_ = atlas_->Width();
-    textureHeight_ = atlas_->Height();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, textureWidth_, textureHeight_, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas_->Pixels());
-  } else if (atlas_->Dirty()) {
+  const bool resized = atlas_->Width() != textureWidth_ || atlas_->Height() != textureHeight_;
+  if (!resized && !atlas_->Dirty()) return;
+  // The rim reaches two texels past the ink, so the area around the change goes up again too.
+  int x0 = 0, y0 = 0, x1 = atlas_->Width(), y1 = atlas_->Height();
+  if (!resized) {
     const GlyphAtlas::DirtyRect& d = atlas_->DirtyArea();
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, textureWidth_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, d.x, d.y, d.width, d.height, GL_RED, GL_UNSIGNED_BYTE,
-                    atlas_->Pixels() + static_cast<size_t>(d.y) * textureWidth_ + d.x);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    x0 = std::max(0, d.x - kRimReach), y0 = std::max(0, d.y - kRimReach);
+    x1 = std::min(atlas_->Width(), d.x + d.width + kRimReach);
+    y1 = std::min(atlas_->Height(), d.y + d.height + kRimReach);
+  }
+  // Two channels: the ink, and the largest ink in a rounded neighbourhood of two texels, the
+  // outline's rim read in one texture fetch instead of 21.
+  const int w = x1 - x0, h = y1 - y0;
+  rimPixels_.assign(static_cast<size_t>(w) * h * 2, 0);
+  const int width = atlas_->Width(), height = atlas_->Height();
+  // Spread from each inked texel (most of the atlas is empty, so this is quick).
+  for (int sy = std::max(0, y0 - kRimReach); sy < std::min(height, y1 + kRimReach); ++sy) {
+    const uint8_t* row = atlas_->Pixels() + static_cast<size_t>(sy) * width;
+    for (int sx = std::max(0, x0 - kRimReach); sx < std::min(width, x1 + kRimReach); ++sx) {
+      const uint8_t ink = row[sx];
+      if (ink == 0) continue;
+      if (sx >= x0 && sx < x1 && sy >= y0 && sy < y1)
+        rimPixels_[(static_cast<size_t>(sy - y0) * w + (sx - x0)) * 2] = ink;
+      for (int y = std::max(y0, sy - kRimReach); y <= std::min(y1 - 1, sy + kRimReach); ++y) {
+        const int reach = std::abs(y - sy) == kRimReach ? 1 : kRimReach;  // |dx| + |dy| <= 3
+        uint8_t* out = &rimPixels_[static_cast<size_t>(y - y0) * w * 2];
+        for (int x = std::max(x0, sx - reach); x <= std::min(x1 - 1, sx + reach); ++x)
+          out[x * 2 - x0 * 2 + 1] = std::max(out[x * 2 - x0 * 2 + 1], ink);
+      }
+    }
+  }
+  if (resized) {
+    textureWidth_ = width;
+    textureHeight_ = height;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, textureWidth_, textureHeight_, 0, GL_RG, GL_UNSIGNED_BYTE,
+                 rimPixels_.data());
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RG, GL_UNSIGNED_BYTE, rimPixels_.data());
   }
   atlas_->ClearDirty();
 }
@@ -317,10 +346,94 @@ void GlUiRenderer::AddQuad(const Rect& rect, Vec2 localMin, Vec2 localMax, const
     std::copy(sprite, sprite + 4, vertex.sprite);
     vertices_.push_back(vertex);
   }
+  ++kindQuads_[kind_];
+  const float w = std::min(rect.max.x, screenSize_.x) - std::max(rect.min.x, 0.0f);
+  const float h = std::min(rect.max.y, screenSize_.y) - std::max(rect.min.y, 0.0f);
+  if (w > 0 && h > 0) kindPixels_[kind_] += static_cast<double>(w) * h;
   if (!runs_.empty() && runs_.back().kind == kind_)
     runs_.back().count += 6;
   else
     runs_.push_back({kind_, vertices_.size() - 6, 6});
+}
+
+void GlUiRenderer::AddRoundedImage(const Rect& rect, const Color& color, const float shape[4],
+                                   const float fill[4]) {
+  // Only the corners and the outermost pixel along the straight edges can be less than opaque:
+  // r + 1 in from a corner's sides and 1 in from a straight edge the distance is under -0.5
+  // pixels. A software rasteriser pays for the distance on every pixel it covers, so the rest
+  // goes to the plain kind, the same colour exactly. Along each axis the plate is an edge band,
+  // a middle band and an edge band, or one edge band when it is too short for a middle (a pill).
+  const Vec2 size = rect.Size();
+  const float limit = std::min(size.x, size.y) * 0.5f;
+  const float r = shape[0] == kCircle ? limit : std::clamp(shape[3], 0.0f, limit);
+  const float e = r + 1;
+  struct Band {
+    float from, to;
+    bool middle;
+  };
+  const auto bands = [e](float from, float to, Band out[3]) {
+    if (to - from <= 2 * e) {
+      out[0] = {from, to, false};
+      return 1;
+    }
+    out[0] = {from, from + e, false};
+    out[1] = {from + e, to - e, true};
+    out[2] = {to - e, to, false};
+    return 3;
+  };
+  Band columns[3], rows[3];
+  const int columnCount = bands(rect.min.x, rect.max.x, columns);
+  const int rowCount = bands(rect.min.y, rect.max.y, rows);
+  const auto part = [&](int kind, float x0, float y0, float x1, float y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    Rect sub;
+    sub.min = {x0, y0};
+    sub.max = {x1, y1};
+    SetKind(kind);
+    AddQuad(sub, {(x0 - rect.min.x) / size.x, (y0 - rect.min.y) / size.y},
+            {(x1 - rect.min.x) / size.x, (y1 - rect.min.y) / size.y}, color, shape, fill);
+  };
+  // The parts do not overlap, so their order is free: the rim's first when it continues the
+  // current run, which keeps plates in a row to a call or two per kind.
+  const bool rimFirst = runs_.empty() || runs_.back().kind != kUiPlain;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool rim = (pass == 0) == rimFirst;
+    for (int ci = 0; ci < columnCount; ++ci) {
+      for (int ri = 0; ri < rowCount; ++ri) {
+        const Band& c = columns[ci];
+        const Band& w = rows[ri];
+        if (!c.middle && !w.middle) {
+          if (rim) part(kUiRounded, c.from, w.from, c.to, w.to);
+        } else if (c.middle && w.middle) {
+          if (!rim) part(kUiPlain, c.from, w.from, c.to, w.to);
+        } else {
+          // Along a straight edge: the outer pixel (both sides' when the band is the whole
+          // plate) keeps its partial coverage.
+          const Band& across = c.middle ? w : c;
+          const bool low = across.from == (c.middle ? rect.min.y : rect.min.x);
+          const bool high = across.to == (c.middle ? rect.max.y : rect.max.x);
+          const float inner0 = low ? across.from + 1 : across.from;
+          const float inner1 = high ? across.to - 1 : across.to;
+          const auto cell = [&](int kind, float a0, float a1) {
+            if (c.middle)
+              part(kind, c.from, a0, c.to, a1);
+            else
+              part(kind, a0, w.from, a1, w.to);
+          };
+          if (inner1 <= inner0) {
+            if (rim) cell(kUiRounded, across.from, across.to);
+            continue;
+          }
+          if (rim) {
+            cell(kUiRounded, across.from, inner0);
+            cell(kUiRounded, inner1, across.to);
+          } else {
+            cell(kUiPlain, inner0, inner1);
+          }
+        }
+      }
+    }
+  }
 }
 
 void GlUiRenderer::AddComposition(const UIDrawItem& item, const float shape[4], const float fill[4]) {
@@ -383,6 +496,9 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
   drawCalls_ = 0;
   vertices_.clear();
   runs_.clear();
+  std::fill(std::begin(kindQuads_), std::end(kindQuads_), 0);
+  std::fill(std::begin(kindPixels_), std::end(kindPixels_), 0.0);
+  screenSize_ = screenSize;
   if (!prepared_) Prepare(ui, screenSize);
   prepared_ = false;
   if (!ready_ || screenSize.x <= 0 || screenSize.y <= 0 || items_.empty()) return;
@@ -401,7 +517,9 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
                              static_cast<float>(image.fillOrigin), image.grey ? 1.0f : 0.0f};
       const SpriteAtlas::Region* region = image.sprite.empty() ? nullptr : sprites_.Find(image.sprite);
       SetKind((region ? kUiSprite : kUiPlain) + (image.fillMethod != FillMethod::NONE ? kUiFilled : 0));
-      if (region) {
+      if (!region && image.fillMethod == FillMethod::NONE && shape[0] != kRect) {
+        AddRoundedImage(item.rect, item.color, shape, fill);
+      } else if (region) {
         // Atlas rows run top down: the rect's bottom samples the region's last row.
         const float w = static_cast<float>(sprites_.Width()), h = static_cast<float>(sprites_.Height());
         const float sprite[4] = {
@@ -454,9 +572,6 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
       glUniform2f(program.Uniform("uScreenSize"), screenSize.x, screenSize.y);
       glUniform1i(program.Uniform("uAtlas"), 0);
       glUniform1i(program.Uniform("uSprites"), 1);
-      glUniform2f(program.Uniform("uTexel"),
-                  textureWidth_ > 0 ? 1.0f / static_cast<float>(textureWidth_) : 0.0f,
-                  textureHeight_ > 0 ? 1.0f / static_cast<float>(textureHeight_) : 0.0f);
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
     ++drawCalls_;

@@ -3,14 +3,15 @@
 // vertex format, drawn in runs of one kind (plain or filled images, with or without a sprite;
 // text, plain or outlined), each kind's own program doing only its own work: a software
 // rasteriser runs every branch of a shader for every pixel, so one program for all would pay
-// for the outline's 21 texture reads under every plate. Images are their colour, or their sprite
+// for the outline under every plate (and a rounded plate's opaque middle goes to the square
+// kind, its rim alone paying for the distance to the edge). Images are their colour, or their sprite
 // (sprite_atlas.h: a file of the assets' Sprites folder or a generated HUD shape) tinted by it; a sprite that
 // is missing leaves the plain colour. Either is cut to the image's shape, rect, rounded rect or circle (a
 // distance to the edge, so edges are smooth), and by its fill method (horizontal, vertical or radial,
 // clockwise from the origin's edge), and desaturated when grey. Labels are glyph quads from the text layout
-// over a single-channel atlas texture; an outlined label gets a dark rim from the largest coverage within two
-// texels under its fill. The focused text field's label also shows the input method's composition after its
-// text, dimmed and underlined. Everything is alpha blended, without depth. The sprites are a second texture
+// over the glyph atlas's texture; an outlined label gets a dark rim from the largest coverage within two
+// texels under its fill (the texture's second channel, made as the atlas uploads). The focused
+// text field's label also shows the input method's composition after its text, dimmed and underlined. Everything is alpha blended, without depth. The sprites are a second texture
 // beside the glyphs', uploaded again only when a new sprite joined it.
 //
 // Each frame: the text layout's frame starts, every label is laid out (again, when the atlas grew
@@ -63,6 +64,10 @@ class GlUiRenderer {
   // stats of the last Draw
   int DrawCalls() const { return drawCalls_; }
   int QuadCount() const { return static_cast<int>(vertices_.size() / 6); }
+  // by kind: image, filled image, sprite, filled sprite, text, outlined text, rounded image
+  static constexpr int kKinds = 7;
+  int KindQuads(int kind) const { return kindQuads_[kind]; }
+  double KindPixels(int kind) const { return kindPixels_[kind]; }  // the quads' areas on screen
 
   static const char* VertexSource();
   // The filled image's, with a sprite; the other kinds leave parts of it out.
@@ -81,6 +86,8 @@ class GlUiRenderer {
   bool EnsureFont();
   void LayOutLabels(const UISystem& ui);
   void AddComposition(const UIDrawItem& item, const float shape[4], const float fill[4]);
+  // A plain rounded rect or circle: its rim to the rounded kind, the opaque-shaped rest plain.
+  void AddRoundedImage(const Rect& rect, const Color& color, const float shape[4], const float fill[4]);
   void UploadAtlas();
   void UploadSprites();
   // The quad's kind (which program draws it) is the latest SetKind's.
@@ -91,8 +98,6 @@ class GlUiRenderer {
   static constexpr float kNoSprite[4] = {0, 0, 0, 0};
 
   bool ready_ = false;
-  // by kind: image, filled image, sprite, filled sprite, text, outlined text
-  static constexpr int kKinds = 6;
   GlProgram programs_[kKinds];
   struct Run {
     int kind;
@@ -104,6 +109,8 @@ class GlUiRenderer {
   SpriteAtlas sprites_;
   size_t vertexCapacity_ = 0;  // in vertices
   int textureWidth_ = 0, textureHeight_ = 0;
+  static constexpr int kRimReach = 2;  // texels from the ink to the outline's edge
+  std::vector<uint8_t> rimPixels_;     // the atlas's changed area, ink and rim, on its way up
 
   std::string fontPath_;
   bool fontTried_ = false;
@@ -123,6 +130,9 @@ class GlUiRenderer {
   size_t composedFirst_ = 0;  // its first quad of the composition
   std::string composedText_;
   int drawCalls_ = 0;
+  int kindQuads_[kKinds] = {};
+  double kindPixels_[kKinds] = {};
+  Vec2 screenSize_;
 };
 
 }  // namespace engine

@@ -155,8 +155,29 @@ void BuildCoverScene(engine::World& world) {
   AddImage(Widget(world, "OverCover", canvasNode, kSolidBox), kSolid);
 }
 
+// Translucent rounded plates over black, at fractional places: a wide one and a pill.
+struct PlateCase {
+  float x, y, width, height, radius;
+};
+const PlateCase kPlates[] = {{20.3f, 20.6f, 110, 50, 12}, {160.5f, 30.25f, 90, 30, 15}};
+constexpr float kPlateAlpha = 0.6f;
+void BuildPlateScene(engine::World& world) {
+  engine::Node* canvasNode = UiCanvas(world);
+  AddImage(Widget(world, "Cover", canvasNode, {0, 0, kWidth, kHeight}), kBlack);
+  for (const PlateCase& p : kPlates) {
+    engine::Node* node = Widget(world, "Plate", canvasNode, {0, 0, 1, 1});
+    auto* rt = node->GetComponent<engine::RectTransform>();
+    rt->anchoredPosition = {p.x, p.y};
+    rt->sizeDelta = {p.width, p.height};
+    engine::Image* plate = AddImage(node, {1, 1, 1, kPlateAlpha});
+    plate->shape = engine::ImageShape::ROUNDED;
+    plate->cornerRadius = p.radius;
+  }
+}
+
 [[maybe_unused]] const bool registered =
     (engine::World::RegisterScene("SdlUiScene", BuildUiScene),
+     engine::World::RegisterScene("SdlPlateScene", BuildPlateScene),
      engine::World::RegisterScene("SdlCoverScene", BuildCoverScene),
      engine::World::RegisterScene("SdlSpriteScene", BuildSpriteScene),
      engine::World::RegisterScene("SdlFieldScene", BuildFieldScene), true);
@@ -236,9 +257,38 @@ TEST_F(SdlUiTest, ImagesShowColourShapeFillAndGrey) {
     return std::abs(c.r - c.g) < 0.03f && std::abs(c.g - c.b) < 0.03f && c.r > 0.1f;
   });
   EXPECT_EQ(grey, Area(kGreyBox));
-  // The sky, then a call per run of one kind: plain, filled (the bar and the timer), plain again,
-  // the title's text.
-  EXPECT_EQ(host_->Backend()->DrawCalls(), 1 + 4);
+  // The sky, then a call per run of one kind: plain, filled (the bar and the timer), rounded (the
+  // circle), plain again, the title's text.
+  EXPECT_EQ(host_->Backend()->DrawCalls(), 1 + 5);
+}
+
+// A rounded plate is drawn in parts (its rim apart from its opaque middle): every pixel is still
+// the edge distance's coverage once, with no seam counted twice or left out.
+TEST_F(SdlUiTest, RoundedPlatesAreTheirEdgeDistanceEverywhere) {
+  std::string error;
+  ASSERT_TRUE(StartHost(error, "SdlPlateScene")) << error;
+  host_->Frame(1.0f / 60);
+  const Shot shot = Take();
+  for (const PlateCase& p : kPlates) {
+    SCOPED_TRACE(p.x);
+    int wrong = 0, inside = 0;
+    for (int y = static_cast<int>(p.y) - 2; y < static_cast<int>(p.y + p.height) + 2; ++y) {
+      for (int x = static_cast<int>(p.x) - 2; x < static_cast<int>(p.x + p.width) + 2; ++x) {
+        const float hx = p.width / 2, hy = p.height / 2, r = std::min(p.radius, std::min(hx, hy));
+        const float qx = std::abs(x + 0.5f - p.x - hx) - (hx - r), qy = std::abs(y + 0.5f - p.y - hy) - (hy - r);
+        const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+        const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+        // Only pixels whose centre the rect covers are drawn at all (a centre on the left edge is).
+        const bool covered =
+            x + 0.5f >= p.x && x + 0.5f < p.x + p.width && y + 0.5f > p.y && y + 0.5f < p.y + p.height;
+        const float expected = covered ? kPlateAlpha * coverage : 0;
+        inside += coverage >= 1;
+        if (std::abs(shot.At(x, y).r - expected) > 2.5f / 255) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(inside, p.width * p.height / 2);
+  }
 }
 
 // Under an opaque full-screen rectangle the scene is left out; one the scene shows through is not.
@@ -250,12 +300,12 @@ TEST_F(SdlUiTest, AnOpaqueFullScreenCoverLeavesTheSceneOut) {
   struct Case {
     float alpha;
     engine::ImageShape shape;
-    int drawCalls;  // the sky, if drawn, then one run of plain images
+    int drawCalls;  // the sky, if drawn, then the runs: a rounded cover's rim, the plain images
     bool skyShows;
   };
   for (const Case& c :
        {Case{1, engine::ImageShape::RECT, 1, false}, Case{0.5f, engine::ImageShape::RECT, 2, true},
-        Case{1, engine::ImageShape::ROUNDED, 2, true}}) {
+        Case{1, engine::ImageShape::ROUNDED, 3, true}}) {
     SCOPED_TRACE(c.alpha);
     cover->color.a = c.alpha;
     cover->shape = c.shape;
