@@ -165,21 +165,8 @@ BENCHMARK(BM_ColdStartToMenuNoShaderCache)
 }  // namespace
 
 int main(int argc, char** argv) {
-  // No display and no sound device unless the caller's environment says otherwise.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (argc == 5 && std::strcmp(argv[1], kChildFlag) == 0) {
-    const int fd = std::atoi(argv[3]);
-    const int code = std::strcmp(argv[2], "bare") == 0 ? BareChild(fd) : MenuChild(fd, argv[4]);
-    // What a start costs ends at the report; tearing down is no part of it.
-    std::fflush(nullptr);
-    _exit(code);
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(ColdDataDir(), ec);
-  return 0;
+  return benchchild::Main(argc, argv, kChildFlag, ColdDataDir(),
+                          [](const std::string& kind, int fd, const std::string& dataDir) {
+                            return kind == "bare" ? BareChild(fd) : MenuChild(fd, dataDir);
+                          });
 }

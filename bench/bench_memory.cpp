@@ -168,23 +168,10 @@ BENCHMARK(BM_PeakMemory)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond)->
 }  // namespace
 
 int main(int argc, char** argv) {
-  // No display and no sound device unless the caller's environment says otherwise.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (argc == 5 && std::strcmp(argv[1], kMemChildFlag) == 0) {
-    const int fd = std::atoi(argv[3]);
-    const std::string kind = argv[2];
-    const int code = kind == "bare"     ? MemBareChild(fd)
-                     : kind == "window" ? MemWindowChild(fd, argv[4])
-                                        : MemHeadlessChild(fd, argv[4]);
-    std::fflush(nullptr);
-    _exit(code);
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(MemDataDir(), ec);
-  return 0;
+  return benchchild::Main(argc, argv, kMemChildFlag, MemDataDir(),
+                          [](const std::string& kind, int fd, const std::string& dataDir) {
+                            return kind == "bare"     ? MemBareChild(fd)
+                                   : kind == "window" ? MemWindowChild(fd, dataDir)
+                                                      : MemHeadlessChild(fd, dataDir);
+                          });
 }

@@ -6,6 +6,7 @@
 // context that shows one cleared frame.
 
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -159,6 +160,28 @@ inline bool Spawn(const char* flag, const char* kind, const std::string& dataDir
     return false;
   }
   return true;
+}
+
+// The benchmark program's main: as a child (`exe flag kind fd dataDir`) it runs child(kind, fd,
+// dataDir) and exits at once after its report, since tearing down is no part of what it measures;
+// as the parent it runs the benchmarks, then removes the data folder. No display and no sound
+// device unless the caller's environment says otherwise.
+template <typename Child>
+int Main(int argc, char** argv, const char* flag, const std::filesystem::path& dataDir, Child&& child) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (argc == 5 && std::strcmp(argv[1], flag) == 0) {
+    const int code = child(std::string(argv[2]), std::atoi(argv[3]), std::string(argv[4]));
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  return 0;
 }
 
 inline double Median(std::vector<double> values) {

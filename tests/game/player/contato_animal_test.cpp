@@ -17,6 +17,17 @@
 namespace game {
 namespace {
 
+// A run of level 1 under way, two frames in.
+void IniciarCorrida(testsupport::CenaHeadless& cena, GameManager*& gm, const PlayerController*& pc) {
+  ASSERT_TRUE(cena.Ok()) << cena.Error();
+  cena.Run("set static GameManager.jogarDeNovo true");
+  testsupport::Ok(cena, "until GameManager.inicializado == true 10");
+  cena.Frames(2);
+  gm = GameManager::GetInstance();
+  pc = PlayerController::GetInstance();
+  ASSERT_TRUE(gm && pc);
+}
+
 struct CasoContato {
   const char* nome;
   float velocidade;  // the run's speed, held
@@ -29,13 +40,9 @@ class ContatoDoAnimal : public ::testing::TestWithParam<CasoContato> {};
 TEST_P(ContatoDoAnimal, AKidRunIntoMovesTheAnimalAlongTheRunByItsSpeedOnly) {
   const CasoContato caso = GetParam();
   testsupport::CenaHeadless cena;
-  ASSERT_TRUE(cena.Ok()) << cena.Error();
-  cena.Run("set static GameManager.jogarDeNovo true");
-  ASSERT_EQ(cena.Run("until GameManager.inicializado == true 10").rfind("{\"ok\":true", 0), 0u);
-  cena.Frames(2);
-  GameManager* gm = GameManager::GetInstance();
-  const PlayerController* pc = PlayerController::GetInstance();
-  ASSERT_TRUE(gm && pc);
+  GameManager* gm = nullptr;
+  const PlayerController* pc = nullptr;
+  ASSERT_NO_FATAL_FAILURE(IniciarCorrida(cena, gm, pc));
   gm->velocidade = gm->velocidadeMaxima = caso.velocidade;  // no ramp while it is watched
   // The kids flee (no catch), so the animal catches up with one from behind and runs into it.
   gm->AfastarInimigos(30, MotivoAfastar::PIMENTA);
@@ -63,27 +70,22 @@ TEST_P(ContatoDoAnimal, AKidRunIntoMovesTheAnimalAlongTheRunByItsSpeedOnly) {
   EXPECT_LT(maiorDesvio, 1e-3f) << "frame " << quadroDesvio;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ContatoDoAnimal,
-    ::testing::Values(CasoContato{"StraightAheadAtTheStartSpeed", 12, 0, 1.5f},
-                      CasoContato{"StraightAheadAtTopSpeed", 45, 0, 2},
-                      CasoContato{"HalfABodyAsideAtTopSpeed", 45, 0.45f, 2},
-                      CasoContato{"AlreadyBesideTheAnimal", 30, 0.3f, 0.2f},
-                      CasoContato{"InTheAnimalsHindQuarters", 30, 0, -0.4f}),
-    [](const ::testing::TestParamInfo<CasoContato>& info) { return info.param.nome; });
+INSTANTIATE_TEST_SUITE_P(Casos, ContatoDoAnimal,
+                         ::testing::Values(CasoContato{"StraightAheadAtTheStartSpeed", 12, 0, 1.5f},
+                                           CasoContato{"StraightAheadAtTopSpeed", 45, 0, 2},
+                                           CasoContato{"HalfABodyAsideAtTopSpeed", 45, 0.45f, 2},
+                                           CasoContato{"AlreadyBesideTheAnimal", 30, 0.3f, 0.2f},
+                                           CasoContato{"InTheAnimalsHindQuarters", 30, 0, -0.4f}),
+                         [](const ::testing::TestParamInfo<CasoContato>& info) { return info.param.nome; });
 
 // A kid that holds the animal as the street is shifted back to the origin carries it along (it
 // moves once, with the kid), and lets it go where it was caught, shifted as the street was: the
 // run's distance goes on from there and no second shift follows.
 TEST(ContatoDoAnimalNaOrigem, AnAnimalHeldAcrossTheShiftIsLetGoWhereItWasCaught) {
   testsupport::CenaHeadless cena;
-  ASSERT_TRUE(cena.Ok()) << cena.Error();
-  cena.Run("set static GameManager.jogarDeNovo true");
-  ASSERT_EQ(cena.Run("until GameManager.inicializado == true 10").rfind("{\"ok\":true", 0), 0u);
-  cena.Frames(2);
-  GameManager* gm = GameManager::GetInstance();
-  const PlayerController* pc = PlayerController::GetInstance();
-  ASSERT_TRUE(gm && pc);
+  GameManager* gm = nullptr;
+  const PlayerController* pc = nullptr;
+  ASSERT_NO_FATAL_FAILURE(IniciarCorrida(cena, gm, pc));
   engine::Node& animal = pc->GetNode();
   if (auto* status = animal.GetComponent<PlayerStatus>()) status->hitpoints = 1000;
   Inimigo* kid = nullptr;
