@@ -214,26 +214,14 @@ void AutomationDriver::AddInputCommands() {
 
   AddCommand("pointer", "pointer X Y down|up|move [BUTTON]: a mouse event in pixels, button 0-2 (1 frame)",
              [](AutomationDriver& d, CommandArgs& args) {
-               std::string actionText, error;
+               std::string error;
                Vec2 at;
-               int64_t button = 0;
-               if (!d.Need<Input>("Input system", error) || !args.Point(at, error) ||
-                   !args.Word("down|up|move", actionText, error) ||
-                   (!args.AtEnd() && !args.Int("BUTTON", 0, Input::kPointerButtons - 1, button, error)) ||
+               PointerAction action{};
+               int button = 0;
+               if (!d.Need<Input>("Input system", error) || !args.Pointer(at, action, button, error) ||
                    !args.Done(error))
                  return AutomationReply::Error(error);
-               PointerAction action{};
-               if (actionText == "down") {
-                 action = PointerAction::DOWN;
-               } else if (actionText == "up") {
-                 action = PointerAction::UP;
-               } else if (actionText == "move") {
-                 action = PointerAction::MOVE;
-               } else {
-                 return AutomationReply::Error(
-                     Concat("expected down, up or move, got ", AutomationReply::Quote(actionText)));
-               }
-               PointerFrame(d, at, action, static_cast<int>(button));
+               PointerFrame(d, at, action, button);
                return AutomationReply::Frames(1);
              });
 

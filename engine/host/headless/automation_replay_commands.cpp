@@ -112,26 +112,14 @@ void AutomationDriver::AddReplayCommands() {
       "queue pointer",
       "queue pointer X Y down|up|move [BUTTON]: queues a mouse event in pixels for the next frame (0 frames)",
       [](AutomationDriver& d, CommandArgs& args) {
-        std::string actionText, error;
+        std::string error;
         Vec2 at;
-        int64_t button = 0;
-        Input* input = d.Need<Input>("Input system", error);
-        if (!input || !args.Point(at, error) || !args.Word("down|up|move", actionText, error) ||
-            (!args.AtEnd() && !args.Int("BUTTON", 0, Input::kPointerButtons - 1, button, error)) ||
-            !args.Done(error))
-          return AutomationReply::Error(error);
         PointerAction action{};
-        if (actionText == "down") {
-          action = PointerAction::DOWN;
-        } else if (actionText == "up") {
-          action = PointerAction::UP;
-        } else if (actionText == "move") {
-          action = PointerAction::MOVE;
-        } else {
-          return AutomationReply::Error(
-              Concat("expected down, up or move, got ", AutomationReply::Quote(actionText)));
-        }
-        input->QueuePointer(at, action, static_cast<int>(button));
+        int button = 0;
+        Input* input = d.Need<Input>("Input system", error);
+        if (!input || !args.Pointer(at, action, button, error) || !args.Done(error))
+          return AutomationReply::Error(error);
+        input->QueuePointer(at, action, button);
         return AutomationReply::Ok();
       });
 

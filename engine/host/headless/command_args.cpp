@@ -201,4 +201,24 @@ bool CommandArgs::Phase(TouchPhase& out, std::string& error) {
   return false;
 }
 
+bool CommandArgs::Pointer(Vec2& at, PointerAction& action, int& button, std::string& error) {
+  std::string text;
+  int64_t index = 0;
+  if (!Point(at, error) || !Word("down|up|move", text, error) ||
+      (!AtEnd() && !Int("BUTTON", 0, Input::kPointerButtons - 1, index, error)))
+    return false;
+  button = static_cast<int>(index);
+  if (text == "down") {
+    action = PointerAction::DOWN;
+  } else if (text == "up") {
+    action = PointerAction::UP;
+  } else if (text == "move") {
+    action = PointerAction::MOVE;
+  } else {
+    error = Concat("expected down, up or move, got ", AutomationReply::Quote(text));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace engine

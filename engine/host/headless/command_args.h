@@ -32,6 +32,8 @@ class CommandArgs {
   bool Point(Vec2& out, std::string& error);
   // A touch phase by its name: began, moved, stationary, ended or canceled.
   bool Phase(TouchPhase& out, std::string& error);
+  // A mouse event's words: X Y down|up|move [BUTTON], the button 0 when left out.
+  bool Pointer(Vec2& at, PointerAction& action, int& button, std::string& error);
   // A quoted word is a string; a bare word is JSON when it parses as JSON, else a string.
   bool Value(std::string_view what, nlohmann::json& out, std::string& error);
   // Everything left, as written, trimmed; the arguments are then used up.
