@@ -39,10 +39,10 @@ endfunction()
 # folder's .cpp files that sees its own headers and those of the modules it links. SOURCES and
 # HEADERS name single files instead of a folder; EXCLUDE is a pattern of sources left out. OWN_PCH
 # is for a module built with definitions that the shared precompiled header must not see; UNITY
-# compiles its files several to a unit; NOT_FUZZED (with OWN_PCH) leaves out the fuzzer's hooks,
-# for a module the fuzzer does not link.
+# compiles its files several to a unit; FUZZED gives the module libFuzzer's coverage hooks where
+# the build has them (PAWBOLT_FUZZ_HOOKS) and its own precompiled header built with them.
 function(pawbolt_module name)
-  cmake_parse_arguments(PARSE_ARGV 1 M "OWN_PCH;UNITY;NOT_FUZZED" "DIR;EXCLUDE" "SOURCES;HEADERS;DEPS")
+  cmake_parse_arguments(PARSE_ARGV 1 M "OWN_PCH;UNITY;FUZZED" "DIR;EXCLUDE" "SOURCES;HEADERS;DEPS")
   set(sources ${M_SOURCES})
   if(M_DIR)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${M_DIR}/*.cpp)
@@ -55,8 +55,9 @@ function(pawbolt_module name)
   if(M_UNITY)
     set_target_properties(pawbolt_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PAWBOLT_UNITY_BATCH})
   endif()
-  if(NOT M_NOT_FUZZED)
-    target_compile_options(pawbolt_${name} PRIVATE ${PAWBOLT_LIBRARY_OPTIONS})
+  if(M_FUZZED AND PAWBOLT_FUZZ_HOOKS)
+    target_compile_options(pawbolt_${name} PRIVATE -fsanitize=fuzzer-no-link)
+    set(M_OWN_PCH ON)
   endif()
   if(M_OWN_PCH)
     target_precompile_headers(pawbolt_${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/library.h)
