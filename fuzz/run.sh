@@ -22,9 +22,9 @@ flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize
 link=""
 if command -v ld.lld >/dev/null 2>&1; then link="-fuse-ld=lld"; fi
 
-# The engine and game libraries, instrumented for coverage but without libFuzzer's main. With
-# FUZZ_LIBS=DIR they come from a build that already made them that way (make test's sanitized
-# build); otherwise they are built here.
+# The engine and game libraries, the save loader's among them instrumented for coverage (without
+# libFuzzer's main). With FUZZ_LIBS=DIR they come from a build that already made them that way
+# (make test's sanitized build); otherwise they are built here.
 libs=${FUZZ_LIBS:-}
 if [ -z "$libs" ]; then
   libs=$build
