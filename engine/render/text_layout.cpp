@@ -95,6 +95,18 @@ float TextLayout::Measure(size_t begin, size_t end, bool trimSpaces) const {
   return width;
 }
 
+float TextLayout::WidestUnbreakable(bool wrap) const {
+  float widest = 0;
+  size_t start = 0;
+  for (size_t i = 0; i <= items_.size(); ++i) {
+    const bool end = i == items_.size() || items_[i].newline || (wrap && i > start && items_[i].breakBefore);
+    if (!end) continue;
+    widest = std::max(widest, Measure(start, i, true));
+    start = i < items_.size() && items_[i].newline ? i + 1 : i;
+  }
+  return widest;
+}
+
 void TextLayout::BreakLines(float maxWidth) {
   lines_.clear();
   size_t start = 0;
@@ -185,10 +197,21 @@ void TextLayout::Place(const Rect& rect, const TextStyle& style, float scale, Te
 
 void TextLayout::Layout(std::string_view text, const Rect& rect, const TextStyle& style, TextBlock& out) {
   ++runs_;
-  const float size = std::max(style.size, 1.0f);
-  const float scale = font_.ScaleForSize(size);
+  float size = std::max(style.size, 1.0f);
+  float scale = font_.ScaleForSize(size);
   BuildItems(text, scale, size);
-  BreakLines(style.wrap ? rect.Size().x : 0.0f);
+  // Text never passes its rect's width: a line that does not wrap, or a word too long to wrap,
+  // is set smaller until it fits (a button sized for one language's word holds another's).
+  const float maxWidth = rect.Size().x;
+  if (maxWidth > 0) {
+    const float widest = WidestUnbreakable(style.wrap);
+    if (widest > maxWidth + 0.01f) {
+      size = std::max(1.0f, std::floor(size * maxWidth / widest));
+      scale = font_.ScaleForSize(size);
+      BuildItems(text, scale, size);
+    }
+  }
+  BreakLines(style.wrap ? maxWidth : 0.0f);
   TextStyle sized = style;
   sized.size = size;
   // The atlas may grow or empty a shelf while placing; the glyphs placed so far stay (they are in

@@ -4,9 +4,10 @@
 //
 // Lines break at '\n'; with wrapping on, a line that would pass the rectangle's width breaks after
 // its last space, or between two CJK characters (not before closing punctuation such as 。 or
-// after opening punctuation such as 「); a single word wider than the rectangle breaks between
-// letters. Trailing spaces do not count toward a line's width. Advances and kerning are measured
-// at the exact size; bitmaps come from the atlas bucket for that size, scaled.
+// after opening punctuation such as 「). Text never passes the rectangle's width: a line that does
+// not wrap, or a word too wide to wrap, sets the whole text at the largest size that fits.
+// Trailing spaces do not count toward a line's width. Advances and kerning are measured at the
+// exact size; bitmaps come from the atlas bucket for that size, scaled.
 //
 // Screen positions are pixels with the origin at the bottom left, like the UI's rects. Each
 // quad covers the glyph's padded bitmap, so there is room around the ink for an outline.
@@ -105,6 +106,8 @@ class TextLayout {
   void BuildItems(std::string_view text, float scale, float size);
   void BreakLines(float maxWidth);
   float Measure(size_t begin, size_t end, bool trimSpaces) const;
+  // The widest run that cannot be broken: a whole line, or with wrapping a word (or a CJK character).
+  float WidestUnbreakable(bool wrap) const;
   void Place(const Rect& rect, const TextStyle& style, float scale, TextBlock& out);
 
   GlyphAtlas& atlas_;

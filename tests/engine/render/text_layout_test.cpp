@@ -1,6 +1,6 @@
 // Text layout: the nine alignments place the block inside the rect, wrapping splits at spaces and
-// between CJK characters within the width, kerning tightens pairs, and laying out the same text
-// again reuses what it has.
+// between CJK characters within the width, text too wide for it is set smaller, kerning tightens
+// pairs, and laying out the same text again reuses what it has.
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenCjkWithinTheWidth) {
       {"words break at spaces", "run jump roll", 120, {3, 4, 4}, false},
       {"a newline always breaks", "run\njump", 1000, {3, 4}, false},
       {"no wrap when it fits", "run jump roll", 1000, {11}, false},
-      {"a long word breaks between letters", "aaaaaaaaaaaaaaaaaaaa", 100, {}, false},
+      {"a word wider than the width is set smaller, whole", "aaaaaaaaaaaaaaaaaaaa", 100, {20}, false},
+      {"the smaller size wraps the rest", "aaaaaaaa run", 100, {8, 3}, false},
       {"CJK breaks between characters", "北京欢迎你们来玩", 100, {3, 3, 2}, true},
       {"closing punctuation stays on its line", "北京欢。迎你", 100, {2, 3, 1}, true},
   };
@@ -122,12 +123,39 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenCjkWithinTheWidth) {
   }
 }
 
-TEST_F(TextLayoutTest, WrapOffKeepsOneLine) {
-  TextBlock block;
-  layout_->Layout("run jump roll", Rect{{0, 0}, {50, 100}}, TextStyle{30, TextAlign::MIDDLE_CENTER, false},
-                  block);
-  EXPECT_EQ(block.lineCount, 1);
-  EXPECT_GT(block.bounds.Size().x, 50);
+// A line that does not wrap is set smaller until it fits its rect (one language's label on a
+// button sized for another's); text that fits, or a rect with no width, keeps the size asked for.
+TEST_F(TextLayoutTest, WrapOffKeepsOneLineWithinTheWidth) {
+  const auto heightOf = [](const TextBlock& block) { return block.bounds.Size().y; };
+  TextBlock free;
+  layout_->Layout("run jump roll", Rect{{0, 0}, {1000, 100}}, TextStyle{30, TextAlign::MIDDLE_CENTER, false},
+                  free);
+  ASSERT_GT(free.bounds.Size().x, 100);
+  struct Case {
+    const char* name;
+    float width;
+    bool smaller;
+  };
+  const Case cases[] = {
+      {"wider than the rect", 100, true},
+      {"just fits", free.bounds.Size().x + 1, false},
+      {"a rect with no width", 0, false},
+  };
+  for (const Case& c : cases) {
+    TextBlock block;
+    layout_->Layout("run jump roll", Rect{{0, 0}, {c.width, 100}},
+                    TextStyle{30, TextAlign::MIDDLE_CENTER, false}, block);
+    EXPECT_EQ(block.lineCount, 1) << c.name;
+    EXPECT_EQ(block.quads.size(), free.quads.size()) << c.name;
+    if (c.smaller) {
+      EXPECT_LE(block.bounds.Size().x, c.width + 0.01f) << c.name;
+      EXPECT_GT(block.bounds.Size().x, c.width * 0.85f) << c.name;  // as large as fits, not tiny
+      EXPECT_LT(heightOf(block), heightOf(free)) << c.name;
+    } else {
+      EXPECT_FLOAT_EQ(block.bounds.Size().x, free.bounds.Size().x) << c.name;
+      EXPECT_FLOAT_EQ(heightOf(block), heightOf(free)) << c.name;
+    }
+  }
 }
 
 TEST_F(TextLayoutTest, KerningTightensPairsTheFontKerns) {
