@@ -71,13 +71,8 @@ int MenuChild(int fd, const std::string& dataDir) {
   engine::SdlHost host(options, window);
   std::string error;
   bool noDisplay = false;
-  if (!host.Open(error, noDisplay)) {
+  if (!host.OpenAndStart(error, noDisplay)) {
     Report(fd, "error open: " + error);
-    return 1;
-  }
-  const double opened = MsSince(start);
-  if (!host.Start(error)) {
-    Report(fd, "error start: " + error);
     return 1;
   }
   const double started = MsSince(start);
@@ -86,8 +81,8 @@ int MenuChild(int fd, const std::string& dataDir) {
     glFinish();
     if (benchchild::MenuInteractive(host.GetWorld())) {
       char line[160];
-      std::snprintf(line, sizeof line, "ok frames %d open %.1f start %.1f interactive %.1f", frame, opened,
-                    started, MsSince(start));
+      std::snprintf(line, sizeof line, "ok frames %d window and world %.1f interactive %.1f", frame, started,
+                    MsSince(start));
       Report(fd, line);
       return 0;
     }
