@@ -76,13 +76,14 @@ int MenuChild(int fd, const std::string& dataDir) {
     return 1;
   }
   const double started = MsSince(start);
-  for (int frame = 1; frame <= kColdMaxFrames; ++frame) {
-    host.Frame(kColdDt);
+  // The start may show its first frame itself.
+  for (int frame = 0; frame <= kColdMaxFrames; ++frame) {
+    if (frame > 0) host.Frame(kColdDt);
     glFinish();
-    if (benchchild::MenuInteractive(host.GetWorld())) {
+    if (host.FramesShown() > 0 && benchchild::MenuInteractive(host.GetWorld())) {
       char line[160];
-      std::snprintf(line, sizeof line, "ok frames %d window and world %.1f interactive %.1f", frame, started,
-                    MsSince(start));
+      std::snprintf(line, sizeof line, "ok frames %d window and world %.1f interactive %.1f",
+                    host.FramesShown(), started, MsSince(start));
       Report(fd, line);
       return 0;
     }

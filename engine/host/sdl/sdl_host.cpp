@@ -290,8 +290,13 @@ bool SdlHost::OpenAndStart(std::string& error, bool& noDisplay) {
   HostWorld started;
   bool worldOk = false;
   std::string worldError;
+  // The first frame's step goes there too (a recorded run notes each frame's input as its frame
+  // begins, so it steps here as ever). Its input is none: what SDL has queued by then is the next
+  // frame's, and its screen is the size the window was asked for.
+  const bool stepAhead = options_.record.empty();
   std::thread builder([&] {
     worldOk = StartHostWorld(options_, std::move(settings), started, worldError);
+    if (worldOk && stepAhead) started.world->Step(kFirstFrameTime, kFirstFrameTime);
     std::lock_guard lock(handover);
     workerDone = true;
     changed.notify_all();
@@ -330,7 +335,25 @@ bool SdlHost::OpenAndStart(std::string& error, bool& noDisplay) {
     }
     return false;
   }
+  if (stepAhead) ShowSteppedFrame();
   return true;
+}
+
+void SdlHost::ShowSteppedFrame() {
+  realTime_ += kFirstFrameTime;
+  UpdateTextInput();
+  int width = 0, height = 0;
+  DrawableSize(width, height);
+  // Laid out for the size asked for: a drawable of another size (a high-DPI desktop) shows nothing
+  // of this frame, and the next one is stepped and drawn at the real size.
+  const Screen* screen = world_->GetSystem<Screen>();
+  RenderSystem* render = world_->GetSystem<RenderSystem>();
+  if (!screen || !render || screen->Width() != width || screen->Height() != height) return;
+  backend_->SetWindowSize(width, height);
+  render->LastFrame();  // built and drawn now that the GL backend is in place
+  backend_->Present(width, height);
+  SDL_GL_SwapWindow(sdlWindow_);
+  ++framesShown_;
 }
 
 void SdlHost::DrawableSize(int& width, int& height) const {
@@ -482,6 +505,7 @@ void SdlHost::Frame(float dt) {
   if (backend_ && sdlWindow_) {
     backend_->Present(width, height);
     SDL_GL_SwapWindow(sdlWindow_);
+    ++framesShown_;
   }
 }
 
@@ -520,7 +544,7 @@ void SdlHost::UpdateTextInput() {
 void SdlHost::Run(int maxFrames) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
-  float dt = 1.0f / 60.0f;  // the first frame has nothing to measure
+  float dt = kFirstFrameTime;  // the first frame has nothing to measure
   for (int frame = 0; !quit_ && (maxFrames <= 0 || frame < maxFrames); ++frame) {
     const Uint64 begin = SDL_GetPerformanceCounter();
     Frame(dt);

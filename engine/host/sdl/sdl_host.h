@@ -64,9 +64,13 @@ class SdlHost {
   bool Open(std::string& error, bool& noDisplay);
   // The world, drawn by the GL backend (which it then owns). After Open.
   bool Start(std::string& error);
-  // Open and Start at once, the world built on a worker while the window and its context open:
-  // what the game's own start does.
+  // Open and Start at once, the world built and its first frame stepped on a worker while the
+  // window and its context open, that frame shown once they are: what the game's own start does.
   bool OpenAndStart(std::string& error, bool& noDisplay);
+  // Frames drawn and swapped so far.
+  int FramesShown() const { return framesShown_; }
+  // What a frame counts for when there is nothing to measure it by (the first).
+  static constexpr float kFirstFrameTime = 1.0f / 60.0f;
   // Runs frames until the window closes or `maxFrames` (> 0) have run.
   void Run(int maxFrames = 0);
   // One frame: events, a step of `dt` seconds, present.
@@ -107,6 +111,8 @@ class SdlHost {
   // none is ready); the started world taken in.
   HostWorldSettings WorldSettings(std::unique_ptr<GlRenderBackend> backend);
   bool AdoptWorld(bool ok, HostWorld& started, std::string& error);
+  // The first frame, stepped on OpenAndStart's worker: drawn, presented and swapped.
+  void ShowSteppedFrame();
   void UpdateScreen();
   void ToggleFullscreen();
   // The remembered window merged with the command line: size and flags into window_, where it
@@ -140,6 +146,7 @@ class SdlHost {
   int windowX_ = SDL_WINDOWPOS_CENTERED, windowY_ = SDL_WINDOWPOS_CENTERED;
   std::vector<std::string> openNotes_;  // what opening the window had to say, logged by FinishOpen
   bool worldErrorLogged_ = false;       // OpenAndStart's error came from the world, which logged it
+  int framesShown_ = 0;
   std::unique_ptr<GlRenderBackend> pendingBackend_;
   GlRenderBackend* backend_ = nullptr;
   SdlDeviceBackend device_;  // declared before the world, so it outlives it
