@@ -11,7 +11,9 @@
 // game's own (SDL's offscreen driver and Mesa's software GL unless the environment says otherwise,
 // as bench_gl), its data folder one kept for the whole run, so every round after the first finds the
 // files a returning player has; Mesa's shader cache, if on, helps both sides alike (the second
-// benchmark runs both without it, as the first start after an install).
+// benchmark runs both without it, as the first start after an install). The game starts as its
+// executable does (SdlHost::OpenAndStart, which shows the first frame itself); the child's report
+// gives when that returned ("started") and when the menu was interactive, in ms from its own start.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -82,7 +84,7 @@ int MenuChild(int fd, const std::string& dataDir) {
     glFinish();
     if (host.FramesShown() > 0 && benchchild::MenuInteractive(host.GetWorld())) {
       char line[160];
-      std::snprintf(line, sizeof line, "ok frames %d window and world %.1f interactive %.1f",
+      std::snprintf(line, sizeof line, "ok frames %d started %.1f interactive %.1f",
                     host.FramesShown(), started, MsSince(start));
       Report(fd, line);
       return 0;
