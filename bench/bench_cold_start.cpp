@@ -11,7 +11,9 @@
 // game's own (SDL's offscreen driver and Mesa's software GL unless the environment says otherwise,
 // as bench_gl), its data folder one kept for the whole run, so every round after the first finds the
 // files a returning player has; Mesa's shader cache, if on, helps both sides alike (the second
-// benchmark runs both without it, as the first start after an install).
+// benchmark runs both without it, as the first start after an install). The game starts as its
+// executable does (SdlHost::OpenAndStart, which shows the first frame itself); the child's report
+// gives when that returned ("started") and when the menu was interactive, in ms from its own start.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -71,23 +73,19 @@ int MenuChild(int fd, const std::string& dataDir) {
   engine::SdlHost host(options, window);
   std::string error;
   bool noDisplay = false;
-  if (!host.Open(error, noDisplay)) {
+  if (!host.OpenAndStart(error, noDisplay)) {
     Report(fd, "error open: " + error);
     return 1;
   }
-  const double opened = MsSince(start);
-  if (!host.Start(error)) {
-    Report(fd, "error start: " + error);
-    return 1;
-  }
   const double started = MsSince(start);
-  for (int frame = 1; frame <= kColdMaxFrames; ++frame) {
-    host.Frame(kColdDt);
+  // The start may show its first frame itself.
+  for (int frame = 0; frame <= kColdMaxFrames; ++frame) {
+    if (frame > 0) host.Frame(kColdDt);
     glFinish();
-    if (benchchild::MenuInteractive(host.GetWorld())) {
+    if (host.FramesShown() > 0 && benchchild::MenuInteractive(host.GetWorld())) {
       char line[160];
-      std::snprintf(line, sizeof line, "ok frames %d open %.1f start %.1f interactive %.1f", frame, opened,
-                    started, MsSince(start));
+      std::snprintf(line, sizeof line, "ok frames %d started %.1f interactive %.1f",
+                    host.FramesShown(), started, MsSince(start));
       Report(fd, line);
       return 0;
     }

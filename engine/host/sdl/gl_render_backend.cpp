@@ -237,13 +237,9 @@ GlRenderBackend::~GlRenderBackend() {
 bool GlRenderBackend::Init(std::string& error) {
   while (glGetError() != GL_NO_ERROR) {
   }
-  if (!meshProgram_.Build("mesh", {kInstanceVertex, kMeshVertex}, {kMeshFragment}, error) ||
-      !skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) ||
-      !shadowProgram_.Build("shadow", {kInstanceVertex, kShadowVertex}, {kFogFragment, kShadowFragment},
-                            error) ||
-      !particleProgram_.Build("particle", {kInstanceVertex, kParticleVertex},
-                              {kFogFragment, kParticleFragment}, error) ||
-      !uiRenderer_.Init(error)) {
+  // The scene's programs wait for the first frame that draws the scene (SceneProgramsReady): a
+  // start's first frames, under the intro's cover, draw only the UI.
+  if (!uiRenderer_.Init(error)) {
     Log::Line(error);
     return false;
   }
@@ -275,6 +271,22 @@ bool GlRenderBackend::Init(std::string& error) {
   Log::Line(Concat("gl: renderer ready on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), " (",
                    reinterpret_cast<const char*>(glGetString(GL_VERSION)), ")"));
   return true;
+}
+
+bool GlRenderBackend::SceneProgramsReady() {
+  if (sceneProgramsTried_) return sceneProgramsBuilt_;
+  sceneProgramsTried_ = true;
+  std::string error;
+  sceneProgramsBuilt_ =
+      meshProgram_.Build("mesh", {kInstanceVertex, kMeshVertex}, {kMeshFragment}, error) &&
+      skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) &&
+      shadowProgram_.Build("shadow", {kInstanceVertex, kShadowVertex}, {kFogFragment, kShadowFragment},
+                           error) &&
+      particleProgram_.Build("particle", {kInstanceVertex, kParticleVertex}, {kFogFragment, kParticleFragment},
+                             error);
+  // Once, with the driver's words; the UI still draws over a frame without its scene.
+  if (!sceneProgramsBuilt_) Log::Line(Concat(error, "; the 3D scene is not drawn"));
+  return sceneProgramsBuilt_;
 }
 
 bool GlRenderBackend::Upload(const MeshData& data, GpuMesh& out, bool closed) {
@@ -410,7 +422,7 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   const Color clear = frame.cameras.empty() ? Color{0, 0, 0, 1} : frame.cameras.front().clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!covered)
+  if (!covered && !frame.cameras.empty() && SceneProgramsReady())
     for (const CameraView& view : frame.cameras) DrawCamera(frame, view);
   if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);

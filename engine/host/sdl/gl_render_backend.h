@@ -121,6 +121,10 @@ class GlRenderBackend final : public RenderBackend {
   GlProgram skyProgram_;
   GlProgram shadowProgram_;
   GlProgram particleProgram_;
+  // The four above, built on the first frame that draws the scene; false if they cannot be.
+  bool SceneProgramsReady();
+  bool sceneProgramsTried_ = false;
+  bool sceneProgramsBuilt_ = false;
   GlUiRenderer uiRenderer_;
   const UISystem* uiSystem_ = nullptr;
   GpuMesh primitives_[8];  // by Primitive

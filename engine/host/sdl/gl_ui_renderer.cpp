@@ -179,8 +179,7 @@ GlUiRenderer::~GlUiRenderer() {
 
 bool GlUiRenderer::Init(std::string& error) {
   static_assert(std::size(kUiKindDefines) == kKinds);
-  for (int kind = 0; kind < kKinds; ++kind)
-    if (!programs_[kind].Build("ui", {kUiVertex}, {kUiKindDefines[kind], kUiFragment}, error)) return false;
+  (void)error;  // a kind's program is built when a frame first draws it (ProgramFor)
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
   glGenTextures(1, &atlasTexture_);
@@ -212,6 +211,20 @@ bool GlUiRenderer::Init(std::string& error) {
   glBindTexture(GL_TEXTURE_2D, 0);
   ready_ = true;
   return true;
+}
+
+// Built on first use: a start's first frame (the intro's black plate and the logo) draws two kinds
+// of the seven, and the rest compile on the frames after.
+const GlProgram* GlUiRenderer::ProgramFor(int kind) {
+  GlProgram& program = programs_[kind];
+  if (program.Id() || programTried_[kind]) return program.Id() ? &program : nullptr;
+  programTried_[kind] = true;
+  std::string error;
+  if (!program.Build("ui", {kUiVertex}, {kUiKindDefines[kind], kUiFragment}, error)) {
+    Log::Line(Concat(error, "; the UI's shapes of that kind are not drawn"));
+    return nullptr;
+  }
+  return &program;
 }
 
 bool GlUiRenderer::EnsureFont() {
@@ -565,13 +578,14 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
   glBindVertexArray(vao_);
   bool used[kKinds] = {};
   for (const Run& run : runs_) {
-    const GlProgram& program = programs_[run.kind];
-    glUseProgram(program.Id());
+    const GlProgram* program = ProgramFor(run.kind);
+    if (!program) continue;
+    glUseProgram(program->Id());
     if (!used[run.kind]) {
       used[run.kind] = true;
-      glUniform2f(program.Uniform("uScreenSize"), screenSize.x, screenSize.y);
-      glUniform1i(program.Uniform("uAtlas"), 0);
-      glUniform1i(program.Uniform("uSprites"), 1);
+      glUniform2f(program->Uniform("uScreenSize"), screenSize.x, screenSize.y);
+      glUniform1i(program->Uniform("uAtlas"), 0);
+      glUniform1i(program->Uniform("uSprites"), 1);
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
     ++drawCalls_;

@@ -99,6 +99,8 @@ class GlUiRenderer {
 
   bool ready_ = false;
   GlProgram programs_[kKinds];
+  bool programTried_[kKinds] = {};
+  const GlProgram* ProgramFor(int kind);  // null when its program does not build (logged once)
   struct Run {
     int kind;
     size_t first, count;  // in vertices

@@ -1,12 +1,15 @@
 #include "engine/host/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
@@ -21,6 +24,7 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/ui_system.h"
 
@@ -119,6 +123,15 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Open(std::string& error, bool& noDisplay) {
+  if (!OpenVideo(error, noDisplay) || !OpenWindow(error)) return false;
+  auto backend = std::make_unique<GlRenderBackend>();
+  if (!InitBackend(*backend, error)) return false;
+  pendingBackend_ = std::move(backend);
+  FinishOpen();
+  return true;
+}
+
+bool SdlHost::OpenVideo(std::string& error, bool& noDisplay) {
   noDisplay = false;
   const bool driverAsked = EnvSet("SDL_VIDEODRIVER");
   ChooseVideoDrivers(window_.headlessGl);
@@ -141,7 +154,13 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
     return false;
   }
   ChooseAudioDriver();  // SDL starts its audio with the world's sound (InstallHostAudio)
+  if (!window_.headlessGl) PlaceFromMemory(windowX_, windowY_);
+  return true;
+}
 
+// Logs nothing: the scene may be building on a worker meanwhile (OpenAndStart), so what it has to
+// say waits in openNotes_ for FinishOpen.
+bool SdlHost::OpenWindow(std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -149,13 +168,11 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (window_.headlessGl) flags |= SDL_WINDOW_HIDDEN;
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  if (!window_.headlessGl) PlaceFromMemory(x, y);
   if (window_.fullscreen && !window_.headlessGl)
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   else if (remember_ && placement_.maximized)
     flags |= SDL_WINDOW_MAXIMIZED;
-  sdlWindow_ = SDL_CreateWindow("Paw Bolt", x, y, window_.width, window_.height, flags);
+  sdlWindow_ = SDL_CreateWindow("Paw Bolt", windowX_, windowY_, window_.width, window_.height, flags);
   if (!sdlWindow_) {
     error = Concat("window: cannot open a ", window_.width, "x", window_.height, " window: ", SDL_GetError());
     return false;
@@ -163,6 +180,7 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
   fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   context_ = SDL_GL_CreateContext(sdlWindow_);
   if (!context_) {
+    const char* driver = SDL_GetCurrentVideoDriver();
     error = Concat("window: no OpenGL 3.3 core context (driver \"", driver ? driver : "?",
                    "\"): ", SDL_GetError());
     return false;
@@ -176,31 +194,36 @@ bool SdlHost::Open(std::string& error, bool& noDisplay) {
     if (!window_.vsync) {
       SDL_GL_SetSwapInterval(0);
     } else if (SDL_GL_SetSwapInterval(1) != 0) {
-      Log::Line(Concat("window: vsync refused (", SDL_GetError(), "); the frame cap alone paces frames"));
+      openNotes_.push_back(
+          Concat("window: vsync refused (", SDL_GetError(), "); the frame cap alone paces frames"));
     }
   }
-  auto backend = std::make_unique<GlRenderBackend>();
-  if (!backend->Init(error)) return false;
-  if (!window_.font.empty()) backend->UiRenderer().SetFontPath(window_.font);
-  backend->SetRenderScale(window_.renderScale);
-  if (!options_.assetsDir.empty()) backend->UiRenderer().SetSpriteFolder(options_.assetsDir + "/Sprites");
-  pendingBackend_ = std::move(backend);
+  return true;
+}
+
+bool SdlHost::InitBackend(GlRenderBackend& backend, std::string& error) {
+  if (!backend.Init(error)) return false;
+  if (!window_.font.empty()) backend.UiRenderer().SetFontPath(window_.font);
+  backend.SetRenderScale(window_.renderScale);
+  if (!options_.assetsDir.empty()) backend.UiRenderer().SetSpriteFolder(options_.assetsDir + "/Sprites");
+  return true;
+}
+
+void SdlHost::FinishOpen() {
+  for (const std::string& note : openNotes_) Log::Line(note);
+  openNotes_.clear();
   OpenAccelerometer();
   for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) OpenController(i);
+  const char* driver = SDL_GetCurrentVideoDriver();
   Log::Line(Concat("window: ", driver ? driver : "?", " video, ", window_.width, "x", window_.height,
                    window_.headlessGl ? " drawn offscreen"
                    : window_.vsync    ? ", vsync"
                                       : ", no vsync"));
-  return true;
 }
 
 std::unique_ptr<GlRenderBackend> SdlHost::TakeBackend() { return std::move(pendingBackend_); }
 
-bool SdlHost::Start(std::string& error) {
-  if (!pendingBackend_) {
-    error = "window: no GL backend to draw with (Open first)";
-    return false;
-  }
+HostWorldSettings SdlHost::WorldSettings(std::unique_ptr<GlRenderBackend> backend) {
   int width = 0, height = 0;
   DrawableSize(width, height);
   HostWorldSettings settings;
@@ -208,14 +231,26 @@ bool SdlHost::Start(std::string& error) {
   settings.screenWidth = width;
   settings.screenHeight = height;
   settings.fixedClock = false;
-  backend_ = pendingBackend_.get();
-  settings.backend = std::move(pendingBackend_);
+  backend_ = backend.get();
+  settings.backend = std::move(backend);
   settings.beforeScene = [this](World& world) {
     InstallHostAudio(world);
     if (!options_.record.empty()) recorder_.NotePrefs(world);  // before the scene may change them
   };
+  return settings;
+}
+
+bool SdlHost::Start(std::string& error) {
+  if (!pendingBackend_) {
+    error = "window: no GL backend to draw with (Open first)";
+    return false;
+  }
   HostWorld started;
-  const bool ok = StartHostWorld(options_, std::move(settings), started, error);
+  const bool ok = StartHostWorld(options_, WorldSettings(std::move(pendingBackend_)), started, error);
+  return AdoptWorld(ok, started, error);
+}
+
+bool SdlHost::AdoptWorld(bool ok, HostWorld& started, std::string& error) {
   logFileOpen_ = started.logFileOpen;
   // Said before the log file opened; said again where the player will look.
   for (const std::string& kept : memory_.KeptAside())
@@ -232,6 +267,93 @@ bool SdlHost::Start(std::string& error) {
     return false;
   }
   return ok;
+}
+
+bool SdlHost::OpenAndStart(std::string& error, bool& noDisplay) {
+  if (!OpenVideo(error, noDisplay)) return false;
+  // Opening the window is mostly the GL driver's libraries loading, which the scene does not need:
+  // the scene is built on a worker meanwhile, drawn by nothing until the window's backend replaces
+  // the null one. Every SDL call stays here; the worker's one need of SDL, the sound device the
+  // scene's clips are made for, is met here while it waits.
+  HostWorldSettings settings = WorldSettings(nullptr);
+  std::mutex handover;
+  std::condition_variable changed;
+  World* waiting = nullptr;  // the worker's world, waiting for its sound
+  bool soundReady = false, workerDone = false;
+  settings.beforeScene = [&](World& world) {
+    std::unique_lock lock(handover);
+    waiting = &world;
+    changed.notify_all();
+    changed.wait(lock, [&] { return soundReady; });
+    if (!options_.record.empty()) recorder_.NotePrefs(world);  // before the scene may change them
+  };
+  HostWorld started;
+  bool worldOk = false;
+  std::string worldError;
+  // The first frame's step goes there too (a recorded run notes each frame's input as its frame
+  // begins, so it steps here as ever). Its input is none: what SDL has queued by then is the next
+  // frame's, and its screen is the size the window was asked for.
+  const bool stepAhead = options_.record.empty();
+  std::thread builder([&] {
+    worldOk = StartHostWorld(options_, std::move(settings), started, worldError);
+    if (worldOk && stepAhead) started.world->Step(kFirstFrameTime, kFirstFrameTime);
+    std::lock_guard lock(handover);
+    workerDone = true;
+    changed.notify_all();
+  });
+  {
+    std::unique_lock lock(handover);
+    changed.wait(lock, [&] { return waiting || workerDone; });
+    if (waiting) InstallHostAudio(*waiting);
+    soundReady = true;
+    changed.notify_all();
+  }
+  // Until the join only the worker logs.
+  bool ok = OpenWindow(error);
+  builder.join();
+  std::unique_ptr<GlRenderBackend> backend;
+  if (ok) {
+    backend = std::make_unique<GlRenderBackend>();
+    ok = InitBackend(*backend, error);
+    FinishOpen();
+  }
+  if (!ok) {
+    started.world.reset();  // before the log file it may have opened closes
+    logFileOpen_ = started.logFileOpen;
+    return false;
+  }
+  if (worldOk) {
+    backend_ = backend.get();
+    RenderSystem* render = started.world->GetSystem<RenderSystem>();
+    render->SetBackend(std::move(backend));
+    render->Backend()->SetUi(started.world->GetSystem<UISystem>());
+  }
+  if (!AdoptWorld(worldOk, started, error)) {
+    if (!worldOk) {
+      error = worldError;
+      worldErrorLogged_ = true;
+    }
+    return false;
+  }
+  if (stepAhead) ShowSteppedFrame();
+  return true;
+}
+
+void SdlHost::ShowSteppedFrame() {
+  realTime_ += kFirstFrameTime;
+  UpdateTextInput();
+  int width = 0, height = 0;
+  DrawableSize(width, height);
+  // Laid out for the size asked for: a drawable of another size (a high-DPI desktop) shows nothing
+  // of this frame, and the next one is stepped and drawn at the real size.
+  const Screen* screen = world_->GetSystem<Screen>();
+  RenderSystem* render = world_->GetSystem<RenderSystem>();
+  if (!screen || !render || screen->Width() != width || screen->Height() != height) return;
+  backend_->SetWindowSize(width, height);
+  render->LastFrame();  // built and drawn now that the GL backend is in place
+  backend_->Present(width, height);
+  SDL_GL_SwapWindow(sdlWindow_);
+  ++framesShown_;
 }
 
 void SdlHost::DrawableSize(int& width, int& height) const {
@@ -383,6 +505,7 @@ void SdlHost::Frame(float dt) {
   if (backend_ && sdlWindow_) {
     backend_->Present(width, height);
     SDL_GL_SwapWindow(sdlWindow_);
+    ++framesShown_;
   }
 }
 
@@ -421,7 +544,7 @@ void SdlHost::UpdateTextInput() {
 void SdlHost::Run(int maxFrames) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
-  float dt = 1.0f / 60.0f;  // the first frame has nothing to measure
+  float dt = kFirstFrameTime;  // the first frame has nothing to measure
   for (int frame = 0; !quit_ && (maxFrames <= 0 || frame < maxFrames); ++frame) {
     const Uint64 begin = SDL_GetPerformanceCounter();
     Frame(dt);
@@ -466,7 +589,7 @@ int SdlHost::Main(const HostOptions& options, const WindowOptions& window) {
   SdlHost host(options, window);
   std::string error;
   bool noDisplay = false;
-  if (!host.Open(error, noDisplay)) {
+  if (!host.OpenAndStart(error, noDisplay)) {
     if (noDisplay) {
       std::fprintf(
           stderr,
@@ -478,10 +601,9 @@ int SdlHost::Main(const HostOptions& options, const WindowOptions& window) {
           error.c_str());
       return 0;
     }
-    Log::Line(error);
+    if (!host.worldErrorLogged_) Log::Line(error);
     return 1;
   }
-  if (!host.Start(error)) return 1;
   host.Run();
   return 0;
 }

@@ -37,9 +37,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/host/headless/host_options.h"
+#include "engine/host/headless/host_world.h"
 #include "engine/host/headless/run_recorder.h"
 #include "engine/host/sdl/sdl_device_backend.h"
 #include "engine/host/sdl/window_memory.h"
@@ -62,6 +64,13 @@ class SdlHost {
   bool Open(std::string& error, bool& noDisplay);
   // The world, drawn by the GL backend (which it then owns). After Open.
   bool Start(std::string& error);
+  // Open and Start at once, the world built and its first frame stepped on a worker while the
+  // window and its context open, that frame shown once they are: what the game's own start does.
+  bool OpenAndStart(std::string& error, bool& noDisplay);
+  // Frames drawn and swapped so far.
+  int FramesShown() const { return framesShown_; }
+  // What a frame counts for when there is nothing to measure it by (the first).
+  static constexpr float kFirstFrameTime = 1.0f / 60.0f;
   // Runs frames until the window closes or `maxFrames` (> 0) have run.
   void Run(int maxFrames = 0);
   // One frame: events, a step of `dt` seconds, present.
@@ -92,6 +101,18 @@ class SdlHost {
   static int Main(const HostOptions& options, const WindowOptions& window);
 
  private:
+  // Open in its steps: SDL and where the window goes; the window and its context; the GL backend
+  // ready to draw; what is said and opened once the window is there.
+  bool OpenVideo(std::string& error, bool& noDisplay);
+  bool OpenWindow(std::string& error);
+  bool InitBackend(GlRenderBackend& backend, std::string& error);
+  void FinishOpen();
+  // Start in its steps: the world's settings (drawn by `backend`, or by the null backend while
+  // none is ready); the started world taken in.
+  HostWorldSettings WorldSettings(std::unique_ptr<GlRenderBackend> backend);
+  bool AdoptWorld(bool ok, HostWorld& started, std::string& error);
+  // The first frame, stepped on OpenAndStart's worker: drawn, presented and swapped.
+  void ShowSteppedFrame();
   void UpdateScreen();
   void ToggleFullscreen();
   // The remembered window merged with the command line: size and flags into window_, where it
@@ -122,6 +143,10 @@ class SdlHost {
   uint64_t controllerKeys_ = 0;           // keys the controller holds down, one bit per Key
   bool editing_ = false;                  // a text field is focused
   SDL_Rect textRect_{};                   // the rect last given to SDL_SetTextInputRect
+  int windowX_ = SDL_WINDOWPOS_CENTERED, windowY_ = SDL_WINDOWPOS_CENTERED;
+  std::vector<std::string> openNotes_;  // what opening the window had to say, logged by FinishOpen
+  bool worldErrorLogged_ = false;       // OpenAndStart's error came from the world, which logged it
+  int framesShown_ = 0;
   std::unique_ptr<GlRenderBackend> pendingBackend_;
   GlRenderBackend* backend_ = nullptr;
   SdlDeviceBackend device_;  // declared before the world, so it outlives it

@@ -1,0 +1,118 @@
+// The window's own start (OpenAndStart: the world built and its first frame stepped on a worker
+// while the window opens) against the plain one (Open, Start, then a first Frame): the same frames
+// with the same random draws and times, and the same picture.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/component.h"
+#include "engine/core/component_type.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/host/sdl/sdl_host.h"
+#include "engine/render/render_system.h"
+#include "support/test_support.h"
+#include "tests/engine/host_sdl/offscreen_host.h"
+
+namespace {
+
+// What each of a component's first calls saw: the frame, the time and a draw of the seeded stream.
+std::vector<std::string> startTrace;
+
+class StartTracer : public engine::Component {
+  ENGINE_COMPONENT(StartTracer)
+ public:
+  void Awake() override { Note("awake"); }
+  void Start() override { Note("start"); }
+  void Update() override { Note("update"); }
+
+ private:
+  void Note(const char* what) {
+    const engine::Clock& time = GetWorld().Time();
+    startTrace.push_back(engine::Concat(what, " frame ", time.FrameCount(), " t ", time.Time(), " real ", time.RealTime(),
+                                        " dt ", time.DeltaTime(), " draw ", engine::Random::Range(0, 1000000)));
+  }
+};
+ENGINE_REGISTER_COMPONENT(StartTracer)
+
+void BuildTracedScene(engine::World& world) {
+  offscreen::BuildLitScene(world);
+  world.CreateNode("Tracer")->AddComponent<StartTracer>();
+}
+[[maybe_unused]] const bool registeredTraced =
+    (engine::World::RegisterScene("SdlTracedStartScene", BuildTracedScene), true);
+
+struct Started {
+  std::vector<std::string> trace;
+  std::string picture;  // the PNG file's bytes
+  int framesShown = 0;
+};
+
+// Four frames shown, the start's own first one counted; the picture is the last frame's.
+Started RunStart(bool together, const std::string& dir, std::string& error) {
+  engine::HostOptions options;
+  options.dataDir = dir;
+  options.assetsDir = dir;
+  options.scene = "SdlTracedStartScene";
+  options.seed = 7;
+  engine::WindowOptions window;
+  window.width = 96;
+  window.height = 64;
+  window.vsync = false;
+  startTrace.clear();
+  Started out;
+  engine::SdlHost host(options, window);
+  bool noDisplay = false;
+  if (together) {
+    if (!host.OpenAndStart(error, noDisplay)) return out;
+  } else if (!host.Open(error, noDisplay) || !host.Start(error)) {
+    return out;
+  }
+  while (host.FramesShown() < 3) host.Frame(engine::SdlHost::kFirstFrameTime);
+  // A window's screenshot is taken as its next frame is presented.
+  const std::string shot = dir + "/shot.png";
+  if (!host.GetWorld().GetSystem<engine::RenderSystem>()->Screenshot(shot, error)) return out;
+  host.Frame(engine::SdlHost::kFirstFrameTime);
+  out.framesShown = host.FramesShown();
+  out.trace = startTrace;
+  out.picture = testsupport::ReadFile(shot);
+  return out;
+}
+
+TEST(SdlStartTest, TheWindowsOwnStartStepsAndDrawsAsThePlainOne) {
+  testsupport::TempDir plainDir, togetherDir;
+  std::string error;
+  const Started plain = RunStart(false, plainDir.Path(), error);
+  ASSERT_EQ(plain.framesShown, 4) << error;
+  const Started together = RunStart(true, togetherDir.Path(), error);
+  ASSERT_EQ(together.framesShown, 4) << error;
+  EXPECT_EQ(together.trace, plain.trace);
+  ASSERT_GE(plain.trace.size(), 5u);  // awake, start and one update a frame
+  EXPECT_FALSE(plain.picture.empty());
+  EXPECT_EQ(together.picture, plain.picture);
+}
+
+TEST(SdlStartTest, AWorldThatCannotStartIsOneErrorAndNoWindowRun) {
+  testsupport::TempDir dir;
+  engine::HostOptions options;
+  options.dataDir = dir.Path();
+  options.assetsDir = dir.Path();
+  options.scene = "NoSuchSceneAnywhere";
+  engine::WindowOptions window;
+  window.width = 96;
+  window.height = 64;
+  engine::Log::ClearMemory();
+  engine::SdlHost host(options, window);
+  std::string error;
+  bool noDisplay = false;
+  EXPECT_FALSE(host.OpenAndStart(error, noDisplay));
+  EXPECT_FALSE(noDisplay);
+  EXPECT_NE(error.find("unknown scene \"NoSuchSceneAnywhere\""), std::string::npos) << error;
+  EXPECT_TRUE(engine::Log::Contains("unknown scene \"NoSuchSceneAnywhere\""));
+}
+
+}  // namespace
