@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/offline_mix.h"
 #include "engine/audio/synth_recipe.h"
 #include "engine/audio/synth_stream.h"
 #include "engine/audio/synthesizer.h"
@@ -84,6 +85,23 @@ TEST(SynthStream, ReadsTheWholeClipsSamplesInAnyPieces) {
     EXPECT_TRUE(SameBits(ReadAll(*reader, thenSilence.size(), 777, false), thenSilence));
     EXPECT_LE(stream->MaxVoicesAtOnce(), recipe.voices.size());
   }
+}
+
+TEST(SynthStream, MixesOfflineAsItsWholeClipDoes) {
+  const SynthRecipe recipe = StreamRecipe(R"({"loop":true,"length":0.3,"voices":[{"wave":"saw","duration":0.1},
+    {"start":0.25,"duration":0.05,"release":0.1,"freq":660}]})");
+  const AudioClip whole = Synthesize(recipe, kStreamRate);
+  const AudioClip streamed = AudioClip::Streamed("loop", SynthStream::Make(recipe, kStreamRate));
+  ASSERT_TRUE(streamed.stream);
+  EXPECT_DOUBLE_EQ(streamed.Length(), whole.Length());
+  std::vector<float> mixes[2];
+  for (int i = 0; i < 2; ++i) {
+    // Looped past its end, from a moment in, at another rate than its own.
+    const MixVoice voices[] = {{i == 0 ? &whole : &streamed, 0.05, 0.8f, AudioBus::MUSIC, true}};
+    RenderMix(voices, AudioBusGains{}, 1, 44100, 44100, mixes[i]);
+  }
+  EXPECT_TRUE(SameBits(mixes[0], mixes[1]));
+  EXPECT_GT(*std::max_element(mixes[1].begin(), mixes[1].end()), 0.3f);
 }
 
 TEST(SynthStream, LeavesToTheWholeClipWhatItCannotStream) {
