@@ -46,6 +46,15 @@ double PeakMb() {
   return -1;
 }
 
+// Where the peak lives, for a look by hand: with PAWBOLT_MEMORY_SMAPS=FILE set, the child's
+// mappings as it ends go there.
+void DumpMappings() {
+  if (const char* dump = std::getenv("PAWBOLT_MEMORY_SMAPS")) {
+    std::ifstream in("/proc/self/smaps");
+    std::ofstream(dump) << in.rdbuf();
+  }
+}
+
 // ---- the children --------------------------------------------------------------------------------------
 
 int MemBareChild(int fd) {
@@ -54,6 +63,7 @@ int MemBareChild(int fd) {
   benchchild::ShowClearedFrame(window, kMemWidth, kMemHeight);
   char line[96];
   std::snprintf(line, sizeof line, "ok menu_mb %.1f", PeakMb());
+  DumpMappings();
   Report(fd, line);
   return 0;
 }
@@ -81,6 +91,7 @@ int PlayToRunEnd(int fd, engine::World& world, StepFrame&& frame) {
   char line[160];
   std::snprintf(line, sizeof line, "ok menu_mb %.1f run_mb %.1f ran %d m%s", menuMb, PeakMb(),
                 gm ? gm->GetDistanciaCorridaEmInt() : -1, gm && gm->gameOver ? " (caught)" : "");
+  DumpMappings();
   Report(fd, line);
   return 0;
 }

@@ -12,6 +12,9 @@
 // keeps a pending clip under its name at once, so sources may play it at any time (their voices
 // wait, silent, and start when it is ready), and hands the finished samples over on the main thread
 // at the start of a frame. The worker runs only the preparer's job, which touches nothing shared.
+//
+// Where a device plays them, long clips may be streams (SetStreaming): no samples held, only what
+// makes them.
 
 #include <functional>
 #include <future>
@@ -70,6 +73,11 @@ class AudioLibrary : public System {
 
   size_t Count() const { return clips_.size(); }
 
+  // Whether whoever plays the clips can play a streamed one (clip_stream.h): a device can, so a
+  // generator may make its long clips as streams rather than whole. Off by default, and headless.
+  void SetStreaming(bool on) { streaming_ = on; }
+  bool Streaming() const { return streaming_; }
+
  private:
   struct Made {
     bool ok = false;
@@ -87,6 +95,7 @@ class AudioLibrary : public System {
   std::map<std::string, std::future<Made>, std::less<>> pending_;
   Generator generator_;
   Preparer preparer_;
+  bool streaming_ = false;
 };
 
 }  // namespace engine

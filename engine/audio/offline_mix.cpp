@@ -16,8 +16,17 @@ void RenderMix(std::span<const MixVoice> voices, const AudioBusGains& buses, flo
                int sampleRate, size_t frameCount, std::vector<float>& out, bool limit) {
   out.assign(frameCount, 0.0f);
   if (sampleRate <= 0) return;
+  std::vector<float> streamed;
   for (const MixVoice& v : voices) {
-    if (!v.clip || v.clip->samples.empty() || v.clip->sampleRate <= 0 || v.clip->channels <= 0) continue;
+    if (!v.clip || v.clip->sampleRate <= 0 || v.clip->channels <= 0) continue;
+    // A streamed clip is read whole here: the mix reads anywhere in a clip, at any pace.
+    const bool fromStream = v.clip->samples.empty() && v.clip->stream;
+    if (fromStream) {
+      streamed.resize(v.clip->Frames() * static_cast<size_t>(v.clip->channels));
+      v.clip->stream->NewReader()->Read(streamed.data(), streamed.size(), false);
+    }
+    const std::vector<float>& samples = fromStream ? streamed : v.clip->samples;
+    if (samples.empty()) continue;
     const float gain = VoiceGain(v.volume, v.bus, buses);
     const size_t channels = static_cast<size_t>(v.clip->channels);
     const size_t clipFrames = v.clip->Frames();
@@ -34,8 +43,8 @@ void RenderMix(std::span<const MixVoice> voices, const AudioBusGains& buses, flo
       const float t = static_cast<float>(pos - static_cast<double>(f0));
       float s = 0;
       for (size_t c = 0; c < channels; ++c) {
-        const float a = v.clip->samples[f0 * channels + c];
-        s += a + (v.clip->samples[f1 * channels + c] - a) * t;
+        const float a = samples[f0 * channels + c];
+        s += a + (samples[f1 * channels + c] - a) * t;
       }
       out[i] += gain * s / static_cast<float>(channels);
     }

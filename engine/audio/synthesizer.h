@@ -9,6 +9,9 @@
 // The same recipe always gives the same samples: noise draws from a RandomStream of its own,
 // seeded by the recipe's seed and the voice's index, never from the gameplay stream.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/synth_recipe.h"
 
@@ -20,5 +23,10 @@ constexpr int kSynthMaxRate = 192000;
 // A rate outside kSynthMinRate..kSynthMaxRate is logged and 44100 used instead. The clip is named
 // after the recipe and lasts recipe.length, or until the last voice's release ends when that is 0.
 AudioClip Synthesize(const SynthRecipe& recipe, int sampleRate);
+
+// How many samples the recipe's clip has at a usable rate.
+size_t SynthFrameCount(const SynthRecipe& recipe, int sampleRate);
+// The seed of voice `voice`'s noise.
+uint64_t SynthVoiceSeed(const SynthRecipe& recipe, size_t voice);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/synth_recipe.h"
+#include "engine/audio/synth_stream.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -63,6 +64,9 @@ constexpr SomSintetizado kSons[] = {
     {"trilhaNatal", "the North Pole level's music"},
 };
 
+// Clips at least this many seconds long are streamed where a device plays them.
+constexpr int kSegundosParaStream = 2;
+
 // Rendered clips by recipe text and rate, while CompartilharSonsSintetizados is on; a job may run
 // on a worker.
 struct SonsCompartilhados {
@@ -114,7 +118,7 @@ bool InstalarSonsSintetizados(engine::World& world, std::string_view pastaAssets
         engine::Concat("synthesised sounds: sample rate ", taxaDeAmostragem, " is unusable, using 44100"));
     taxaDeAmostragem = 44100;
   }
-  biblioteca->SetPreparer([proprios, recursos, taxaDeAmostragem](std::string_view nome) {
+  biblioteca->SetPreparer([biblioteca, proprios, recursos, taxaDeAmostragem](std::string_view nome) {
     const std::string receita = "Sons/" + std::string(nome);
     nlohmann::json json;
     std::string erro;
@@ -124,6 +128,20 @@ bool InstalarSonsSintetizados(engine::World& world, std::string_view pastaAssets
       return engine::AudioLibrary::Job();
     }
     recipe.name = nome;
+    // Where a device plays them, the music and the other long clips are streamed: a level's minute
+    // of music would hold 10 MB of samples.
+    if (biblioteca->Streaming() &&
+        engine::SynthFrameCount(recipe, taxaDeAmostragem) >=
+            static_cast<size_t>(kSegundosParaStream) * static_cast<size_t>(taxaDeAmostragem)) {
+      return engine::AudioLibrary::Job([recipe = std::move(recipe), taxaDeAmostragem](engine::AudioClip& out) {
+        if (auto stream = engine::SynthStream::Make(recipe, taxaDeAmostragem)) {
+          out = engine::AudioClip::Streamed(recipe.name, std::move(stream));
+          return true;
+        }
+        out = engine::Synthesize(recipe, taxaDeAmostragem);
+        return true;
+      });
+    }
     std::string chave;
     {
       SonsCompartilhados& c = Compartilhados();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -42,7 +43,13 @@ MixerAudioBackend::MixerAudioBackend(int voiceCount, int rate, SDL_AudioFormat f
       rate_(rate),
       format_(format),
       deviceChannels_(channels),
-      scratch_(static_cast<size_t>(kBufferFrames) * static_cast<size_t>(channels)) {}
+      streams_(static_cast<size_t>(voiceCount)),
+      scratch_(static_cast<size_t>(kBufferFrames) * static_cast<size_t>(channels)) {
+  // A device block's worth: the mixer hands the effect at most that much of the chunk at a time.
+  const size_t bytesPerSample = format == AUDIO_F32SYS ? sizeof(float) : sizeof(int16_t);
+  silenceBytes_.assign(static_cast<size_t>(kBufferFrames) * static_cast<size_t>(channels) * bytesPerSample, 0);
+  silence_ = Mix_QuickLoad_RAW(silenceBytes_.data(), static_cast<Uint32>(silenceBytes_.size()));
+}
 
 void SDLCALL MixerAudioBackend::PostMix(void* self, Uint8* stream, int len) {
   static_cast<MixerAudioBackend*>(self)->Master(stream, len);
@@ -128,8 +135,10 @@ MixerAudioBackend::~MixerAudioBackend() {
   // Channels first: a chunk must not be freed while the mixer thread reads it.
   Mix_HaltChannel(-1);
   Mix_SetPostMix(nullptr, nullptr);
+  for (int voice = 0; voice < voiceCount_; ++voice) Mix_UnregisterAllEffects(voice);
   for (auto& c : cache_) Mix_FreeChunk(c->chunk);
   cache_.clear();
+  if (silence_) Mix_FreeChunk(silence_);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -144,14 +153,23 @@ bool MixerAudioBackend::PlaysAsItIs(const AudioClip& clip, float pitch) const {
 }
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
+  const ClipStream* stream = clip.samples.empty() ? clip.stream.get() : nullptr;
   for (const auto& c : cache_)
     if (c->clip == &clip && c->samples == clip.samples.data() && c->sampleCount == clip.samples.size() &&
-        c->sampleRate == clip.sampleRate && c->pitch == pitch)
+        c->stream == stream && c->sampleRate == clip.sampleRate && c->pitch == pitch)
       return c->chunk;
 
   const size_t inFrames = clip.Frames();
   if (inFrames == 0 || clip.sampleRate <= 0 || clip.channels <= 0) return nullptr;
-  if (PlaysAsItIs(clip, pitch)) {
+  // A streamed clip the mixer cannot read as it is (another rate, a pitch) is read whole for the
+  // conversion, which is all that is kept.
+  std::vector<float> whole;
+  if (stream) {
+    whole.resize(inFrames * static_cast<size_t>(clip.channels));
+    stream->NewReader()->Read(whole.data(), whole.size(), false);
+  }
+  const std::vector<float>& source = stream ? whole : clip.samples;
+  if (!stream && PlaysAsItIs(clip, pitch)) {
     // The mixer reads the clip's own samples: the level's minute of music is held once, not twice.
     // Safe because the clip outlives its voices' Stop (audio_backend.h), and the library keeps a
     // replaced clip's samples until it closes, after the system that owns this backend.
@@ -188,12 +206,13 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
   converted->clip = &clip;
   converted->samples = clip.samples.data();
   converted->sampleCount = clip.samples.size();
+  converted->stream = stream;
   converted->sampleRate = clip.sampleRate;
   converted->pitch = pitch;
   converted->bytes.resize(byteCount);
   uint8_t* out = converted->bytes.data();
 
-  auto sampleAt = [&](size_t frame, size_t channel) { return clip.samples[frame * inChannels + channel]; };
+  auto sampleAt = [&](size_t frame, size_t channel) { return source[frame * inChannels + channel]; };
   for (size_t i = 0; i < outFrames; ++i) {
     const double pos = static_cast<double>(i) * step;
     const size_t f0 = std::min(static_cast<size_t>(pos), inFrames - 1);
@@ -231,8 +250,13 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip, float pitch) {
 void MixerAudioBackend::Play(int voice, const AudioClip& clip, float volume, float pitch, bool loop) {
   if (!ValidVoice(voice)) return;
   Mix_HaltChannel(voice);
+  Mix_UnregisterAllEffects(voice);  // a stream's, when this voice played one
   const float p = QuantisedPitch(pitch);
   if (p < kMinPitch) return;  // timed by the system, heard as nothing
+  if (StreamsAsItIs(clip, p)) {
+    PlayStream(voice, clip, volume, loop);
+    return;
+  }
   Mix_Chunk* chunk = ChunkFor(clip, std::min(p, kMaxPitch));
   if (!chunk) return;  // a clip known only by its length plays as silence
   Mix_Volume(voice, MixerVolume(volume));
@@ -241,7 +265,61 @@ void MixerAudioBackend::Play(int voice, const AudioClip& clip, float volume, flo
 }
 
 void MixerAudioBackend::Stop(int voice) {
-  if (ValidVoice(voice)) Mix_HaltChannel(voice);
+  if (!ValidVoice(voice)) return;
+  Mix_HaltChannel(voice);
+  Mix_UnregisterAllEffects(voice);
+}
+
+bool MixerAudioBackend::StreamsAsItIs(const AudioClip& clip, float pitch) const {
+  return clip.samples.empty() && clip.stream && pitch == 1 && clip.sampleRate == rate_ &&
+         clip.channels == deviceChannels_ && silence_;
+}
+
+bool MixerAudioBackend::PlayStream(int voice, const AudioClip& clip, float volume, bool loop) {
+  // The channel is halted and its effects gone, so the audio thread reads none of this now.
+  std::unique_ptr<StreamVoice>& slot = streams_[static_cast<size_t>(voice)];
+  if (!slot) slot = std::make_unique<StreamVoice>();
+  StreamVoice& v = *slot;
+  if (v.clip == &clip && v.stream == clip.stream.get() && v.reader) {
+    v.reader->Rewind();
+  } else {
+    v.clip = &clip;
+    v.stream = clip.stream.get();
+    v.reader = clip.stream->NewReader();
+  }
+  v.loop = loop;
+  v.sixteenBit = format_ != AUDIO_F32SYS;
+  if (v.sixteenBit && v.scratch.empty()) v.scratch.resize(scratch_.size());
+  Mix_Volume(voice, MixerVolume(volume));
+  if (Mix_RegisterEffect(voice, &MixerAudioBackend::StreamEffect, nullptr, &v) == 0 ||
+      Mix_PlayChannel(voice, silence_, -1) < 0) {
+    Log::Line(Concat("audio: cannot play \"", clip.name, "\" on voice ", voice, ": ", Mix_GetError()));
+    Mix_UnregisterAllEffects(voice);
+    return false;
+  }
+  return true;
+}
+
+void SDLCALL MixerAudioBackend::StreamEffect(int, void* stream, int len, void* voice) {
+  StreamVoice& v = *static_cast<StreamVoice*>(voice);
+  if (!stream || len <= 0) return;
+  auto* bytes = static_cast<uint8_t*>(stream);
+  if (!v.sixteenBit) {
+    // SDL_mixer's copy of the chunk, aligned for float mixing.
+    v.reader->Read(reinterpret_cast<float*>(bytes), static_cast<size_t>(len) / sizeof(float), v.loop);
+    return;
+  }
+  // As a whole clip is converted for a 16-bit device.
+  const size_t samples = static_cast<size_t>(len) / sizeof(int16_t);
+  for (size_t done = 0; done < samples;) {
+    const size_t n = std::min(v.scratch.size(), samples - done);
+    v.reader->Read(v.scratch.data(), n, v.loop);
+    for (size_t i = 0; i < n; ++i) {
+      const int16_t s = static_cast<int16_t>(std::lround(std::clamp(v.scratch[i], -1.0f, 1.0f) * 32767.0f));
+      std::memcpy(bytes + (done + i) * sizeof s, &s, sizeof s);
+    }
+    done += n;
+  }
 }
 
 void MixerAudioBackend::Pause(int voice) {
@@ -276,6 +354,8 @@ bool InstallMixerAudio(World& world) {
                    backend->Rate(), " Hz, ", backend->DeviceChannels(), " channels, ",
                    backend->Format() == AUDIO_F32SYS ? "float" : "16-bit", ", ", system->VoiceCount(),
                    " voices"));
+  // A device plays streamed clips, so long ones need not be held whole from now on.
+  if (auto* library = world.GetSystem<AudioLibrary>()) library->SetStreaming(true);
   // Changing backends stops every voice, so what the scene started on the null backend is
   // started again here.
   std::vector<AudioSource*> sources;

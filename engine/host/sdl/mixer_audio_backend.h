@@ -7,6 +7,12 @@
 // of time. Conversions are kept until the backend closes; a frame that replays known clips at
 // known pitches allocates nothing.
 //
+// A streamed clip (clip_stream.h) at pitch 1 and the device's rate is not converted: its voice plays
+// a short looping chunk of silence, and an effect on the voice's channel writes the stream's next
+// samples over it as the mixer reads it, so only what the stream makes is held (a reader per voice,
+// kept for the next play of the same clip). Any other streamed clip is read whole once and
+// converted as above.
+//
 // Volumes: a voice's volume (its source's volume times its bus's gain, as the audio system
 // sends it) is its channel's volume. The mixer's own master volume stays at full: the global
 // volume and the engine's limiter are applied (after undoing the channels' headroom, see the .cpp) to the
@@ -64,13 +70,28 @@ class MixerAudioBackend final : public AudioBackend {
     // with the clip's address, tell a clip apart from one replacing it there
     const float* samples = nullptr;
     size_t sampleCount = 0;
+    const ClipStream* stream = nullptr;
     int sampleRate = 0;
     float pitch = 1;
     std::vector<uint8_t> bytes;  // the chunk points into these, or, when empty, into the clip's samples
     Mix_Chunk* chunk = nullptr;
   };
 
+  // A voice playing a stream; read on the audio thread while its effect is registered.
+  struct StreamVoice {
+    const AudioClip* clip = nullptr;
+    const ClipStream* stream = nullptr;
+    std::unique_ptr<ClipStream::Reader> reader;
+    bool loop = false;
+    bool sixteenBit = false;
+    std::vector<float> scratch;  // a 16-bit device's block as floats
+  };
+
   MixerAudioBackend(int voiceCount, int rate, SDL_AudioFormat format, int channels);
+  // True when the clip is streamed and its stream's samples are what the mixer plays at this pitch.
+  bool StreamsAsItIs(const AudioClip& clip, float pitch) const;
+  bool PlayStream(int voice, const AudioClip& clip, float volume, bool loop);
+  static void SDLCALL StreamEffect(int channel, void* stream, int len, void* voice);
   Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
   // True when the clip's samples already are what the mixer plays (float, its rate, mono, in full
   // scale) at this pitch, so the chunk can read them where they are.
@@ -85,6 +106,9 @@ class MixerAudioBackend final : public AudioBackend {
   SDL_AudioFormat format_;
   int deviceChannels_;
   std::vector<std::unique_ptr<Converted>> cache_;
+  std::vector<std::unique_ptr<StreamVoice>> streams_;  // by voice, made on a voice's first stream
+  std::vector<uint8_t> silenceBytes_;
+  Mix_Chunk* silence_ = nullptr;  // what a streaming voice's channel loops
   std::atomic<float> masterVolume_{1.0f};
   // audio thread only
   SoftLimiterState limiter_;

@@ -182,34 +182,53 @@ bool SpriteAtlas::Add(const std::vector<uint8_t>& rgba, int width, int height, R
   if (width <= 0 || height <= 0) return false;
   const int paddedW = width + 2 * kPadding, paddedH = height + 2 * kPadding;
   int x = 0, y = 0;
-  if (width_ == 0) {
-    width_ = height_ = kInitialSize;
-    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-  }
+  if (width_ == 0) width_ = height_ = kInitialSize;
   while (!Allocate(paddedW, paddedH, x, y)) {
-    if (width_ >= kMaxSize) return false;
-    Grow();
+    if (width_ >= kMaxSize && height_ >= kMaxSize) return false;
+    Grow(paddedW);
   }
   // The picture, then its border copied outwards into the padding.
+  Stored sprite{x, y, paddedW, paddedH, std::vector<uint8_t>(static_cast<size_t>(paddedW) * paddedH * 4)};
   const auto at = [&](int px, int py) {
-    return pixels_.data() + (static_cast<size_t>(py) * width_ + px) * 4;
+    return sprite.rgba.data() + (static_cast<size_t>(py) * paddedW + px) * 4;
   };
   for (int row = 0; row < height; ++row)
-    std::memcpy(at(x + kPadding, y + kPadding + row), rgba.data() + static_cast<size_t>(row) * width * 4,
+    std::memcpy(at(kPadding, kPadding + row), rgba.data() + static_cast<size_t>(row) * width * 4,
                 static_cast<size_t>(width) * 4);
   for (int p = 0; p < kPadding; ++p) {
-    std::memcpy(at(x + kPadding, y + p), at(x + kPadding, y + kPadding), static_cast<size_t>(width) * 4);
-    std::memcpy(at(x + kPadding, y + kPadding + height + p), at(x + kPadding, y + kPadding + height - 1),
+    std::memcpy(at(kPadding, p), at(kPadding, kPadding), static_cast<size_t>(width) * 4);
+    std::memcpy(at(kPadding, kPadding + height + p), at(kPadding, kPadding + height - 1),
                 static_cast<size_t>(width) * 4);
   }
   for (int row = 0; row < paddedH; ++row)
     for (int p = 0; p < kPadding; ++p) {
-      std::memcpy(at(x + p, y + row), at(x + kPadding, y + row), 4);
-      std::memcpy(at(x + kPadding + width + p, y + row), at(x + kPadding + width - 1, y + row), 4);
+      std::memcpy(at(p, row), at(kPadding, row), 4);
+      std::memcpy(at(kPadding + width + p, row), at(kPadding + width - 1, row), 4);
     }
+  stored_.push_back(std::move(sprite));
+  // The picture was given away with the last upload: put it together again, this one included.
+  if (pixels_.empty()) {
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    for (const Stored& s : stored_) Place(s);
+  } else {
+    Place(stored_.back());
+  }
   out = {x + kPadding, y + kPadding, width, height};
   dirty_ = true;
   return true;
+}
+
+void SpriteAtlas::Place(const Stored& sprite) {
+  for (int row = 0; row < sprite.height; ++row)
+    std::memcpy(pixels_.data() + (static_cast<size_t>(sprite.y + row) * width_ + sprite.x) * 4,
+                sprite.rgba.data() + static_cast<size_t>(row) * sprite.width * 4,
+                static_cast<size_t>(sprite.width) * 4);
+}
+
+void SpriteAtlas::ClearDirty() {
+  dirty_ = false;
+  std::vector<uint8_t>().swap(pixels_);
+  mipmaps_ = {};
 }
 
 // Shelves: the lowest one tall enough with room left, else a new one under the last.
@@ -230,13 +249,17 @@ bool SpriteAtlas::Allocate(int width, int height, int& x, int& y) {
   return true;
 }
 
-void SpriteAtlas::Grow() {
-  const int width = width_ * 2, height = height_ * 2;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
-  for (int row = 0; row < height_; ++row)
-    std::memcpy(pixels.data() + static_cast<size_t>(row) * width * 4,
-                pixels_.data() + static_cast<size_t>(row) * width_ * 4, static_cast<size_t>(width_) * 4);
-  pixels_.swap(pixels);
+void SpriteAtlas::Grow(int neededWidth) {
+  // Taller while the sprites fit across: a second row of pictures costs half of a square's doubling.
+  const bool wider = height_ >= kMaxSize || (neededWidth > width_ && width_ < kMaxSize);
+  const int width = wider ? width_ * 2 : width_, height = wider ? height_ : height_ * 2;
+  if (!pixels_.empty()) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
+    for (int row = 0; row < height_; ++row)
+      std::memcpy(pixels.data() + static_cast<size_t>(row) * width * 4,
+                  pixels_.data() + static_cast<size_t>(row) * width_ * 4, static_cast<size_t>(width_) * 4);
+    pixels_.swap(pixels);
+  }
   width_ = width;
   height_ = height;
   dirty_ = true;

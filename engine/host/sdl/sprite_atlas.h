@@ -12,10 +12,13 @@
 //
 // Pixels are stored premultiplied, so filtering never darkens the edges of a transparent picture;
 // each sprite is padded with copies of its own border. Pictures larger than kMaxSprite on a side are
-// halved until they fit. The atlas starts at kInitialSize and doubles, up to kMaxSize, when a
-// sprite does not fit; regions keep their pixel places when it grows.
+// halved until they fit. The atlas starts at kInitialSize square and, when a sprite does not fit,
+// doubles in height (in width only for a sprite wider than it, or once the height is kMaxSize), up
+// to kMaxSize; regions keep their pixel places when it grows.
 //
-// Only the CPU side: the GL UI renderer uploads Pixels() when Dirty().
+// Only the CPU side: the GL UI renderer uploads Pixels() when Dirty(). Each sprite's padded
+// pixels are kept on their own, and the whole picture (mostly empty) only from a change to its
+// upload: ClearDirty gives it away, and the next sprite to join puts it together again.
 
 #include <cstdint>
 #include <string>
@@ -51,7 +54,8 @@ class SpriteAtlas {
   // ---- the picture ----
   int Width() const { return width_; }
   int Height() const { return height_; }
-  const uint8_t* Pixels() const { return pixels_.data(); }  // RGBA, premultiplied, rows from the top
+  // RGBA, premultiplied, rows from the top; while Dirty() (null after ClearDirty).
+  const uint8_t* Pixels() const { return pixels_.data(); }
   bool Dirty() const { return dirty_; }
   // The mipmap chain below Pixels(), down to 1 x 1: each level the 2 x 2 box average of the one
   // above, right for premultiplied pixels. Built here for the upload, since a software GL's own
@@ -61,16 +65,18 @@ class SpriteAtlas {
   const uint8_t* MipmapPixels(int level) const {
     return level == 0 ? pixels_.data() : mipmaps_[static_cast<size_t>(level) - 1].data();
   }
-  // After the upload: the mipmaps go with it (the next upload builds them again from Pixels()).
-  void ClearDirty() {
-    dirty_ = false;
-    mipmaps_ = {};
-  }
+  // After the upload: the picture and its mipmaps go with it.
+  void ClearDirty();
   size_t SpriteCount() const;
 
  private:
   struct Shelf {
     int y = 0, height = 0, used = 0;
+  };
+  // A sprite's padded pixels at their place in the picture.
+  struct Stored {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint8_t> rgba;
   };
 
   // Loads or generates the picture; false when there is none. RGBA, straight alpha.
@@ -78,11 +84,14 @@ class SpriteAtlas {
   // Places a picture (premultiplied here) and pads it; false when the atlas is full.
   bool Add(const std::vector<uint8_t>& rgba, int width, int height, Region& out);
   bool Allocate(int width, int height, int& x, int& y);
-  void Grow();
+  // Doubles the picture's height, or its width for a sprite `neededWidth` wide that does not fit across.
+  void Grow(int neededWidth);
+  void Place(const Stored& sprite);
 
   std::string folder_;
   std::unordered_map<std::string, Region> regions_;  // an empty region is a missing sprite
   std::vector<Shelf> shelves_;
+  std::vector<Stored> stored_;
   std::vector<uint8_t> pixels_;
   std::vector<std::vector<uint8_t>> mipmaps_;  // levels 1.., as BuildMipmaps last made them
   int width_ = 0, height_ = 0;

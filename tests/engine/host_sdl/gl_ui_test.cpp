@@ -467,7 +467,7 @@ TEST(SpriteAtlasTest, PacksPadsAndGrowsWithoutMovingRegions) {
   ASSERT_TRUE(stbi_write_png(dir.File("Sprites/grande.png").c_str(), 900, 900, 4, big.data(), 900 * 4));
   const engine::SpriteAtlas::Region* grande = atlas.Find("grande");
   ASSERT_NE(grande, nullptr);
-  EXPECT_EQ(atlas.Width(), 2 * engine::SpriteAtlas::kInitialSize);
+  EXPECT_EQ(atlas.Height(), 2 * engine::SpriteAtlas::kInitialSize);  // taller: it fits across
   EXPECT_EQ(atlas.Find("quadrantes")->x, first.x);
   EXPECT_EQ(atlas.Find("quadrantes")->y, first.y);
   EXPECT_EQ(pixel(first.x, first.y)[0], 255) << "the red corner survived the move";

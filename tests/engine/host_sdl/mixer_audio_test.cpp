@@ -16,11 +16,16 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/synth_recipe.h"
+#include "engine/audio/synth_stream.h"
+#include "engine/audio/synthesizer.h"
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -64,22 +69,29 @@ float PeakOf(const std::string& bytes, SDL_AudioFormat format) {
 }
 
 // Runs `play` on a real backend writing to a file, lets the device mix for a moment, closes it
-// and returns the file's peak.
-float PeakOfRun(const std::function<void(engine::MixerAudioBackend&)>& play) {
+// and returns what the device wrote, in `format`.
+std::string BytesOfRun(const std::function<void(engine::MixerAudioBackend&)>& play, SDL_AudioFormat& format) {
   testsupport::TempDir dir;
   const std::string file = dir.File("out.raw");
   UseDiskDevice(file);
   std::string error;
   std::unique_ptr<engine::MixerAudioBackend> backend = engine::MixerAudioBackend::Open(8, error);
   EXPECT_TRUE(backend) << error;
-  if (!backend) return -1;
-  const SDL_AudioFormat format = backend->Format();
+  if (!backend) return {};
+  format = backend->Format();
   play(*backend);
   SDL_Delay(400);
   backend.reset();  // closes the device and its file
   const std::string bytes = testsupport::ReadFile(file);
   EXPECT_GT(bytes.size(), 1000u) << "the disk device wrote nothing";
-  return PeakOf(bytes, format);
+  return bytes;
+}
+
+// The same, for the file's peak.
+float PeakOfRun(const std::function<void(engine::MixerAudioBackend&)>& play) {
+  SDL_AudioFormat format = 0;
+  const std::string bytes = BytesOfRun(play, format);
+  return bytes.empty() ? -1 : PeakOf(bytes, format);
 }
 
 TEST(MixerAudioTest, WhatPlaysReachesTheDeviceAtItsVolume) {
@@ -167,6 +179,52 @@ TEST(MixerAudioTest, AClipInTheMixersFormatPlaysFromItsOwnSamples) {
   EXPECT_EQ(afterReplacing, 2u);
   EXPECT_GT(peak, 0.38f);  // as loud as a converted copy: the level, under the limiter's knee
   EXPECT_LT(peak, 0.42f);
+}
+
+// A short loop whose last note rings on past its end, made at the device's rate.
+engine::SynthRecipe StreamedLoop() {
+  engine::SynthRecipe recipe;
+  std::string error;
+  EXPECT_TRUE(engine::ReadSynthRecipe(nlohmann::json::parse(R"({"loop":true,"length":0.12,"peak":0.5,"voices":[
+    {"wave":"saw","duration":0.03,"freq":523,"lowpass":3000},
+    {"wave":"saw","start":0.04,"duration":0.03,"freq":659,"lowpass":3000},
+    {"wave":"saw","start":0.08,"duration":0.03,"release":0.05,"freq":784,"lowpass":3000}]})"),
+                                      "loop", recipe, error))
+      << error;
+  return recipe;
+}
+
+TEST(MixerAudioTest, AStreamedClipComesOutAsItsWholeClipDoes) {
+  struct Case {
+    const char* what;
+    bool streamed;
+    float pitch;
+  } const cases[] = {{"whole", false, 1}, {"streamed", true, 1}, {"streamed, pitched: read whole", true, 1.5f}};
+  std::string heard[3];
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    engine::AudioClip clip;
+    size_t chunks = 99;
+    SDL_AudioFormat format = 0;
+    heard[i] = BytesOfRun(
+        [&](engine::MixerAudioBackend& b) {
+          // Laps the loop a few times within the run, so its wrapped tails come round again.
+          clip = cases[i].streamed ? engine::AudioClip::Streamed("loop", engine::SynthStream::Make(StreamedLoop(), b.Rate()))
+                                   : engine::Synthesize(StreamedLoop(), b.Rate());
+          b.Play(2, clip, 1, cases[i].pitch, true);
+          chunks = b.CachedChunks();
+        },
+        format);
+    EXPECT_EQ(chunks, cases[i].pitch == 1 ? (cases[i].streamed ? 0u : 1u) : 1u);
+    EXPECT_GT(PeakOf(heard[i], format), 0.3f);
+    // From its first sound on; the device may have started a block sooner or later.
+    const size_t first = heard[i].find_first_not_of('\0');
+    heard[i] = first == std::string::npos ? std::string() : heard[i].substr(first - first % 4);
+  }
+  const size_t common = std::min(heard[0].size(), heard[1].size()) / 2;
+  ASSERT_GT(common, 10000u);
+  EXPECT_TRUE(heard[0].compare(0, common, heard[1], 0, common) == 0) << "the stream differs from the whole clip";
+  EXPECT_FALSE(heard[2].compare(0, common, heard[1], 0, common) == 0) << "the pitch was not heard";
 }
 
 TEST(MixerAudioTest, InstallingRestartsWhatTheSceneAlreadyPlays) {
