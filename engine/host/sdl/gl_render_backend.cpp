@@ -150,6 +150,30 @@ bool IsRound(Primitive p) {
 // true circle by under half a pixel.
 constexpr float kCoarsePixels = 28;
 
+// The plane's cells along an axis, fewest first: divisors of the full grid's, so a coarser grid's
+// vertices are some of the full one's.
+constexpr int kPlaneGrids[] = {1, 2, 5, kPlaneCells};
+constexpr int kPlaneGridCount = 4;
+constexpr int kFullPlaneGrid = kPlaneGridCount * kPlaneGridCount - 1;
+// The longest cell a plane needs across its extent: the street's own (10 units in 10 cells). The bend
+// moves a line across the street as one, and the fog is interpolated over cells no longer than the
+// street's, so a kerb or a pavement strip needs none of the full grid's cells across it.
+constexpr float kPlaneCellLength = 1.0f;
+
+int PlaneGridAlong(float extent) {
+  for (int i = 0; i < kPlaneGridCount - 1; ++i)
+    if (extent <= kPlaneCellLength * static_cast<float>(kPlaneGrids[i]) + 1e-3f) return i;
+  return kPlaneGridCount - 1;
+}
+
+// Which of planes_ (or the full grid) a plane of this transform is drawn with: x's grid times the
+// count, plus z's.
+int PlaneGrid(const Mat4& world) {
+  const float size = static_cast<float>(kPlaneCells);  // the plane is 10 x 10 units
+  return PlaneGridAlong(glm::length(Vec3(world[0])) * size) * kPlaneGridCount +
+         PlaneGridAlong(glm::length(Vec3(world[2])) * size);
+}
+
 // On-screen diameters of a particle, in pixels: at least enough to show between pixel centres.
 constexpr float kParticleMinPixels = 1.5f;
 
@@ -225,6 +249,7 @@ GlRenderBackend::~GlRenderBackend() {
   if (inFlight_) glDeleteSync(inFlight_);
   for (GpuMesh& m : primitives_) Release(m);
   for (GpuMesh& m : coarse_) Release(m);
+  for (GpuMesh& m : planes_) Release(m);
   Release(quad_);
   Release(shadowQuad_);
   for (auto& [key, m] : meshes_) Release(m);
@@ -356,9 +381,16 @@ void GlRenderBackend::ReleaseTarget(Target& t) {
   t = Target{};
 }
 
-const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& instance, bool coarse) {
+const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& instance, int detail) {
+  if (instance.primitive == Primitive::PLANE && detail >= 0 && detail < kFullPlaneGrid) {
+    GpuMesh& grid = planes_[detail];
+    if (!grid.vao)
+      Upload(BuildPlaneMesh(kPlaneGrids[detail / kPlaneGridCount], kPlaneGrids[detail % kPlaneGridCount]), grid);
+    return grid.vao ? &grid : nullptr;
+  }
   if (instance.primitive != Primitive::MESH) {
     const int p = static_cast<int>(instance.primitive);
+    const bool coarse = IsRound(instance.primitive) && detail == 1;
     const GpuMesh& m = coarse && coarse_[p].vao ? coarse_[p] : primitives_[p];
     return m.vao ? &m : nullptr;
   }
@@ -389,6 +421,7 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   if (!ready_) return;
   WaitForPresentedFrame();
   drawCalls_ = 0;
+  sceneTriangles_ = 0;
   const int width = static_cast<int>(frame.screenSize.x), height = static_cast<int>(frame.screenSize.y);
   // Into the window's back buffer when it fits: a copy of every pixel saved each frame.
   const bool inWindow = width > 0 && width == windowWidth_ && height == windowHeight_;
@@ -501,20 +534,21 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   // A round shape a few pixels across looks the same with a quarter of the triangles; small far
   // shapes are most of a street's triangles, and every triangle costs a software rasteriser.
   const float pixelsPerUnit = std::abs(view.projection[1][1]) * frame.screenSize.y * sceneScale_ * 0.5f;
-  const auto coarse = [pixelsPerUnit](const MeshInstance* m) {
-    if (!IsRound(m->primitive) || m->viewDepth <= 0) return false;
+  const auto detail = [pixelsPerUnit](const MeshInstance* m) {
+    if (m->primitive == Primitive::PLANE) return PlaneGrid(m->world);
+    if (!IsRound(m->primitive) || m->viewDepth <= 0) return 0;
     const float size = std::max(
         {glm::length(Vec3(m->world[0])), glm::length(Vec3(m->world[1])), glm::length(Vec3(m->world[2]))});
-    return size * pixelsPerUnit < kCoarsePixels * m->viewDepth;
+    return size * pixelsPerUnit < kCoarsePixels * m->viewDepth ? 1 : 0;
   };
   std::sort(sorted_.begin(), sorted_.begin() + opaqueSorted,
-            [&mirrored, &ahead, &coarse](const MeshInstance* a, const MeshInstance* b) {
+            [&mirrored, &ahead, &detail](const MeshInstance* a, const MeshInstance* b) {
               if (a->primitive != b->primitive) return a->primitive < b->primitive;
               if (a->mesh != b->mesh) return a->mesh < b->mesh;
               const bool ma = mirrored(a), mb = mirrored(b);
               if (ma != mb) return ma < mb;
-              const bool ca = coarse(a), cb = coarse(b);
-              if (ca != cb) return ca < cb;
+              const int da = detail(a), db = detail(b);
+              if (da != db) return da < db;
               return ahead(a) < ahead(b);
             });
 
@@ -525,7 +559,7 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   shadows_.clear();
   size_t opaque = 0;
   for (const MeshInstance* inst : sorted_) {
-    const GpuMesh* mesh = MeshFor(*inst, coarse(inst));
+    const GpuMesh* mesh = MeshFor(*inst, detail(inst));
     if (!mesh) continue;
     InstanceData d;
     std::memcpy(d.model, &inst->world[0][0], sizeof d.model);
@@ -638,6 +672,7 @@ void GlRenderBackend::DrawRuns(size_t first, size_t count) {
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(j - i));
     ++drawCalls_;
+    sceneTriangles_ += static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(j - i);
     i = j;
   }
 }

@@ -14,4 +14,11 @@ namespace engine {
 // quarter of the triangles), for shapes a few pixels across.
 MeshData BuildPrimitiveMesh(Primitive primitive, bool coarse = false);
 
+// The plane's full grid has this many cells each way.
+constexpr int kPlaneCells = 10;
+
+// The plane with fewer cells along x or z (1 to kPlaneCells each): a narrow strip needs no cells
+// across it, since the bend moves a line across the street as one.
+MeshData BuildPlaneMesh(int cellsX, int cellsZ);
+
 }  // namespace engine
