@@ -442,7 +442,10 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   glDepthMask(GL_TRUE);
   const Color clear = frame.cameras.empty() ? Color{0, 0, 0, 1} : frame.cameras.front().clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The first camera's sky fills every pixel its opaque meshes leave, opaque itself: clearing the
+  // colour first would be a pass over every pixel for nothing.
+  const bool skyEverywhere = !covered && !frame.cameras.empty() && frame.cameras.front().drawSky;
+  glClear(skyEverywhere ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!covered)
     for (const CameraView& view : frame.cameras) DrawCamera(frame, view);
   if (scaled) {
