@@ -146,9 +146,10 @@ bool IsRound(Primitive p) {
          p == Primitive::CAPSULE;
 }
 
-// Below this many pixels across, a round shape is drawn coarse: its rim then strays from the
-// true circle by under half a pixel.
+// Below this many pixels across, a round shape is drawn coarse, and below the next medium: its
+// rim then strays from the true circle by under half a pixel (primitive_mesh.h).
 constexpr float kCoarsePixels = 28;
+constexpr float kMediumPixels = 52;
 
 // The plane's cells along an axis, fewest first: divisors of the full grid's, so a coarser grid's
 // vertices are some of the full one's.
@@ -249,6 +250,7 @@ GlRenderBackend::~GlRenderBackend() {
   if (inFlight_) glDeleteSync(inFlight_);
   for (GpuMesh& m : primitives_) Release(m);
   for (GpuMesh& m : coarse_) Release(m);
+  for (GpuMesh& m : medium_) Release(m);
   for (GpuMesh& m : planes_) Release(m);
   Release(quad_);
   Release(shadowQuad_);
@@ -277,7 +279,10 @@ bool GlRenderBackend::Init(std::string& error) {
   for (int p = static_cast<int>(Primitive::BOX); p <= static_cast<int>(Primitive::CAPSULE); ++p) {
     const auto primitive = static_cast<Primitive>(p);
     Upload(BuildPrimitiveMesh(primitive), primitives_[p], primitive != Primitive::PLANE);
-    if (IsRound(primitive)) Upload(BuildPrimitiveMesh(primitive, true), coarse_[p], true);
+    if (IsRound(primitive)) {
+      Upload(BuildPrimitiveMesh(primitive, RoundDetail::COARSE), coarse_[p], true);
+      Upload(BuildPrimitiveMesh(primitive, RoundDetail::MEDIUM), medium_[p], true);
+    }
   }
   MeshData quad;
   quad.name = "particle quad";
@@ -390,8 +395,11 @@ const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& ins
   }
   if (instance.primitive != Primitive::MESH) {
     const int p = static_cast<int>(instance.primitive);
-    const bool coarse = IsRound(instance.primitive) && detail == 1;
-    const GpuMesh& m = coarse && coarse_[p].vao ? coarse_[p] : primitives_[p];
+    const GpuMesh* lod = !IsRound(instance.primitive) ? nullptr
+                         : detail == 1                 ? &coarse_[p]
+                         : detail == 2                 ? &medium_[p]
+                                                       : nullptr;
+    const GpuMesh& m = lod && lod->vao ? *lod : primitives_[p];
     return m.vao ? &m : nullptr;
   }
   if (!instance.mesh || !instance.renderer) return nullptr;
@@ -534,15 +542,17 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   const auto ahead = [&view](const MeshInstance* m) {
     return glm::dot(Vec3(m->world[3]) - view.position, view.forward);
   };
-  // A round shape a few pixels across looks the same with a quarter of the triangles; small far
-  // shapes are most of a street's triangles, and every triangle costs a software rasteriser.
+  // A round shape a few pixels across looks the same with a quarter of the triangles, one a few
+  // dozen across with about half; small far shapes are most of a street's triangles, the animal's
+  // parts most of the rest, and every triangle costs a software rasteriser.
   const float pixelsPerUnit = std::abs(view.projection[1][1]) * frame.screenSize.y * sceneScale_ * 0.5f;
   const auto detail = [pixelsPerUnit](const MeshInstance* m) {
     if (m->primitive == Primitive::PLANE) return PlaneGrid(m->world);
     if (!IsRound(m->primitive) || m->viewDepth <= 0) return 0;
     const float size = std::max(
         {glm::length(Vec3(m->world[0])), glm::length(Vec3(m->world[1])), glm::length(Vec3(m->world[2]))});
-    return size * pixelsPerUnit < kCoarsePixels * m->viewDepth ? 1 : 0;
+    const float pixels = size * pixelsPerUnit;
+    return pixels < kCoarsePixels * m->viewDepth ? 1 : pixels < kMediumPixels * m->viewDepth ? 2 : 0;
   };
   std::sort(sorted_.begin(), sorted_.begin() + opaqueSorted,
             [&mirrored, &ahead, &detail](const MeshInstance* a, const MeshInstance* b) {

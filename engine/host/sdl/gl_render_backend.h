@@ -106,7 +106,7 @@ class GlRenderBackend final : public RenderBackend {
   void Release(GpuMesh& mesh);
   bool EnsureTarget(Target& target, int width, int height);
   void ReleaseTarget(Target& target);
-  // detail: for a round shape 1 when coarse, for a plane its grid (PlaneGrid); else 0.
+  // detail: for a round shape 1 when coarse, 2 when medium, for a plane its grid (PlaneGrid); else 0.
   const GpuMesh* MeshFor(const MeshInstance& instance, int detail);
   void DrawCamera(const RenderFrame& frame, const CameraView& view);
   void DrawSky(const RenderFrame& frame, const CameraView& view);
@@ -128,6 +128,7 @@ class GlRenderBackend final : public RenderBackend {
   const UISystem* uiSystem_ = nullptr;
   GpuMesh primitives_[8];  // by Primitive
   GpuMesh coarse_[8];      // the round ones with a quarter of the triangles, for far shapes
+  GpuMesh medium_[8];      // the round ones with about half, for shapes a little larger
   GpuMesh planes_[16];     // the plane's coarser grids, made on first use (PlaneGrid)
   GpuMesh quad_;           // particles
   GpuMesh shadowQuad_;     // 1 x 1 in xz, the disc is cut out by the shader

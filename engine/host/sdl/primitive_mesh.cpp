@@ -12,7 +12,7 @@ namespace {
 struct Detail {
   int segments, arcSteps;
 };
-constexpr Detail kFine{24, 8}, kCoarse{12, 4};
+constexpr Detail kFine{24, 8}, kMedium{16, 6}, kCoarse{12, 4};
 
 struct ProfilePoint {
   float radius, y;  // distance from the axis and height
@@ -104,7 +104,11 @@ void Plane(MeshData& m, int cellsX, int cellsZ) {
 }  // namespace
 
 MeshData BuildPrimitiveMesh(Primitive primitive, bool coarse) {
-  const Detail detail = coarse ? kCoarse : kFine;
+  return BuildPrimitiveMesh(primitive, coarse ? RoundDetail::COARSE : RoundDetail::FINE);
+}
+
+MeshData BuildPrimitiveMesh(Primitive primitive, RoundDetail level) {
+  const Detail detail = level == RoundDetail::COARSE ? kCoarse : level == RoundDetail::MEDIUM ? kMedium : kFine;
     const int arcSteps = detail.arcSteps;
   MeshData m;
   m.name = PrimitiveName(primitive);

@@ -109,11 +109,14 @@ constexpr engine::Primitive kShapes[] = {engine::Primitive::BOX,      engine::Pr
                                          engine::Primitive::CYLINDER, engine::Primitive::CONE,
                                          engine::Primitive::PLANE,    engine::Primitive::CAPSULE};
 
+constexpr engine::RoundDetail kDetails[] = {engine::RoundDetail::FINE, engine::RoundDetail::MEDIUM,
+                                            engine::RoundDetail::COARSE};
+
 TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
   for (engine::Primitive p : kShapes)
-    for (bool coarse : {false, true}) {
-    SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << (coarse ? " coarse" : ""));
-    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, coarse);
+    for (engine::RoundDetail detail : kDetails) {
+    SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << " detail " << static_cast<int>(detail));
+    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, detail);
     std::string error;
     ASSERT_TRUE(mesh.Validate(error)) << error;
     ASSERT_FALSE(mesh.indices.empty());
@@ -125,8 +128,10 @@ TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
     for (const engine::Vec3& n : mesh.normals)
       EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1, 1e-4f);
     }
-  // A far round shape costs a quarter of the triangles.
+  // A far round shape costs a quarter of the triangles, a medium one half.
   EXPECT_EQ(engine::BuildPrimitiveMesh(engine::Primitive::SPHERE, true).indices.size() * 4,
+            engine::BuildPrimitiveMesh(engine::Primitive::SPHERE).indices.size());
+  EXPECT_EQ(engine::BuildPrimitiveMesh(engine::Primitive::SPHERE, engine::RoundDetail::MEDIUM).indices.size() * 2,
             engine::BuildPrimitiveMesh(engine::Primitive::SPHERE).indices.size());
   EXPECT_TRUE(engine::BuildPrimitiveMesh(engine::Primitive::NONE).indices.empty());
 }
@@ -136,9 +141,9 @@ TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
 // nothing at a pole or a tip have no direction and are skipped.
 TEST(PrimitiveMeshTest, EveryTriangleWindsOutward) {
   for (engine::Primitive p : kShapes)
-    for (bool coarse : {false, true}) {
-    SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << (coarse ? " coarse" : ""));
-    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, coarse);
+    for (engine::RoundDetail detail : kDetails) {
+    SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << " detail " << static_cast<int>(detail));
+    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, detail);
     int inward = 0, checked = 0;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
       const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
