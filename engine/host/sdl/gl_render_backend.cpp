@@ -284,6 +284,9 @@ bool GlRenderBackend::Init(std::string& error) {
       Upload(BuildPrimitiveMesh(primitive, RoundDetail::MEDIUM), medium_[p], true);
     }
   }
+  // Every plane grid now: one first met far down a run must not allocate in its frame.
+  for (int g = 0; g < kFullPlaneGrid; ++g)
+    Upload(BuildPlaneMesh(kPlaneGrids[g / kPlaneGridCount], kPlaneGrids[g % kPlaneGridCount]), planes_[g]);
   MeshData quad;
   quad.name = "particle quad";
   quad.positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
@@ -388,9 +391,7 @@ void GlRenderBackend::ReleaseTarget(Target& t) {
 
 const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& instance, int detail) {
   if (instance.primitive == Primitive::PLANE && detail >= 0 && detail < kFullPlaneGrid) {
-    GpuMesh& grid = planes_[detail];
-    if (!grid.vao)
-      Upload(BuildPlaneMesh(kPlaneGrids[detail / kPlaneGridCount], kPlaneGrids[detail % kPlaneGridCount]), grid);
+    const GpuMesh& grid = planes_[detail];
     return grid.vao ? &grid : nullptr;
   }
   if (instance.primitive != Primitive::MESH) {

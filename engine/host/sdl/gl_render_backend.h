@@ -129,7 +129,7 @@ class GlRenderBackend final : public RenderBackend {
   GpuMesh primitives_[8];  // by Primitive
   GpuMesh coarse_[8];      // the round ones with a quarter of the triangles, for far shapes
   GpuMesh medium_[8];      // the round ones with about half, for shapes a little larger
-  GpuMesh planes_[16];     // the plane's coarser grids, made on first use (PlaneGrid)
+  GpuMesh planes_[16];     // the plane's coarser grids (PlaneGrid); the full one is primitives_'s
   GpuMesh quad_;           // particles
   GpuMesh shadowQuad_;     // 1 x 1 in xz, the disc is cut out by the shader
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
