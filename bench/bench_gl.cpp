@@ -354,6 +354,7 @@ void BM_GlRunningFrame(benchmark::State& state) {
   if (frames > 0 && bareSeconds > 0)
     state.counters["x_bare"] = seconds / static_cast<double>(frames) / bareSeconds;
   state.counters["draw_calls"] = hudAlone ? ui.DrawCalls() : host->Backend()->DrawCalls();
+  if (!hudAlone) state.counters["ktris"] = static_cast<double>(host->Backend()->SceneTriangles()) / 1000;
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
   state.counters["running"] = gm->Inicializado() && !gm->DeuGameOver() ? 1 : 0;
   if (hud) {

@@ -146,9 +146,34 @@ bool IsRound(Primitive p) {
          p == Primitive::CAPSULE;
 }
 
-// Below this many pixels across, a round shape is drawn coarse: its rim then strays from the
-// true circle by under half a pixel.
+// Below this many pixels across, a round shape is drawn coarse, and below the next medium: its
+// rim then strays from the true circle by under half a pixel (primitive_mesh.h).
 constexpr float kCoarsePixels = 28;
+constexpr float kMediumPixels = 52;
+
+// The plane's cells along an axis, fewest first: divisors of the full grid's, so a coarser grid's
+// vertices are some of the full one's.
+constexpr int kPlaneGrids[] = {1, 2, 5, kPlaneCells};
+constexpr int kPlaneGridCount = 4;
+constexpr int kFullPlaneGrid = kPlaneGridCount * kPlaneGridCount - 1;
+// The longest cell a plane needs across its extent: the street's own (10 units in 10 cells). The bend
+// moves a line across the street as one, and the fog is interpolated over cells no longer than the
+// street's, so a kerb or a pavement strip needs none of the full grid's cells across it.
+constexpr float kPlaneCellLength = 1.0f;
+
+int PlaneGridAlong(float extent) {
+  for (int i = 0; i < kPlaneGridCount - 1; ++i)
+    if (extent <= kPlaneCellLength * static_cast<float>(kPlaneGrids[i]) + 1e-3f) return i;
+  return kPlaneGridCount - 1;
+}
+
+// Which of planes_ (or the full grid) a plane of this transform is drawn with: x's grid times the
+// count, plus z's.
+int PlaneGrid(const Mat4& world) {
+  const float size = static_cast<float>(kPlaneCells);  // the plane is 10 x 10 units
+  return PlaneGridAlong(glm::length(Vec3(world[0])) * size) * kPlaneGridCount +
+         PlaneGridAlong(glm::length(Vec3(world[2])) * size);
+}
 
 // On-screen diameters of a particle, in pixels: at least enough to show between pixel centres.
 constexpr float kParticleMinPixels = 1.5f;
@@ -225,6 +250,8 @@ GlRenderBackend::~GlRenderBackend() {
   if (inFlight_) glDeleteSync(inFlight_);
   for (GpuMesh& m : primitives_) Release(m);
   for (GpuMesh& m : coarse_) Release(m);
+  for (GpuMesh& m : medium_) Release(m);
+  for (GpuMesh& m : planes_) Release(m);
   Release(quad_);
   Release(shadowQuad_);
   for (auto& [key, m] : meshes_) Release(m);
@@ -248,8 +275,14 @@ bool GlRenderBackend::Init(std::string& error) {
   for (int p = static_cast<int>(Primitive::BOX); p <= static_cast<int>(Primitive::CAPSULE); ++p) {
     const auto primitive = static_cast<Primitive>(p);
     Upload(BuildPrimitiveMesh(primitive), primitives_[p], primitive != Primitive::PLANE);
-    if (IsRound(primitive)) Upload(BuildPrimitiveMesh(primitive, true), coarse_[p], true);
+    if (IsRound(primitive)) {
+      Upload(BuildPrimitiveMesh(primitive, RoundDetail::COARSE), coarse_[p], true);
+      Upload(BuildPrimitiveMesh(primitive, RoundDetail::MEDIUM), medium_[p], true);
+    }
   }
+  // Every plane grid now: one first met far down a run must not allocate in its frame.
+  for (int g = 0; g < kFullPlaneGrid; ++g)
+    Upload(BuildPlaneMesh(kPlaneGrids[g / kPlaneGridCount], kPlaneGrids[g % kPlaneGridCount]), planes_[g]);
   MeshData quad;
   quad.name = "particle quad";
   quad.positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
@@ -368,10 +401,18 @@ void GlRenderBackend::ReleaseTarget(Target& t) {
   t = Target{};
 }
 
-const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& instance, bool coarse) {
+const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& instance, int detail) {
+  if (instance.primitive == Primitive::PLANE && detail >= 0 && detail < kFullPlaneGrid) {
+    const GpuMesh& grid = planes_[detail];
+    return grid.vao ? &grid : nullptr;
+  }
   if (instance.primitive != Primitive::MESH) {
     const int p = static_cast<int>(instance.primitive);
-    const GpuMesh& m = coarse && coarse_[p].vao ? coarse_[p] : primitives_[p];
+    const GpuMesh* lod = !IsRound(instance.primitive) ? nullptr
+                         : detail == 1                 ? &coarse_[p]
+                         : detail == 2                 ? &medium_[p]
+                                                       : nullptr;
+    const GpuMesh& m = lod && lod->vao ? *lod : primitives_[p];
     return m.vao ? &m : nullptr;
   }
   if (!instance.mesh || !instance.renderer) return nullptr;
@@ -401,6 +442,7 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   if (!ready_) return;
   WaitForPresentedFrame();
   drawCalls_ = 0;
+  sceneTriangles_ = 0;
   const int width = static_cast<int>(frame.screenSize.x), height = static_cast<int>(frame.screenSize.y);
   // Into the window's back buffer when it fits: a copy of every pixel saved each frame.
   const bool inWindow = width > 0 && width == windowWidth_ && height == windowHeight_;
@@ -421,8 +463,12 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
   glDepthMask(GL_TRUE);
   const Color clear = frame.cameras.empty() ? Color{0, 0, 0, 1} : frame.cameras.front().clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!covered && !frame.cameras.empty() && SceneProgramsReady())
+  // The first camera's sky fills every pixel its opaque meshes leave, opaque itself: clearing the
+  // colour first would be a pass over every pixel for nothing.
+  const bool drawScene = !covered && !frame.cameras.empty() && SceneProgramsReady();
+  const bool skyEverywhere = drawScene && frame.cameras.front().drawSky;
+  glClear(skyEverywhere ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (drawScene)
     for (const CameraView& view : frame.cameras) DrawCamera(frame, view);
   if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
@@ -510,23 +556,26 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   const auto ahead = [&view](const MeshInstance* m) {
     return glm::dot(Vec3(m->world[3]) - view.position, view.forward);
   };
-  // A round shape a few pixels across looks the same with a quarter of the triangles; small far
-  // shapes are most of a street's triangles, and every triangle costs a software rasteriser.
+  // A round shape a few pixels across looks the same with a quarter of the triangles, one a few
+  // dozen across with about half; small far shapes are most of a street's triangles, the animal's
+  // parts most of the rest, and every triangle costs a software rasteriser.
   const float pixelsPerUnit = std::abs(view.projection[1][1]) * frame.screenSize.y * sceneScale_ * 0.5f;
-  const auto coarse = [pixelsPerUnit](const MeshInstance* m) {
-    if (!IsRound(m->primitive) || m->viewDepth <= 0) return false;
+  const auto detail = [pixelsPerUnit](const MeshInstance* m) {
+    if (m->primitive == Primitive::PLANE) return PlaneGrid(m->world);
+    if (!IsRound(m->primitive) || m->viewDepth <= 0) return 0;
     const float size = std::max(
         {glm::length(Vec3(m->world[0])), glm::length(Vec3(m->world[1])), glm::length(Vec3(m->world[2]))});
-    return size * pixelsPerUnit < kCoarsePixels * m->viewDepth;
+    const float pixels = size * pixelsPerUnit;
+    return pixels < kCoarsePixels * m->viewDepth ? 1 : pixels < kMediumPixels * m->viewDepth ? 2 : 0;
   };
   std::sort(sorted_.begin(), sorted_.begin() + opaqueSorted,
-            [&mirrored, &ahead, &coarse](const MeshInstance* a, const MeshInstance* b) {
+            [&mirrored, &ahead, &detail](const MeshInstance* a, const MeshInstance* b) {
               if (a->primitive != b->primitive) return a->primitive < b->primitive;
               if (a->mesh != b->mesh) return a->mesh < b->mesh;
               const bool ma = mirrored(a), mb = mirrored(b);
               if (ma != mb) return ma < mb;
-              const bool ca = coarse(a), cb = coarse(b);
-              if (ca != cb) return ca < cb;
+              const int da = detail(a), db = detail(b);
+              if (da != db) return da < db;
               return ahead(a) < ahead(b);
             });
 
@@ -537,7 +586,7 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   shadows_.clear();
   size_t opaque = 0;
   for (const MeshInstance* inst : sorted_) {
-    const GpuMesh* mesh = MeshFor(*inst, coarse(inst));
+    const GpuMesh* mesh = MeshFor(*inst, detail(inst));
     if (!mesh) continue;
     InstanceData d;
     std::memcpy(d.model, &inst->world[0][0], sizeof d.model);
@@ -650,6 +699,7 @@ void GlRenderBackend::DrawRuns(size_t first, size_t count) {
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(j - i));
     ++drawCalls_;
+    sceneTriangles_ += static_cast<long long>(mesh.indexCount / 3) * static_cast<long long>(j - i);
     i = j;
   }
 }

@@ -75,6 +75,8 @@ class GlRenderBackend final : public RenderBackend {
 
   // stats of the last frame
   int DrawCalls() const { return drawCalls_; }
+  // The last frame's triangles of meshes, shadows and particles (before back faces are culled).
+  long long SceneTriangles() const { return sceneTriangles_; }
   int FramesDrawn() const { return framesDrawn_; }
 
   // The two programs' sources, for tests that compile them on their own.
@@ -104,7 +106,8 @@ class GlRenderBackend final : public RenderBackend {
   void Release(GpuMesh& mesh);
   bool EnsureTarget(Target& target, int width, int height);
   void ReleaseTarget(Target& target);
-  const GpuMesh* MeshFor(const MeshInstance& instance, bool coarse);
+  // detail: for a round shape 1 when coarse, 2 when medium, for a plane its grid (PlaneGrid); else 0.
+  const GpuMesh* MeshFor(const MeshInstance& instance, int detail);
   void DrawCamera(const RenderFrame& frame, const CameraView& view);
   void DrawSky(const RenderFrame& frame, const CameraView& view);
   void DrawRuns(size_t first, size_t count);  // runs of one mesh inside order_
@@ -129,6 +132,8 @@ class GlRenderBackend final : public RenderBackend {
   const UISystem* uiSystem_ = nullptr;
   GpuMesh primitives_[8];  // by Primitive
   GpuMesh coarse_[8];      // the round ones with a quarter of the triangles, for far shapes
+  GpuMesh medium_[8];      // the round ones with about half, for shapes a little larger
+  GpuMesh planes_[16];     // the plane's coarser grids (PlaneGrid); the full one is primitives_'s
   GpuMesh quad_;           // particles
   GpuMesh shadowQuad_;     // 1 x 1 in xz, the disc is cut out by the shader
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
@@ -164,6 +169,7 @@ class GlRenderBackend final : public RenderBackend {
   std::vector<const MeshInstance*> sorted_;
   std::vector<const MeshInstance*> transparent_;
   int drawCalls_ = 0;
+  long long sceneTriangles_ = 0;
   int framesDrawn_ = 0;
   unsigned loggedErrors_ = 0;  // one bit per GL error kind already logged
 };

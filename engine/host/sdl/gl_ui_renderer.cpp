@@ -370,8 +370,19 @@ void GlUiRenderer::AddQuad(const Rect& rect, Vec2 localMin, Vec2 localMax, const
     runs_.push_back({kind_, vertices_.size() - 6, 6});
 }
 
+Rect GlUiRenderer::PlainMiddle(const Rect& rect, const float shape[4]) {
+  const Vec2 size = rect.Size();
+  const float limit = std::min(size.x, size.y) * 0.5f;
+  const float e = (shape[0] == kCircle ? limit : std::clamp(shape[3], 0.0f, limit)) + 1;
+  Rect middle;
+  middle.min = {rect.min.x + e, rect.min.y + 1};
+  middle.max = {rect.max.x - e, rect.max.y - 1};
+  if (size.x <= 2 * e) middle.max.x = middle.min.x;  // no middle column
+  return middle;
+}
+
 void GlUiRenderer::AddRoundedImage(const Rect& rect, const Color& color, const float shape[4],
-                                   const float fill[4]) {
+                                   const float fill[4], const Rect* hole, const Color* holeColor) {
   // Only the corners and the outermost pixel along the straight edges can be less than opaque:
   // r + 1 in from a corner's sides and 1 in from a straight edge the distance is under -0.5
   // pixels. A software rasteriser pays for the distance on every pixel it covers, so the rest
@@ -398,7 +409,7 @@ void GlUiRenderer::AddRoundedImage(const Rect& rect, const Color& color, const f
   Band columns[3], rows[3];
   const int columnCount = bands(rect.min.x, rect.max.x, columns);
   const int rowCount = bands(rect.min.y, rect.max.y, rows);
-  const auto part = [&](int kind, float x0, float y0, float x1, float y1) {
+  const auto whole = [&](int kind, float x0, float y0, float x1, float y1) {
     if (x1 <= x0 || y1 <= y0) return;
     Rect sub;
     sub.min = {x0, y0};
@@ -406,6 +417,19 @@ void GlUiRenderer::AddRoundedImage(const Rect& rect, const Color& color, const f
     SetKind(kind);
     AddQuad(sub, {(x0 - rect.min.x) / size.x, (y0 - rect.min.y) / size.y},
             {(x1 - rect.min.x) / size.x, (y1 - rect.min.y) / size.y}, color, shape, fill);
+  };
+  // A plain part around the hole: below and above it, then beside it.
+  const auto part = [&](int kind, float x0, float y0, float x1, float y1) {
+    if (kind != kUiPlain || !hole || hole->max.x <= x0 || hole->min.x >= x1 || hole->max.y <= y0 ||
+        hole->min.y >= y1) {
+      whole(kind, x0, y0, x1, y1);
+      return;
+    }
+    const float hy0 = std::max(y0, hole->min.y), hy1 = std::min(y1, hole->max.y);
+    whole(kind, x0, y0, x1, hy0);
+    whole(kind, x0, hy1, x1, y1);
+    whole(kind, x0, hy0, std::max(x0, hole->min.x), hy1);
+    whole(kind, std::min(x1, hole->max.x), hy0, x1, hy1);
   };
   // The parts do not overlap, so their order is free: the rim's first when it continues the
   // current run, which keeps plates in a row to a call or two per kind.
@@ -446,6 +470,10 @@ void GlUiRenderer::AddRoundedImage(const Rect& rect, const Color& color, const f
           }
         }
       }
+    }
+    if (!rim && hole && holeColor) {
+      SetKind(kUiPlain);
+      AddQuad(*hole, {0, 0}, {1, 1}, *holeColor, shape, fill);
     }
   }
 }
@@ -506,8 +534,54 @@ bool GlUiRenderer::Prepare(const UISystem& ui, Vec2 screenSize) {
   return false;
 }
 
+namespace {
+
+bool IsPlainPlate(const UIDrawItem& item) {
+  const Image* image = item.kind == UIWidgetKind::IMAGE ? item.image : nullptr;
+  return image && image->sprite.empty() && !image->grey && image->fillMethod == FillMethod::NONE &&
+         ShapeKind(image->shape) != kRect && item.color.a > 0 && item.rect.Size().x > 0 &&
+         item.rect.Size().y > 0;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+         inner.max.y <= outer.max.y;
+}
+
+}  // namespace
+
+// A plate with another right over it (a rim and its fill): where both are plain, the upper one's
+// colour blended over the lower's is one colour, drawn once. Blending c1 (alpha a1) and then c2
+// (a2) over a pixel equals blending (a2 c2 + (1 - a2) a1 c1) / a with a = 1 - (1 - a1)(1 - a2).
+bool GlUiRenderer::PlateOver(size_t i, Color& over) {
+  if (i + 1 >= items_.size()) return false;
+  const UIDrawItem& lower = items_[i];
+  const UIDrawItem& upper = items_[i + 1];
+  if (!IsPlainPlate(lower) || !IsPlainPlate(upper) || !Inside(upper.rect, lower.rect)) return false;
+  const auto shapeOf = [](const UIDrawItem& item, float out[4]) {
+    out[0] = ShapeKind(item.image->shape);
+    out[1] = item.rect.Size().x, out[2] = item.rect.Size().y;
+    out[3] = item.image->cornerRadius * item.scale;
+  };
+  float lowerShape[4], upperShape[4];
+  shapeOf(lower, lowerShape);
+  shapeOf(upper, upperShape);
+  holeRect_ = PlainMiddle(upper.rect, upperShape);
+  const Rect lowerMiddle = PlainMiddle(lower.rect, lowerShape);
+  if (holeRect_.max.x <= holeRect_.min.x || holeRect_.max.y <= holeRect_.min.y ||
+      !Inside(holeRect_, lowerMiddle))
+    return false;
+  const float a1 = std::min(lower.color.a, 1.0f), a2 = std::min(upper.color.a, 1.0f);
+  const float a = 1 - (1 - a1) * (1 - a2);
+  const auto mixed = [&](float c1, float c2) { return (a2 * c2 + (1 - a2) * a1 * c1) / a; };
+  over = {mixed(lower.color.r, upper.color.r), mixed(lower.color.g, upper.color.g),
+          mixed(lower.color.b, upper.color.b), a};
+  return true;
+}
+
 void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
   drawCalls_ = 0;
+  mergedHole_ = false;
   vertices_.clear();
   runs_.clear();
   std::fill(std::begin(kindQuads_), std::end(kindQuads_), 0);
@@ -532,7 +606,20 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
       const SpriteAtlas::Region* region = image.sprite.empty() ? nullptr : sprites_.Find(image.sprite);
       SetKind((region ? kUiSprite : kUiPlain) + (image.fillMethod != FillMethod::NONE ? kUiFilled : 0));
       if (!region && image.fillMethod == FillMethod::NONE && shape[0] != kRect) {
-        AddRoundedImage(item.rect, item.color, shape, fill);
+        if (mergedHole_ && mergedItem_ == i) {
+          // The plate over the last one: its middle was drawn with that one's.
+          AddRoundedImage(item.rect, item.color, shape, fill, &holeRect_);
+          mergedHole_ = false;
+          continue;
+        }
+        Color over;
+        if (PlateOver(i, over)) {
+          AddRoundedImage(item.rect, item.color, shape, fill, &holeRect_, &over);
+          mergedHole_ = true;
+          mergedItem_ = i + 1;
+        } else {
+          AddRoundedImage(item.rect, item.color, shape, fill);
+        }
       } else if (region) {
         // Atlas rows run top down: the rect's bottom samples the region's last row.
         const float w = static_cast<float>(sprites_.Width()), h = static_cast<float>(sprites_.Height());

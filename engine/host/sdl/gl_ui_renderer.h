@@ -87,7 +87,15 @@ class GlUiRenderer {
   void LayOutLabels(const UISystem& ui);
   void AddComposition(const UIDrawItem& item, const float shape[4], const float fill[4]);
   // A plain rounded rect or circle: its rim to the rounded kind, the opaque-shaped rest plain.
-  void AddRoundedImage(const Rect& rect, const Color& color, const float shape[4], const float fill[4]);
+  // A hole is left out of the plain parts; with holeColor it is drawn there in that colour (a
+  // plate's middle with the plate over it blended in: one layer instead of two).
+  void AddRoundedImage(const Rect& rect, const Color& color, const float shape[4], const float fill[4],
+                       const Rect* hole = nullptr, const Color* holeColor = nullptr);
+  // The plain middle column of a plate at rect (AddRoundedImage draws it with the plain kind).
+  static Rect PlainMiddle(const Rect& rect, const float shape[4]);
+  // Whether items_[i + 1] is a plain plate over the plain plate items_[i]; then holeRect_ is the
+  // upper's plain middle and over the two colours as one.
+  bool PlateOver(size_t i, Color& over);
   void UploadAtlas();
   void UploadSprites();
   // The quad's kind (which program draws it) is the latest SetKind's.
@@ -134,6 +142,9 @@ class GlUiRenderer {
   int drawCalls_ = 0;
   int kindQuads_[kKinds] = {};
   double kindPixels_[kKinds] = {};
+  Rect holeRect_;            // PlateOver's
+  bool mergedHole_ = false;  // items_[mergedItem_]'s middle is drawn already
+  size_t mergedItem_ = 0;
   Vec2 screenSize_;
 };
 

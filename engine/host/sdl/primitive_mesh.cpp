@@ -1,5 +1,6 @@
 #include "engine/host/sdl/primitive_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -11,7 +12,7 @@ namespace {
 struct Detail {
   int segments, arcSteps;
 };
-constexpr Detail kFine{24, 8}, kCoarse{12, 4};
+constexpr Detail kFine{24, 8}, kMedium{16, 6}, kCoarse{12, 4};
 
 struct ProfilePoint {
   float radius, y;  // distance from the axis and height
@@ -86,24 +87,28 @@ void Box(MeshData& m) {
   }
 }
 
-void Plane(MeshData& m) {
-  constexpr int kCells = 10;
-  for (int z = 0; z <= kCells; ++z)
-    for (int x = 0; x <= kCells; ++x) {
-      m.positions.push_back({-5.0f + x, 0, -5.0f + z});
+void Plane(MeshData& m, int cellsX, int cellsZ) {
+  const auto columns = static_cast<uint32_t>(cellsX);
+  for (int z = 0; z <= cellsZ; ++z)
+    for (int x = 0; x <= cellsX; ++x) {
+      m.positions.push_back({-5.0f + 10.0f * x / cellsX, 0, -5.0f + 10.0f * z / cellsZ});
       m.normals.push_back({0, 1, 0});
     }
-  for (uint32_t z = 0; z < kCells; ++z)
-    for (uint32_t x = 0; x < kCells; ++x) {
-      const uint32_t a = z * (kCells + 1) + x;
-      AddQuad(m, a, a + kCells + 1, a + kCells + 2, a + 1);
+  for (uint32_t z = 0; z < static_cast<uint32_t>(cellsZ); ++z)
+    for (uint32_t x = 0; x < columns; ++x) {
+      const uint32_t a = z * (columns + 1) + x;
+      AddQuad(m, a, a + columns + 1, a + columns + 2, a + 1);
     }
 }
 
 }  // namespace
 
 MeshData BuildPrimitiveMesh(Primitive primitive, bool coarse) {
-  const Detail detail = coarse ? kCoarse : kFine;
+  return BuildPrimitiveMesh(primitive, coarse ? RoundDetail::COARSE : RoundDetail::FINE);
+}
+
+MeshData BuildPrimitiveMesh(Primitive primitive, RoundDetail level) {
+  const Detail detail = level == RoundDetail::COARSE ? kCoarse : level == RoundDetail::MEDIUM ? kMedium : kFine;
     const int arcSteps = detail.arcSteps;
   MeshData m;
   m.name = PrimitiveName(primitive);
@@ -130,10 +135,18 @@ MeshData BuildPrimitiveMesh(Primitive primitive, bool coarse) {
       Arc(profile, 0.25f, 0.25f, 0, halfPi, arcSteps);
       Lathe(m, profile, detail.segments);
       break;
-    case Primitive::PLANE: Plane(m); break;
+    case Primitive::PLANE: Plane(m, kPlaneCells, kPlaneCells); break;
     case Primitive::NONE:
     case Primitive::MESH: break;
   }
+  m.RecalculateBounds();
+  return m;
+}
+
+MeshData BuildPlaneMesh(int cellsX, int cellsZ) {
+  MeshData m;
+  m.name = PrimitiveName(Primitive::PLANE);
+  Plane(m, std::clamp(cellsX, 1, kPlaneCells), std::clamp(cellsZ, 1, kPlaneCells));
   m.RecalculateBounds();
   return m;
 }

@@ -14,4 +14,17 @@ namespace engine {
 // quarter of the triangles), for shapes a few pixels across.
 MeshData BuildPrimitiveMesh(Primitive primitive, bool coarse = false);
 
+// How finely a round shape is lathed: 24, 16 or 12 segments around (8, 6 or 4 steps a quarter of a
+// sphere's profile). A circle of n segments strays from the true one by r (1 - cos(pi / n)): under
+// half a pixel up to 117, 52 and 29 pixels across.
+enum class RoundDetail { FINE, MEDIUM, COARSE };
+MeshData BuildPrimitiveMesh(Primitive primitive, RoundDetail detail);
+
+// The plane's full grid has this many cells each way.
+constexpr int kPlaneCells = 10;
+
+// The plane with fewer cells along x or z (1 to kPlaneCells each): a narrow strip needs no cells
+// across it, since the bend moves a line across the street as one.
+MeshData BuildPlaneMesh(int cellsX, int cellsZ);
+
 }  // namespace engine

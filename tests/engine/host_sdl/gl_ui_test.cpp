@@ -155,12 +155,18 @@ void BuildCoverScene(engine::World& world) {
   AddImage(Widget(world, "OverCover", canvasNode, kSolidBox), kSolid);
 }
 
-// Translucent rounded plates over black, at fractional places: a wide one and a pill.
+// Translucent rounded plates over black, at fractional places: a wide one and a pill, and both
+// again with a second plate inset over them (a rim and its fill, drawn as one where both are flat).
 struct PlateCase {
   float x, y, width, height, radius;
+  float inset = 0;  // of the plate over it, none when 0; its radius is the radius less the inset
 };
-const PlateCase kPlates[] = {{20.3f, 20.6f, 110, 50, 12}, {160.5f, 30.25f, 90, 30, 15}};
+const PlateCase kPlates[] = {{20.3f, 20.6f, 110, 50, 12},
+                             {160.5f, 30.25f, 90, 30, 15},
+                             {20.7f, 100.4f, 120, 60, 16, 4.5f},
+                             {160.2f, 110.6f, 100, 36, 18, 3}};
 constexpr float kPlateAlpha = 0.6f;
+const engine::Color kFill{0.2f, 0.4f, 0.9f, 0.75f};
 void BuildPlateScene(engine::World& world) {
   engine::Node* canvasNode = UiCanvas(world);
   AddImage(Widget(world, "Cover", canvasNode, {0, 0, kWidth, kHeight}), kBlack);
@@ -172,6 +178,14 @@ void BuildPlateScene(engine::World& world) {
     engine::Image* plate = AddImage(node, {1, 1, 1, kPlateAlpha});
     plate->shape = engine::ImageShape::ROUNDED;
     plate->cornerRadius = p.radius;
+    if (p.inset <= 0) continue;
+    engine::Node* over = Widget(world, "Fill", node, {0, 0, 1, 1});
+    auto* overRt = over->GetComponent<engine::RectTransform>();
+    overRt->anchoredPosition = {p.inset, p.inset};
+    overRt->sizeDelta = {p.width - 2 * p.inset, p.height - 2 * p.inset};
+    engine::Image* fill = AddImage(over, kFill);
+    fill->shape = engine::ImageShape::ROUNDED;
+    fill->cornerRadius = p.radius - p.inset;
   }
 }
 
@@ -262,28 +276,40 @@ TEST_F(SdlUiTest, ImagesShowColourShapeFillAndGrey) {
   EXPECT_EQ(host_->Backend()->DrawCalls(), 1 + 5);
 }
 
-// A rounded plate is drawn in parts (its rim apart from its opaque middle): every pixel is still
-// the edge distance's coverage once, with no seam counted twice or left out.
+// A rounded plate is drawn in parts (its rim apart from its opaque middle), and a plate over
+// another shares its middle with it: every pixel is still each plate's edge-distance coverage
+// blended once, the upper over the lower, with no seam counted twice or left out.
 TEST_F(SdlUiTest, RoundedPlatesAreTheirEdgeDistanceEverywhere) {
   std::string error;
   ASSERT_TRUE(StartHost(error, "SdlPlateScene")) << error;
   host_->Frame(1.0f / 60);
   const Shot shot = Take();
+  // A plate's coverage of pixel (x, y); only pixels whose centre the rect covers are drawn at all
+  // (a centre on the left edge is).
+  const auto coverage = [](int x, int y, float px, float py, float width, float height, float radius) {
+    const float hx = width / 2, hy = height / 2, r = std::min(radius, std::min(hx, hy));
+    const float qx = std::abs(x + 0.5f - px - hx) - (hx - r), qy = std::abs(y + 0.5f - py - hy) - (hy - r);
+    const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+    const bool covered = x + 0.5f >= px && x + 0.5f < px + width && y + 0.5f > py && y + 0.5f < py + height;
+    return covered ? std::clamp(0.5f - d, 0.0f, 1.0f) : 0.0f;
+  };
   for (const PlateCase& p : kPlates) {
-    SCOPED_TRACE(p.x);
+    SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
     int wrong = 0, inside = 0;
     for (int y = static_cast<int>(p.y) - 2; y < static_cast<int>(p.y + p.height) + 2; ++y) {
       for (int x = static_cast<int>(p.x) - 2; x < static_cast<int>(p.x + p.width) + 2; ++x) {
-        const float hx = p.width / 2, hy = p.height / 2, r = std::min(p.radius, std::min(hx, hy));
-        const float qx = std::abs(x + 0.5f - p.x - hx) - (hx - r), qy = std::abs(y + 0.5f - p.y - hy) - (hy - r);
-        const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-        const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-        // Only pixels whose centre the rect covers are drawn at all (a centre on the left edge is).
-        const bool covered =
-            x + 0.5f >= p.x && x + 0.5f < p.x + p.width && y + 0.5f > p.y && y + 0.5f < p.y + p.height;
-        const float expected = covered ? kPlateAlpha * coverage : 0;
-        inside += coverage >= 1;
-        if (std::abs(shot.At(x, y).r - expected) > 2.5f / 255) ++wrong;
+        const float lower = coverage(x, y, p.x, p.y, p.width, p.height, p.radius);
+        inside += lower >= 1;
+        const float white = kPlateAlpha * lower;
+        const float upper = p.inset > 0 ? kFill.a * coverage(x, y, p.x + p.inset, p.y + p.inset, p.width - 2 * p.inset,
+                                                             p.height - 2 * p.inset, p.radius - p.inset)
+                                        : 0;
+        const engine::Color expected{upper * kFill.r + (1 - upper) * white, upper * kFill.g + (1 - upper) * white,
+                                     upper * kFill.b + (1 - upper) * white, 1};
+        const engine::Color got = shot.At(x, y);
+        if (std::abs(got.r - expected.r) > 2.5f / 255 || std::abs(got.g - expected.g) > 2.5f / 255 ||
+            std::abs(got.b - expected.b) > 2.5f / 255)
+          ++wrong;
       }
     }
     EXPECT_EQ(wrong, 0);

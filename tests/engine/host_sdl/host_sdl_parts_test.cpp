@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -108,11 +109,14 @@ constexpr engine::Primitive kShapes[] = {engine::Primitive::BOX,      engine::Pr
                                          engine::Primitive::CYLINDER, engine::Primitive::CONE,
                                          engine::Primitive::PLANE,    engine::Primitive::CAPSULE};
 
+constexpr engine::RoundDetail kDetails[] = {engine::RoundDetail::FINE, engine::RoundDetail::MEDIUM,
+                                            engine::RoundDetail::COARSE};
+
 TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
   for (engine::Primitive p : kShapes)
-    for (bool coarse : {false, true}) {
-    SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << (coarse ? " coarse" : ""));
-    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, coarse);
+    for (engine::RoundDetail detail : kDetails) {
+    SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << " detail " << static_cast<int>(detail));
+    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, detail);
     std::string error;
     ASSERT_TRUE(mesh.Validate(error)) << error;
     ASSERT_FALSE(mesh.indices.empty());
@@ -124,8 +128,10 @@ TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
     for (const engine::Vec3& n : mesh.normals)
       EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1, 1e-4f);
     }
-  // A far round shape costs a quarter of the triangles.
+  // A far round shape costs a quarter of the triangles, a medium one half.
   EXPECT_EQ(engine::BuildPrimitiveMesh(engine::Primitive::SPHERE, true).indices.size() * 4,
+            engine::BuildPrimitiveMesh(engine::Primitive::SPHERE).indices.size());
+  EXPECT_EQ(engine::BuildPrimitiveMesh(engine::Primitive::SPHERE, engine::RoundDetail::MEDIUM).indices.size() * 2,
             engine::BuildPrimitiveMesh(engine::Primitive::SPHERE).indices.size());
   EXPECT_TRUE(engine::BuildPrimitiveMesh(engine::Primitive::NONE).indices.empty());
 }
@@ -135,9 +141,9 @@ TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
 // nothing at a pole or a tip have no direction and are skipped.
 TEST(PrimitiveMeshTest, EveryTriangleWindsOutward) {
   for (engine::Primitive p : kShapes)
-    for (bool coarse : {false, true}) {
-    SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << (coarse ? " coarse" : ""));
-    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, coarse);
+    for (engine::RoundDetail detail : kDetails) {
+    SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << " detail " << static_cast<int>(detail));
+    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, detail);
     int inward = 0, checked = 0;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
       const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
@@ -150,6 +156,40 @@ TEST(PrimitiveMeshTest, EveryTriangleWindsOutward) {
     EXPECT_GT(checked, 0);
     EXPECT_EQ(inward, 0) << "of " << checked << " triangles";
     }
+}
+
+// A narrow plane (a kerb, a pavement strip) is drawn with fewer cells: the same square, facing up,
+// wound outward, with only vertices the full grid has too (so the bend moves them alike).
+TEST(PrimitiveMeshTest, CoarserPlaneGridsCoverTheSameSquareWithTheFullGridsVertices) {
+  const engine::MeshData full = engine::BuildPrimitiveMesh(engine::Primitive::PLANE);
+  struct Grid {
+    int cellsX, cellsZ, triangles;
+  };
+  const Grid grids[] = {{1, 10, 20}, {10, 1, 20}, {2, 5, 20}, {5, 5, 50}, {10, 10, 200}, {0, 99, 20}};
+  for (const Grid& g : grids) {
+    SCOPED_TRACE(testing::Message() << g.cellsX << " x " << g.cellsZ);
+    const engine::MeshData mesh = engine::BuildPlaneMesh(g.cellsX, g.cellsZ);
+    std::string error;
+    ASSERT_TRUE(mesh.Validate(error)) << error;
+    EXPECT_EQ(static_cast<int>(mesh.indices.size()), g.triangles * 3);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(mesh.bounds.min[axis], full.bounds.min[axis], 1e-4f);
+      EXPECT_NEAR(mesh.bounds.max[axis], full.bounds.max[axis], 1e-4f);
+    }
+    for (const engine::Vec3& v : mesh.positions) {
+      const bool onFullGrid = std::any_of(full.positions.begin(), full.positions.end(),
+                                          [&v](const engine::Vec3& f) { return glm::length(f - v) < 1e-4f; });
+      EXPECT_TRUE(onFullGrid) << v.x << ", " << v.z;
+    }
+    float area = 0;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      const engine::Vec3 a = mesh.positions[mesh.indices[t]];
+      const engine::Vec3 face = glm::cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a);
+      EXPECT_GT(face.y, 0);  // outward: up, as the vertex normals
+      area += glm::length(face) / 2;
+    }
+    EXPECT_NEAR(area, 100, 1e-2f);
+  }
 }
 
 }  // namespace
