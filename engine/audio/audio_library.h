@@ -54,6 +54,7 @@ class AudioLibrary : public System {
   // A preparer, when set, is asked first.
   void SetGenerator(Generator generator);
   void SetPreparer(Preparer preparer);
+  const Preparer& CurrentPreparer() const { return preparer_; }
 
   // What a source plays: the stored clip (perhaps still pending), else the generator's (kept), else
   // null with one "audio clip not found: NAME" line per name. Empty names are null, silently: an unset clip.

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -103,10 +104,55 @@ void ChooseAudioDriver() {
 
 }  // namespace
 
+// A sound job waits here until the gate opens, unless it runs on a thread that steps the world
+// (a clip made at once, where it is asked for): those must never wait for a frame.
+struct SoundWorkGate {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  std::thread::id stepping[2];
+
+  void Wait() {
+    const std::thread::id self = std::this_thread::get_id();
+    if (self == stepping[0] || self == stepping[1]) return;
+    std::unique_lock lock(mutex);
+    opened.wait(lock, [this] { return open; });
+  }
+  void Open() {
+    std::lock_guard lock(mutex);
+    open = true;
+    opened.notify_all();
+  }
+};
+
+void SdlHost::HoldSoundWork(World& world) {
+  AudioLibrary* library = world.GetSystem<AudioLibrary>();
+  if (!library || !library->CurrentPreparer()) return;
+  auto gate = std::make_shared<SoundWorkGate>();
+  gate->stepping[0] = mainThread_;
+  gate->stepping[1] = std::this_thread::get_id();
+  library->SetPreparer([gate, inner = library->CurrentPreparer()](std::string_view name) {
+    AudioLibrary::Job job = inner(name);
+    if (!job) return job;
+    return AudioLibrary::Job([gate, job = std::move(job)](AudioClip& out) {
+      gate->Wait();
+      return job(out);
+    });
+  });
+  soundGate_ = std::move(gate);
+}
+
+void SdlHost::ReleaseSoundWork() {
+  if (!soundGate_) return;
+  soundGate_->Open();
+  soundGate_.reset();
+}
+
 SdlHost::SdlHost(HostOptions options, WindowOptions window) : options_(std::move(options)), window_(window) {}
 
 SdlHost::~SdlHost() {
   recorder_.Finish();  // it hears the world's input: before the world goes
+  ReleaseSoundWork();  // the world's library waits for its jobs as it goes
   if (world_) {
     NotePlacement();
     SavePlacement();
@@ -271,6 +317,7 @@ bool SdlHost::AdoptWorld(bool ok, HostWorld& started, std::string& error) {
 
 bool SdlHost::OpenAndStart(std::string& error, bool& noDisplay) {
   if (!OpenVideo(error, noDisplay)) return false;
+  mainThread_ = std::this_thread::get_id();
   // Opening the window is mostly the GL driver's libraries loading, which the scene does not need:
   // the scene is built on a worker meanwhile, drawn by nothing until the window's backend replaces
   // the null one. Every SDL call stays here; the worker's one need of SDL, the sound device the
@@ -296,7 +343,10 @@ bool SdlHost::OpenAndStart(std::string& error, bool& noDisplay) {
   const bool stepAhead = options_.record.empty();
   std::thread builder([&] {
     worldOk = StartHostWorld(options_, std::move(settings), started, worldError);
-    if (worldOk && stepAhead) started.world->Step(kFirstFrameTime, kFirstFrameTime);
+    if (worldOk && stepAhead) {
+      HoldSoundWork(*started.world);
+      started.world->Step(kFirstFrameTime, kFirstFrameTime);
+    }
     std::lock_guard lock(handover);
     workerDone = true;
     changed.notify_all();
@@ -318,6 +368,7 @@ bool SdlHost::OpenAndStart(std::string& error, bool& noDisplay) {
     FinishOpen();
   }
   if (!ok) {
+    ReleaseSoundWork();
     started.world.reset();  // before the log file it may have opened closes
     logFileOpen_ = started.logFileOpen;
     return false;
@@ -329,6 +380,7 @@ bool SdlHost::OpenAndStart(std::string& error, bool& noDisplay) {
     render->Backend()->SetUi(started.world->GetSystem<UISystem>());
   }
   if (!AdoptWorld(worldOk, started, error)) {
+    ReleaseSoundWork();
     if (!worldOk) {
       error = worldError;
       worldErrorLogged_ = true;
@@ -483,6 +535,7 @@ void SdlHost::SetBackground(bool background) {
 }
 
 void SdlHost::Frame(float dt) {
+  ReleaseSoundWork();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (!HandleEvent(event)) quit_ = true;

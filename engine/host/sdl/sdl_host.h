@@ -37,6 +37,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -51,6 +52,8 @@ namespace engine {
 
 class World;
 class GlRenderBackend;
+
+struct SoundWorkGate;
 
 class SdlHost {
  public:
@@ -131,6 +134,10 @@ class SdlHost {
   void OpenController(int index);
   void OpenAccelerometer();
   int FingerSlot(int64_t fingerId, bool begin, bool end);
+  // OpenAndStart's first frame is drawn before the sound workers start (on two cores they took
+  // their share from it); they go on at the next frame, or on any way out.
+  void HoldSoundWork(World& world);
+  void ReleaseSoundWork();
 
   HostOptions options_;
   WindowOptions window_;
@@ -147,6 +154,8 @@ class SdlHost {
   std::vector<std::string> openNotes_;  // what opening the window had to say, logged by FinishOpen
   bool worldErrorLogged_ = false;       // OpenAndStart's error came from the world, which logged it
   int framesShown_ = 0;
+  std::shared_ptr<SoundWorkGate> soundGate_;  // while held (HoldSoundWork)
+  std::thread::id mainThread_;
   std::unique_ptr<GlRenderBackend> pendingBackend_;
   GlRenderBackend* backend_ = nullptr;
   SdlDeviceBackend device_;  // declared before the world, so it outlives it

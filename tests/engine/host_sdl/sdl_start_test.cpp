@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
+
+#include "engine/audio/audio_library.h"
 
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
 #include "engine/core/component_type.h"
+#include "engine/core/node.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -113,6 +117,66 @@ TEST(SdlStartTest, AWorldThatCannotStartIsOneErrorAndNoWindowRun) {
   EXPECT_FALSE(noDisplay);
   EXPECT_NE(error.find("unknown scene \"NoSuchSceneAnywhere\""), std::string::npos) << error;
   EXPECT_TRUE(engine::Log::Contains("unknown scene \"NoSuchSceneAnywhere\""));
+}
+
+// A scene whose first frame asks for one clip made on a worker and one made at once: the worker's
+// waits until the window's first frame is up, the other is made where it is asked for.
+std::atomic<int> backgroundClipsMade{0};
+
+class ClipAsker : public engine::Component {
+  ENGINE_COMPONENT(ClipAsker)
+ public:
+  void Start() override {
+    auto* library = GetWorld().GetSystem<engine::AudioLibrary>();
+    library->Prepare("later", true);
+    library->Prepare("now", false);
+  }
+};
+ENGINE_REGISTER_COMPONENT(ClipAsker)
+
+void BuildClipScene(engine::World& world) {
+  offscreen::BuildLitScene(world);
+  world.GetSystem<engine::AudioLibrary>()->SetPreparer([](std::string_view name) {
+    const bool background = name == "later";
+    return engine::AudioLibrary::Job([background](engine::AudioClip& out) {
+      out = engine::AudioClip::Silent("", 0.1);
+      if (background) ++backgroundClipsMade;
+      return true;
+    });
+  });
+  world.CreateNode("Asker")->AddComponent<ClipAsker>();
+}
+[[maybe_unused]] const bool registeredClips =
+    (engine::World::RegisterScene("SdlClipStartScene", BuildClipScene), true);
+
+TEST(SdlStartTest, SoundWorkersWaitForTheFirstFrameAndNeverHoldTheWorld) {
+  testsupport::TempDir dir;
+  engine::HostOptions options;
+  options.dataDir = dir.Path();
+  options.assetsDir = dir.Path();
+  options.scene = "SdlClipStartScene";
+  engine::WindowOptions window;
+  window.width = 96;
+  window.height = 64;
+  window.vsync = false;
+  // Closed with no frame after the start: the held job is let go, or the world's end would wait for it.
+  for (const bool framed : {true, false}) {
+    SCOPED_TRACE(framed ? "a frame after the start" : "closed at once");
+    backgroundClipsMade = 0;
+    engine::SdlHost host(options, window);
+    std::string error;
+    bool noDisplay = false;
+    ASSERT_TRUE(host.OpenAndStart(error, noDisplay)) << error;
+    auto* library = host.GetWorld().GetSystem<engine::AudioLibrary>();
+    EXPECT_NE(library->Find("now"), nullptr);
+    EXPECT_TRUE(library->IsPending("later"));
+    EXPECT_EQ(backgroundClipsMade, 0);
+    if (!framed) continue;
+    host.Frame(engine::SdlHost::kFirstFrameTime);
+    library->FinishPending();
+    EXPECT_NE(library->Find("later"), nullptr);
+    EXPECT_EQ(backgroundClipsMade, 1);
+  }
 }
 
 }  // namespace
