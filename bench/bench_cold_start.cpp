@@ -84,8 +84,8 @@ int MenuChild(int fd, const std::string& dataDir) {
     glFinish();
     if (host.FramesShown() > 0 && benchchild::MenuInteractive(host.GetWorld())) {
       char line[160];
-      std::snprintf(line, sizeof line, "ok frames %d started %.1f interactive %.1f",
-                    host.FramesShown(), started, MsSince(start));
+      std::snprintf(line, sizeof line, "ok frames %d started %.1f interactive %.1f", host.FramesShown(),
+                    started, MsSince(start));
       Report(fd, line);
       return 0;
     }

@@ -359,8 +359,8 @@ void BM_GlRunningFrame(benchmark::State& state) {
   state.counters["running"] = gm->Inicializado() && !gm->DeuGameOver() ? 1 : 0;
   if (hud) {
     // What the UI's last frame drew, by kind of quad: quads and covered pixels (thousands).
-    static const char* const kKindNames[engine::GlUiRenderer::kKinds] = {"image", "filled", "sprite",
-                                                                         "filled_sprite", "text", "outlined", "rounded"};
+    static const char* const kKindNames[engine::GlUiRenderer::kKinds] = {
+        "image", "filled", "sprite", "filled_sprite", "text", "outlined", "rounded"};
     for (int kind = 0; kind < engine::GlUiRenderer::kKinds; ++kind) {
       if (ui.KindQuads(kind) == 0) continue;
       state.counters[std::string("q_") + kKindNames[kind]] = ui.KindQuads(kind);

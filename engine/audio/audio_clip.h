@@ -26,8 +26,8 @@ class AudioClip {
   std::string name;
   int sampleRate = 44100;
   int channels = 1;
-  std::vector<float> samples;  // interleaved, -1..1
-  double declaredLength = 0;   // seconds, used only while `samples` and `stream` are empty
+  std::vector<float> samples;                // interleaved, -1..1
+  double declaredLength = 0;                 // seconds, used only while `samples` and `stream` are empty
   std::shared_ptr<const ClipStream> stream;  // set only while `samples` is empty
   // Still being made off the main thread (AudioLibrary::Prepare): no samples and no length yet.
   // Voices started on it wait, silent and at time 0, until the library hands the clip over.

@@ -41,10 +41,12 @@ class SynthStream::Player final : public ClipStream::Reader {
       // order the whole clip adds them, so the float sums come out the same.
       for (; next_ < s.heads_.size() && s.heads_[next_].from < end; ++next_) {
         const Stretch& head = s.heads_[next_];
-        const auto at = std::upper_bound(sounding_.begin(), sounding_.end(), head.voice,
-                                         [](size_t voice, const Sounding& x) { return voice < x.stretch.voice; });
-        sounding_.insert(at, Sounding{head, SynthVoiceCursor(s.recipe_.voices[head.voice],
-                                                             SynthVoiceSeed(s.recipe_, head.voice), s.rate_)});
+        const auto at =
+            std::upper_bound(sounding_.begin(), sounding_.end(), head.voice,
+                             [](size_t voice, const Sounding& x) { return voice < x.stretch.voice; });
+        sounding_.insert(at,
+                         Sounding{head, SynthVoiceCursor(s.recipe_.voices[head.voice],
+                                                         SynthVoiceSeed(s.recipe_, head.voice), s.rate_)});
       }
       for (Sounding& v : sounding_) {
         const size_t lo = std::max(position_, v.stretch.from), hi = std::min(end, v.stretch.to);
@@ -72,7 +74,8 @@ class SynthStream::Player final : public ClipStream::Reader {
   size_t position_ = 0;
 };
 
-SynthStream::SynthStream(SynthRecipe recipe, int sampleRate) : recipe_(std::move(recipe)), rate_(sampleRate) {}
+SynthStream::SynthStream(SynthRecipe recipe, int sampleRate)
+    : recipe_(std::move(recipe)), rate_(sampleRate) {}
 
 std::shared_ptr<const SynthStream> SynthStream::Make(SynthRecipe recipe, int sampleRate) {
   if (sampleRate < kSynthMinRate || sampleRate > kSynthMaxRate) return nullptr;
@@ -102,7 +105,8 @@ bool SynthStream::Build() {
       tails_.push_back({{i, 0, from + count - frames_}, cursor});
     }
   }
-  std::stable_sort(heads_.begin(), heads_.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
+  std::stable_sort(heads_.begin(), heads_.end(),
+                   [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
 
   // A stretch is held through every piece it touches: those that start less than a piece before it
   // ends. The most held at once is the most of these widened stretches over any one sample.

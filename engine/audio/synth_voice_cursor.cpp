@@ -33,7 +33,8 @@ double CursorWave(SynthWave wave, double phase, double dt) {
   switch (wave) {
     case SynthWave::SINE: return std::sin(kCursorTwoPi * phase);
     case SynthWave::SQUARE:
-      return (phase < 0.5 ? 1.0 : -1.0) + CursorPolyBlep(phase, dt) - CursorPolyBlep(CursorFraction(phase + 0.5), dt);
+      return (phase < 0.5 ? 1.0 : -1.0) + CursorPolyBlep(phase, dt) -
+             CursorPolyBlep(CursorFraction(phase + 0.5), dt);
     case SynthWave::TRIANGLE: return phase < 0.25 ? 4 * phase : phase < 0.75 ? 2 - 4 * phase : 4 * phase - 4;
     case SynthWave::SAW: {
       const double t = CursorFraction(phase + 0.5);  // the saw falls at half a cycle
@@ -120,7 +121,8 @@ inline float SynthVoiceCursor::Next() {
       for (const SynthPartial& p : v.partials) {
         if (freq * p.ratio >= nyquist_) continue;  // would only alias
         double partialPhase = phase_ * p.ratio;
-        x += p.volume * CursorWave(v.wave, CursorFraction(partialPhase), std::min(freq * p.ratio / rate, 0.5));
+        x +=
+            p.volume * CursorWave(v.wave, CursorFraction(partialPhase), std::min(freq * p.ratio / rate, 0.5));
       }
     }
   }
@@ -146,7 +148,8 @@ inline float SynthVoiceCursor::Next() {
     x = filtered2_;
   }
   double level = v.volume * CursorEnvelope(v, t);
-  if (v.tremoloRate > 0) level *= 1 - v.tremoloDepth * (0.5 - 0.5 * std::cos(kCursorTwoPi * v.tremoloRate * t));
+  if (v.tremoloRate > 0)
+    level *= 1 - v.tremoloDepth * (0.5 - 0.5 * std::cos(kCursorTwoPi * v.tremoloRate * t));
   return static_cast<float>(x * level);
 }
 

@@ -133,14 +133,15 @@ bool InstalarSonsSintetizados(engine::World& world, std::string_view pastaAssets
     if (biblioteca->Streaming() &&
         engine::SynthFrameCount(recipe, taxaDeAmostragem) >=
             static_cast<size_t>(kSegundosParaStream) * static_cast<size_t>(taxaDeAmostragem)) {
-      return engine::AudioLibrary::Job([recipe = std::move(recipe), taxaDeAmostragem](engine::AudioClip& out) {
-        if (auto stream = engine::SynthStream::Make(recipe, taxaDeAmostragem)) {
-          out = engine::AudioClip::Streamed(recipe.name, std::move(stream));
-          return true;
-        }
-        out = engine::Synthesize(recipe, taxaDeAmostragem);
-        return true;
-      });
+      return engine::AudioLibrary::Job(
+          [recipe = std::move(recipe), taxaDeAmostragem](engine::AudioClip& out) {
+            if (auto stream = engine::SynthStream::Make(recipe, taxaDeAmostragem)) {
+              out = engine::AudioClip::Streamed(recipe.name, std::move(stream));
+              return true;
+            }
+            out = engine::Synthesize(recipe, taxaDeAmostragem);
+            return true;
+          });
     }
     std::string chave;
     {

@@ -310,13 +310,12 @@ bool GlRenderBackend::SceneProgramsReady() {
   if (sceneProgramsTried_) return sceneProgramsBuilt_;
   sceneProgramsTried_ = true;
   std::string error;
-  sceneProgramsBuilt_ =
-      meshProgram_.Build("mesh", {kInstanceVertex, kMeshVertex}, {kMeshFragment}, error) &&
-      skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) &&
-      shadowProgram_.Build("shadow", {kInstanceVertex, kShadowVertex}, {kFogFragment, kShadowFragment},
-                           error) &&
-      particleProgram_.Build("particle", {kInstanceVertex, kParticleVertex}, {kFogFragment, kParticleFragment},
-                             error);
+  sceneProgramsBuilt_ = meshProgram_.Build("mesh", {kInstanceVertex, kMeshVertex}, {kMeshFragment}, error) &&
+                        skyProgram_.Build("sky", kSkyVertex, kSkyFragment, error) &&
+                        shadowProgram_.Build("shadow", {kInstanceVertex, kShadowVertex},
+                                             {kFogFragment, kShadowFragment}, error) &&
+                        particleProgram_.Build("particle", {kInstanceVertex, kParticleVertex},
+                                               {kFogFragment, kParticleFragment}, error);
   // Once, with the driver's words; the UI still draws over a frame without its scene.
   if (!sceneProgramsBuilt_) Log::Line(Concat(error, "; the 3D scene is not drawn"));
   return sceneProgramsBuilt_;
@@ -409,9 +408,9 @@ const GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const MeshInstance& ins
   if (instance.primitive != Primitive::MESH) {
     const int p = static_cast<int>(instance.primitive);
     const GpuMesh* lod = !IsRound(instance.primitive) ? nullptr
-                         : detail == 1                 ? &coarse_[p]
-                         : detail == 2                 ? &medium_[p]
-                                                       : nullptr;
+                         : detail == 1                ? &coarse_[p]
+                         : detail == 2                ? &medium_[p]
+                                                      : nullptr;
     const GpuMesh& m = lod && lod->vao ? *lod : primitives_[p];
     return m.vao ? &m : nullptr;
   }

@@ -326,7 +326,8 @@ void GlUiRenderer::UploadAtlas() {
   } else {
     glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RG, GL_UNSIGNED_BYTE, rimPixels_.data());
   }
-  if (rimPixels_.capacity() > 65536) std::vector<uint8_t>().swap(rimPixels_);  // a whole texture's worth: 2 MB
+  if (rimPixels_.capacity() > 65536)
+    std::vector<uint8_t>().swap(rimPixels_);  // a whole texture's worth: 2 MB
   atlas_->ClearDirty();
 }
 

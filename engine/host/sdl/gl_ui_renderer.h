@@ -11,8 +11,9 @@
 // clockwise from the origin's edge), and desaturated when grey. Labels are glyph quads from the text layout
 // over the glyph atlas's texture; an outlined label gets a dark rim from the largest coverage within two
 // texels under its fill (the texture's second channel, made as the atlas uploads). The focused
-// text field's label also shows the input method's composition after its text, dimmed and underlined. Everything is alpha blended, without depth. The sprites are a second texture
-// beside the glyphs', uploaded again only when a new sprite joined it.
+// text field's label also shows the input method's composition after its text, dimmed and underlined.
+// Everything is alpha blended, without depth. The sprites are a second texture beside the glyphs', uploaded
+// again only when a new sprite joined it.
 //
 // Each frame: the text layout's frame starts, every label is laid out (again, when the atlas grew
 // or dropped a shelf meanwhile, since earlier quads would then be stale), the atlas's dirty area is

@@ -47,7 +47,8 @@ MixerAudioBackend::MixerAudioBackend(int voiceCount, int rate, SDL_AudioFormat f
       scratch_(static_cast<size_t>(kBufferFrames) * static_cast<size_t>(channels)) {
   // A device block's worth: the mixer hands the effect at most that much of the chunk at a time.
   const size_t bytesPerSample = format == AUDIO_F32SYS ? sizeof(float) : sizeof(int16_t);
-  silenceBytes_.assign(static_cast<size_t>(kBufferFrames) * static_cast<size_t>(channels) * bytesPerSample, 0);
+  silenceBytes_.assign(static_cast<size_t>(kBufferFrames) * static_cast<size_t>(channels) * bytesPerSample,
+                       0);
   silence_ = Mix_QuickLoad_RAW(silenceBytes_.data(), static_cast<Uint32>(silenceBytes_.size()));
 }
 

@@ -108,8 +108,10 @@ MeshData BuildPrimitiveMesh(Primitive primitive, bool coarse) {
 }
 
 MeshData BuildPrimitiveMesh(Primitive primitive, RoundDetail level) {
-  const Detail detail = level == RoundDetail::COARSE ? kCoarse : level == RoundDetail::MEDIUM ? kMedium : kFine;
-    const int arcSteps = detail.arcSteps;
+  const Detail detail = level == RoundDetail::COARSE   ? kCoarse
+                        : level == RoundDetail::MEDIUM ? kMedium
+                                                       : kFine;
+  const int arcSteps = detail.arcSteps;
   MeshData m;
   m.name = PrimitiveName(primitive);
   const float halfPi = std::numbers::pi_v<float> / 2;

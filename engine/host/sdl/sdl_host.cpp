@@ -1,8 +1,8 @@
 #include "engine/host/sdl/sdl_host.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>

@@ -88,7 +88,8 @@ TEST(SynthStream, ReadsTheWholeClipsSamplesInAnyPieces) {
 }
 
 TEST(SynthStream, MixesOfflineAsItsWholeClipDoes) {
-  const SynthRecipe recipe = StreamRecipe(R"({"loop":true,"length":0.3,"voices":[{"wave":"saw","duration":0.1},
+  const SynthRecipe recipe =
+      StreamRecipe(R"({"loop":true,"length":0.3,"voices":[{"wave":"saw","duration":0.1},
     {"start":0.25,"duration":0.05,"release":0.1,"freq":660}]})");
   const AudioClip whole = Synthesize(recipe, kStreamRate);
   const AudioClip streamed = AudioClip::Streamed("loop", SynthStream::Make(recipe, kStreamRate));

@@ -301,10 +301,12 @@ TEST_F(SdlUiTest, RoundedPlatesAreTheirEdgeDistanceEverywhere) {
         const float lower = coverage(x, y, p.x, p.y, p.width, p.height, p.radius);
         inside += lower >= 1;
         const float white = kPlateAlpha * lower;
-        const float upper = p.inset > 0 ? kFill.a * coverage(x, y, p.x + p.inset, p.y + p.inset, p.width - 2 * p.inset,
-                                                             p.height - 2 * p.inset, p.radius - p.inset)
-                                        : 0;
-        const engine::Color expected{upper * kFill.r + (1 - upper) * white, upper * kFill.g + (1 - upper) * white,
+        const float upper =
+            p.inset > 0 ? kFill.a * coverage(x, y, p.x + p.inset, p.y + p.inset, p.width - 2 * p.inset,
+                                             p.height - 2 * p.inset, p.radius - p.inset)
+                        : 0;
+        const engine::Color expected{upper * kFill.r + (1 - upper) * white,
+                                     upper * kFill.g + (1 - upper) * white,
                                      upper * kFill.b + (1 - upper) * white, 1};
         const engine::Color got = shot.At(x, y);
         if (std::abs(got.r - expected.r) > 2.5f / 255 || std::abs(got.g - expected.g) > 2.5f / 255 ||

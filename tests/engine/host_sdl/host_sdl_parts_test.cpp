@@ -115,24 +115,25 @@ constexpr engine::RoundDetail kDetails[] = {engine::RoundDetail::FINE, engine::R
 TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
   for (engine::Primitive p : kShapes)
     for (engine::RoundDetail detail : kDetails) {
-    SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << " detail " << static_cast<int>(detail));
-    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, detail);
-    std::string error;
-    ASSERT_TRUE(mesh.Validate(error)) << error;
-    ASSERT_FALSE(mesh.indices.empty());
-    const engine::Bounds expected = engine::PrimitiveBounds(p);
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(mesh.bounds.min[axis], expected.min[axis], 1e-4f);
-      EXPECT_NEAR(mesh.bounds.max[axis], expected.max[axis], 1e-4f);
-    }
-    for (const engine::Vec3& n : mesh.normals)
-      EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1, 1e-4f);
+      SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << " detail " << static_cast<int>(detail));
+      const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, detail);
+      std::string error;
+      ASSERT_TRUE(mesh.Validate(error)) << error;
+      ASSERT_FALSE(mesh.indices.empty());
+      const engine::Bounds expected = engine::PrimitiveBounds(p);
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(mesh.bounds.min[axis], expected.min[axis], 1e-4f);
+        EXPECT_NEAR(mesh.bounds.max[axis], expected.max[axis], 1e-4f);
+      }
+      for (const engine::Vec3& n : mesh.normals)
+        EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1, 1e-4f);
     }
   // A far round shape costs a quarter of the triangles, a medium one half.
   EXPECT_EQ(engine::BuildPrimitiveMesh(engine::Primitive::SPHERE, true).indices.size() * 4,
             engine::BuildPrimitiveMesh(engine::Primitive::SPHERE).indices.size());
-  EXPECT_EQ(engine::BuildPrimitiveMesh(engine::Primitive::SPHERE, engine::RoundDetail::MEDIUM).indices.size() * 2,
-            engine::BuildPrimitiveMesh(engine::Primitive::SPHERE).indices.size());
+  EXPECT_EQ(
+      engine::BuildPrimitiveMesh(engine::Primitive::SPHERE, engine::RoundDetail::MEDIUM).indices.size() * 2,
+      engine::BuildPrimitiveMesh(engine::Primitive::SPHERE).indices.size());
   EXPECT_TRUE(engine::BuildPrimitiveMesh(engine::Primitive::NONE).indices.empty());
 }
 
@@ -142,19 +143,19 @@ TEST(PrimitiveMeshTest, FitsTheDocumentedBoundsWithUnitNormals) {
 TEST(PrimitiveMeshTest, EveryTriangleWindsOutward) {
   for (engine::Primitive p : kShapes)
     for (engine::RoundDetail detail : kDetails) {
-    SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << " detail " << static_cast<int>(detail));
-    const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, detail);
-    int inward = 0, checked = 0;
-    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-      const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-      const engine::Vec3 face =
-          glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
-      if (glm::length(face) < 1e-6f) continue;
-      ++checked;
-      if (glm::dot(face, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]) <= 0) ++inward;
-    }
-    EXPECT_GT(checked, 0);
-    EXPECT_EQ(inward, 0) << "of " << checked << " triangles";
+      SCOPED_TRACE(testing::Message() << engine::PrimitiveName(p) << " detail " << static_cast<int>(detail));
+      const engine::MeshData mesh = engine::BuildPrimitiveMesh(p, detail);
+      int inward = 0, checked = 0;
+      for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+        const engine::Vec3 face =
+            glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+        if (glm::length(face) < 1e-6f) continue;
+        ++checked;
+        if (glm::dot(face, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]) <= 0) ++inward;
+      }
+      EXPECT_GT(checked, 0);
+      EXPECT_EQ(inward, 0) << "of " << checked << " triangles";
     }
 }
 
@@ -184,7 +185,8 @@ TEST(PrimitiveMeshTest, CoarserPlaneGridsCoverTheSameSquareWithTheFullGridsVerti
     float area = 0;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
       const engine::Vec3 a = mesh.positions[mesh.indices[t]];
-      const engine::Vec3 face = glm::cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a);
+      const engine::Vec3 face =
+          glm::cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a);
       EXPECT_GT(face.y, 0);  // outward: up, as the vertex normals
       area += glm::length(face) / 2;
     }

@@ -185,11 +185,12 @@ TEST(MixerAudioTest, AClipInTheMixersFormatPlaysFromItsOwnSamples) {
 engine::SynthRecipe StreamedLoop() {
   engine::SynthRecipe recipe;
   std::string error;
-  EXPECT_TRUE(engine::ReadSynthRecipe(nlohmann::json::parse(R"({"loop":true,"length":0.12,"peak":0.5,"voices":[
+  EXPECT_TRUE(
+      engine::ReadSynthRecipe(nlohmann::json::parse(R"({"loop":true,"length":0.12,"peak":0.5,"voices":[
     {"wave":"saw","duration":0.03,"freq":523,"lowpass":3000},
     {"wave":"saw","start":0.04,"duration":0.03,"freq":659,"lowpass":3000},
     {"wave":"saw","start":0.08,"duration":0.03,"release":0.05,"freq":784,"lowpass":3000}]})"),
-                                      "loop", recipe, error))
+                              "loop", recipe, error))
       << error;
   return recipe;
 }
@@ -199,7 +200,8 @@ TEST(MixerAudioTest, AStreamedClipComesOutAsItsWholeClipDoes) {
     const char* what;
     bool streamed;
     float pitch;
-  } const cases[] = {{"whole", false, 1}, {"streamed", true, 1}, {"streamed, pitched: read whole", true, 1.5f}};
+  } const cases[] = {
+      {"whole", false, 1}, {"streamed", true, 1}, {"streamed, pitched: read whole", true, 1.5f}};
   std::string heard[3];
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].what);
@@ -209,7 +211,8 @@ TEST(MixerAudioTest, AStreamedClipComesOutAsItsWholeClipDoes) {
     heard[i] = BytesOfRun(
         [&](engine::MixerAudioBackend& b) {
           // Laps the loop a few times within the run, so its wrapped tails come round again.
-          clip = cases[i].streamed ? engine::AudioClip::Streamed("loop", engine::SynthStream::Make(StreamedLoop(), b.Rate()))
+          clip = cases[i].streamed ? engine::AudioClip::Streamed(
+                                         "loop", engine::SynthStream::Make(StreamedLoop(), b.Rate()))
                                    : engine::Synthesize(StreamedLoop(), b.Rate());
           b.Play(2, clip, 1, cases[i].pitch, true);
           chunks = b.CachedChunks();
@@ -223,7 +226,8 @@ TEST(MixerAudioTest, AStreamedClipComesOutAsItsWholeClipDoes) {
   }
   const size_t common = std::min(heard[0].size(), heard[1].size()) / 2;
   ASSERT_GT(common, 10000u);
-  EXPECT_TRUE(heard[0].compare(0, common, heard[1], 0, common) == 0) << "the stream differs from the whole clip";
+  EXPECT_TRUE(heard[0].compare(0, common, heard[1], 0, common) == 0)
+      << "the stream differs from the whole clip";
   EXPECT_FALSE(heard[2].compare(0, common, heard[1], 0, common) == 0) << "the pitch was not heard";
 }
 

@@ -13,8 +13,8 @@
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
 #include "engine/core/component_type.h"
-#include "engine/core/node.h"
 #include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/host/sdl/sdl_host.h"
@@ -37,8 +37,9 @@ class StartTracer : public engine::Component {
  private:
   void Note(const char* what) {
     const engine::Clock& time = GetWorld().Time();
-    startTrace.push_back(engine::Concat(what, " frame ", time.FrameCount(), " t ", time.Time(), " real ", time.RealTime(),
-                                        " dt ", time.DeltaTime(), " draw ", engine::Random::Range(0, 1000000)));
+    startTrace.push_back(engine::Concat(what, " frame ", time.FrameCount(), " t ", time.Time(), " real ",
+                                        time.RealTime(), " dt ", time.DeltaTime(), " draw ",
+                                        engine::Random::Range(0, 1000000)));
   }
 };
 ENGINE_REGISTER_COMPONENT(StartTracer)
@@ -56,20 +57,27 @@ struct Started {
   int framesShown = 0;
 };
 
+// A small window with no vsync over a scene of this file, its files in dir.
+struct StartSetup {
+  engine::HostOptions options;
+  engine::WindowOptions window;
+  StartSetup(const std::string& dir, const char* scene) {
+    options.dataDir = dir;
+    options.assetsDir = dir;
+    options.scene = scene;
+    window.width = 96;
+    window.height = 64;
+    window.vsync = false;
+  }
+};
+
 // Four frames shown, the start's own first one counted; the picture is the last frame's.
 Started RunStart(bool together, const std::string& dir, std::string& error) {
-  engine::HostOptions options;
-  options.dataDir = dir;
-  options.assetsDir = dir;
-  options.scene = "SdlTracedStartScene";
-  options.seed = 7;
-  engine::WindowOptions window;
-  window.width = 96;
-  window.height = 64;
-  window.vsync = false;
+  StartSetup setup(dir, "SdlTracedStartScene");
+  setup.options.seed = 7;
   startTrace.clear();
   Started out;
-  engine::SdlHost host(options, window);
+  engine::SdlHost host(setup.options, setup.window);
   bool noDisplay = false;
   if (together) {
     if (!host.OpenAndStart(error, noDisplay)) return out;
@@ -102,15 +110,9 @@ TEST(SdlStartTest, TheWindowsOwnStartStepsAndDrawsAsThePlainOne) {
 
 TEST(SdlStartTest, AWorldThatCannotStartIsOneErrorAndNoWindowRun) {
   testsupport::TempDir dir;
-  engine::HostOptions options;
-  options.dataDir = dir.Path();
-  options.assetsDir = dir.Path();
-  options.scene = "NoSuchSceneAnywhere";
-  engine::WindowOptions window;
-  window.width = 96;
-  window.height = 64;
+  const StartSetup setup(dir.Path(), "NoSuchSceneAnywhere");
   engine::Log::ClearMemory();
-  engine::SdlHost host(options, window);
+  engine::SdlHost host(setup.options, setup.window);
   std::string error;
   bool noDisplay = false;
   EXPECT_FALSE(host.OpenAndStart(error, noDisplay));
@@ -151,19 +153,12 @@ void BuildClipScene(engine::World& world) {
 
 TEST(SdlStartTest, SoundWorkersWaitForTheFirstFrameAndNeverHoldTheWorld) {
   testsupport::TempDir dir;
-  engine::HostOptions options;
-  options.dataDir = dir.Path();
-  options.assetsDir = dir.Path();
-  options.scene = "SdlClipStartScene";
-  engine::WindowOptions window;
-  window.width = 96;
-  window.height = 64;
-  window.vsync = false;
+  const StartSetup setup(dir.Path(), "SdlClipStartScene");
   // Closed with no frame after the start: the held job is let go, or the world's end would wait for it.
   for (const bool framed : {true, false}) {
     SCOPED_TRACE(framed ? "a frame after the start" : "closed at once");
     backgroundClipsMade = 0;
-    engine::SdlHost host(options, window);
+    engine::SdlHost host(setup.options, setup.window);
     std::string error;
     bool noDisplay = false;
     ASSERT_TRUE(host.OpenAndStart(error, noDisplay)) << error;

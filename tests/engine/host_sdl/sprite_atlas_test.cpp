@@ -31,8 +31,8 @@ TEST(SpriteAtlasTest, AJoiningSpriteRestoresThePictureTheUploadTook) {
     const std::string path = dir.File("Sprites/capa" + std::to_string(i) + ".png");
     ASSERT_TRUE(stbi_write_png(path.c_str(), 512, 288, 3, rgb.data(), 512 * 3));
   }
-  const std::vector<std::string> names = {"circulo", "capa0", "anel", "capa1", "seta",
-                                          "capa2",   "brilho", "capa3"};
+  const std::vector<std::string> names = {"circulo", "capa0", "anel",   "capa1",
+                                          "seta",    "capa2", "brilho", "capa3"};
   // One atlas uploaded after every sprite, one never.
   engine::SpriteAtlas uploaded, kept;
   uploaded.SetFolder(dir.File("Sprites"));
