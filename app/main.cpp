@@ -62,8 +62,10 @@ bool ExtractGameFlags(const std::vector<const char*>& args, GameFlags& flags, st
   rest.clear();
   constexpr int kLastLevel = static_cast<int>(game::NomeCenarios::_ultimaChave) - 1;
   bool levelGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
+  const int argc = static_cast<int>(args.size());
+  for (int i = 0; i < argc; ++i) {
     const std::string_view arg = args[i] ? args[i] : "";
+    std::string_view value;
     if (i == 0) {
       rest.push_back(args[i]);
     } else if (arg == "--play") {
@@ -71,7 +73,7 @@ bool ExtractGameFlags(const std::vector<const char*>& args, GameFlags& flags, st
     } else if (arg == "--autoplay" || arg.starts_with("--autoplay=")) {
       flags.autoplay = flags.play = true;
       if (arg.size() > 10) {
-        const std::string_view value = arg.substr(11);
+        value = arg.substr(11);
         double seconds = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
         if (value.empty() || ec != std::errc() || end != value.data() + value.size() || !(seconds > 0) ||
@@ -81,13 +83,7 @@ bool ExtractGameFlags(const std::vector<const char*>& args, GameFlags& flags, st
         }
         flags.autoplaySeconds = static_cast<float>(seconds);
       }
-    } else if (arg == "--level" || arg.starts_with("--level=")) {
-      std::string_view value;
-      if (arg.size() > 7) {
-        value = arg.substr(8);
-      } else if (i + 1 < args.size() && args[i + 1]) {
-        value = args[++i];
-      }
+    } else if (engine::FlagValue("--level", argc, args.data(), i, value)) {
       int level = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), level);
       if (value.empty() || ec != std::errc() || end != value.data() + value.size() || level < 1 ||
@@ -98,13 +94,7 @@ bool ExtractGameFlags(const std::vector<const char*>& args, GameFlags& flags, st
       }
       flags.level = level;
       levelGiven = true;
-    } else if (arg == "--ads" || arg.starts_with("--ads=")) {
-      std::string_view value;
-      if (arg.size() > 5) {
-        value = arg.substr(6);
-      } else if (i + 1 < args.size() && args[i + 1]) {
-        value = args[++i];
-      }
+    } else if (engine::FlagValue("--ads", argc, args.data(), i, value)) {
       if (value == "sdk") {
         flags.ads = game::PoliticaAnuncios::SDK;
       } else if (value == "proxy") {

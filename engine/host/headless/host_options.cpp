@@ -22,6 +22,19 @@ std::string_view FlagName(std::string_view arg, std::string_view& value, bool& h
 
 }  // namespace
 
+bool FlagValue(std::string_view name, int argc, const char* const* argv, int& i, std::string_view& value) {
+  const std::string_view arg = argv[i] ? argv[i] : "";
+  if (arg == name) {
+    value = i + 1 < argc && argv[i + 1] ? std::string_view(argv[++i]) : std::string_view();
+    return true;
+  }
+  if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+    value = arg.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const HostOptions& defaults) {
   ParsedCommandLine out;
   out.options = defaults;

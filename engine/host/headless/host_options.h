@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -44,6 +45,11 @@ struct ParsedCommandLine {
 
 // argv[0] is the program and is skipped. --help and --version win over anything else on the line.
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const HostOptions& defaults);
+
+// A flag that takes a value, written "--name VALUE" or "--name=VALUE": true when argv[i] is that
+// flag, with `value` its value (empty when none follows); `i` moves past a value given apart. The
+// window's and the game's own flags read theirs through it.
+bool FlagValue(std::string_view name, int argc, const char* const* argv, int& i, std::string_view& value);
 // The text --help prints, with the defaults filled in.
 std::string UsageText(const HostOptions& defaults);
 

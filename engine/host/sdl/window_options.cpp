@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/host/headless/host_options.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,7 @@ bool ExtractWindowOptions(int argc, const char* const* argv, WindowOptions& opti
   if (argc > 0) rest.push_back(argv[0]);
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] ? argv[i] : "";
+    std::string_view value;
     if (arg == "--fullscreen") {
       options.fullscreen = true;
       options.fullscreenGiven = true;
@@ -33,25 +35,13 @@ bool ExtractWindowOptions(int argc, const char* const* argv, WindowOptions& opti
       options.vsync = false;
     } else if (arg == "--headless-gl") {
       options.headlessGl = true;
-    } else if (arg == "--window" || arg.starts_with("--window=")) {
-      std::string_view value;
-      if (arg.size() > 8) {
-        value = arg.substr(9);
-      } else if (i + 1 < argc && argv[i + 1]) {
-        value = argv[++i];
-      }
+    } else if (FlagValue("--window", argc, argv, i, value)) {
       if (!ParseSize(value, options.width, options.height)) {
         error = Concat("--window needs WIDTHxHEIGHT, each 64 to 16384, got \"", value, "\"");
         return false;
       }
       options.sizeGiven = true;
-    } else if (arg == "--render-scale" || arg.starts_with("--render-scale=")) {
-      std::string_view value;
-      if (arg.size() > 14) {
-        value = arg.substr(15);
-      } else if (i + 1 < argc && argv[i + 1]) {
-        value = argv[++i];
-      }
+    } else if (FlagValue("--render-scale", argc, argv, i, value)) {
       float scale = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scale);
       if (value.empty() || ec != std::errc() || end != value.data() + value.size() || !(scale >= 0.25f) ||
@@ -60,13 +50,7 @@ bool ExtractWindowOptions(int argc, const char* const* argv, WindowOptions& opti
         return false;
       }
       options.renderScale = scale;
-    } else if (arg == "--font" || arg.starts_with("--font=")) {
-      std::string_view value;
-      if (arg.size() > 6) {
-        value = arg.substr(7);
-      } else if (i + 1 < argc && argv[i + 1]) {
-        value = argv[++i];
-      }
+    } else if (FlagValue("--font", argc, argv, i, value)) {
       if (value.empty()) {
         error = "--font needs the path of a TTF or TTC file";
         return false;

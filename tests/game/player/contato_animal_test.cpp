@@ -28,6 +28,15 @@ void IniciarCorrida(testsupport::CenaHeadless& cena, GameManager*& gm, const Pla
   ASSERT_TRUE(gm && pc);
 }
 
+// The first kid of the street's pools, to be put where a case wants it.
+Inimigo* PrimeiroKid(const GameManager& gm) {
+  for (const auto& ref : gm.cenariosInstanciados)
+    if (Cenario* c = ref.Get())
+      for (const auto& k : c->inimigos)
+        if (Inimigo* kid = k.Get()) return kid;
+  return nullptr;
+}
+
 struct CasoContato {
   const char* nome;
   float velocidade;  // the run's speed, held
@@ -46,11 +55,7 @@ TEST_P(ContatoDoAnimal, AKidRunIntoMovesTheAnimalAlongTheRunByItsSpeedOnly) {
   gm->velocidade = gm->velocidadeMaxima = caso.velocidade;  // no ramp while it is watched
   // The kids flee (no catch), so the animal catches up with one from behind and runs into it.
   gm->AfastarInimigos(30, MotivoAfastar::PIMENTA);
-  Inimigo* kid = nullptr;
-  for (const auto& ref : gm->cenariosInstanciados)
-    if (Cenario* c = ref.Get())
-      for (const auto& k : c->inimigos)
-        if (!kid && k.Get()) kid = k.Get();
+  Inimigo* kid = PrimeiroKid(*gm);
   ASSERT_NE(kid, nullptr);
   const engine::Node& animal = pc->GetNode();
   kid->GetNode().SetActive(true);
@@ -88,11 +93,7 @@ TEST(ContatoDoAnimalNaOrigem, AnAnimalHeldAcrossTheShiftIsLetGoWhereItWasCaught)
   ASSERT_NO_FATAL_FAILURE(IniciarCorrida(cena, gm, pc));
   engine::Node& animal = pc->GetNode();
   if (auto* status = animal.GetComponent<PlayerStatus>()) status->hitpoints = 1000;
-  Inimigo* kid = nullptr;
-  for (const auto& ref : gm->cenariosInstanciados)
-    if (Cenario* c = ref.Get())
-      for (const auto& k : c->inimigos)
-        if (!kid && k.Get()) kid = k.Get();
+  Inimigo* kid = PrimeiroKid(*gm);
   ASSERT_NE(kid, nullptr);
   kid->GetNode().SetActive(true);
   kid->GetNode().SetPosition(animal.Position() + engine::Vec3(0, 0, 0.3f));
