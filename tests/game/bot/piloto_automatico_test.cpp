@@ -33,16 +33,23 @@ struct Quadro {
 constexpr int kSemente = 7;
 constexpr int kQuadros = 60 * 40;  // the intro, the countdown and the first kids, past the first catch
 
-// One run of the real scene on the same seed; with `teclas`, those presses are queued before each
-// frame as a keyboard would send them.
-std::vector<Quadro> Jogar(bool comPiloto, const std::vector<Quadro>* teclas) {
+// A run of level 1 started at once on a seed, with the bot at the keys or nobody.
+std::unique_ptr<testsupport::CenaHeadless> Partida(bool comPiloto, uint64_t semente) {
   PilotoAutomatico::Pedir(comPiloto);
   game::PedirPartidaDireta(1);
   testsupport::CenaHeadless::Opcoes opcoes;
-  opcoes.seed = kSemente;
-  testsupport::CenaHeadless cena(opcoes);
+  opcoes.seed = semente;
+  auto cena = std::make_unique<testsupport::CenaHeadless>(opcoes);
   PilotoAutomatico::Pedir(false);
-  EXPECT_TRUE(cena.Ok()) << cena.Error();
+  EXPECT_TRUE(cena->Ok()) << cena->Error();
+  return cena;
+}
+
+// One run of the real scene on the same seed; with `teclas`, those presses are queued before each
+// frame as a keyboard would send them.
+std::vector<Quadro> Jogar(bool comPiloto, const std::vector<Quadro>* teclas) {
+  const auto partida = Partida(comPiloto, kSemente);
+  testsupport::CenaHeadless& cena = *partida;
   std::vector<Quadro> quadros;
   if (!cena.Ok()) return quadros;
   EXPECT_EQ(PilotoAutomatico::GetInstance() != nullptr, comPiloto);
@@ -107,13 +114,8 @@ TEST(PilotoAutomatico, ItsRunIsPlayedAgainByItsKeysAlone) {
 // One run on a seed to its game over (or two minutes of game time), with the bot or with nobody at
 // the keys; the distance it reached.
 float DistanciaAteOFim(bool comPiloto, uint64_t semente) {
-  PilotoAutomatico::Pedir(comPiloto);
-  game::PedirPartidaDireta(1);
-  testsupport::CenaHeadless::Opcoes opcoes;
-  opcoes.seed = semente;
-  testsupport::CenaHeadless cena(opcoes);
-  PilotoAutomatico::Pedir(false);
-  EXPECT_TRUE(cena.Ok()) << cena.Error();
+  const auto partida = Partida(comPiloto, semente);
+  testsupport::CenaHeadless& cena = *partida;
   if (!cena.Ok()) return 0;
   const GameManager* gm = nullptr;
   for (int i = 0; i < 60 * 120; ++i) {
