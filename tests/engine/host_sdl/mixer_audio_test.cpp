@@ -166,7 +166,8 @@ TEST(MixerAudioTest, AClipInTheMixersFormatPlaysFromItsOwnSamples) {
   const float peak = PeakOfRun([&](engine::MixerAudioBackend& b) {
     level = engine::AudioClip("level", std::vector<float>(static_cast<size_t>(b.Rate()) / 5, 0.4f), b.Rate());
     b.Play(0, level, 1, 1, false);
-    b.Play(1, level, 1, 1, false);  // the same chunk
+    // The same chunk. Silent, for the device may mix before the stops below and the two would add up.
+    b.Play(1, level, 0, 1, false);
     chunks = b.CachedChunks();
     b.Stop(0);
     b.Stop(1);
