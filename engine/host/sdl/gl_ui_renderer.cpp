@@ -106,7 +106,8 @@ vec4 TextColour() {
   float ink = texel.r;
   float rim = 0.0;
 #if UI_OUTLINE
-  rim = texel.g;
+  // Plain text too, when it stands in for the plain text's program.
+  if (vFill.w > 0.5) rim = texel.g;
 #endif
   // The fill over its own dark rim.
   float alpha = ink + rim * (1.0 - ink);
@@ -143,6 +144,20 @@ const char* GlUiRenderer::VertexSource() { return kUiVertex; }
 namespace {
 
 constexpr int kUiPlain = 0, kUiFilled = 1, kUiSprite = 2, kUiText = 4, kUiOutlined = 5, kUiRounded = 6;
+constexpr int kUiFilledSprite = kUiSprite + kUiFilled;
+
+// The kinds whose programs draw a kind's quads exactly as its own does, nearest first: their
+// extra steps leave those quads alone (a square shape has no edge distance, no fill method cuts
+// nothing, a label without the outline flag gets no rim).
+constexpr int kNoKind = -1;
+constexpr int kStandIns[][2] = {
+    {kUiRounded, kUiFilled},                         // plain
+    {kNoKind, kNoKind},                              // filled
+    {kUiFilledSprite, kNoKind}, {kNoKind, kNoKind},  // filled sprite
+    {kUiOutlined, kNoKind},                          // text
+    {kNoKind, kNoKind},                              // outlined text
+    {kUiFilled, kNoKind},                            // rounded
+};
 
 // The plain kind is square-cornered only: a rounded plate's centre goes there, its rim to the
 // rounded kind (AddRoundedImage).
@@ -213,8 +228,8 @@ bool GlUiRenderer::Init(std::string& error) {
   return true;
 }
 
-// Built on first use: a start's first frame (the intro's black plate and the logo) draws two kinds
-// of the seven, and the rest compile on the frames after.
+// Built when a frame first draws with it (ChoosePrograms says which and when); a program that does
+// not build is logged once and its kind falls to a stand-in, if one built.
 const GlProgram* GlUiRenderer::ProgramFor(int kind) {
   GlProgram& program = programs_[kind];
   if (program.Id() || programTried_[kind]) return program.Id() ? &program : nullptr;
@@ -225,6 +240,54 @@ const GlProgram* GlUiRenderer::ProgramFor(int kind) {
     return nullptr;
   }
   return &program;
+}
+
+int GlUiRenderer::ProgramsBuilt() const {
+  return static_cast<int>(std::count_if(std::begin(programs_), std::end(programs_),
+                                        [](const GlProgram& p) { return p.Id() != 0; }));
+}
+
+void GlUiRenderer::ChoosePrograms() {
+  static_assert(std::size(kStandIns) == kKinds);
+  bool needed[kKinds] = {};
+  for (const Run& run : runs_) needed[run.kind] = true;
+  const auto built = [&](int kind) { return programs_[kind].Id() != 0; };
+  // A stand-in another kind of this frame will build counts: it is built for that one anyway.
+  const auto coming = [&](int kind) { return built(kind) || (needed[kind] && !programTried_[kind]); };
+  bool buildsNow = false;
+  const auto build = [&](int kind) {
+    buildsNow = buildsNow || !programTried_[kind];
+    return ProgramFor(kind);
+  };
+  std::fill(std::begin(programFor_), std::end(programFor_), nullptr);
+  // Kinds that nothing of this frame can stand in for are built now, then the rest take theirs.
+  for (int kind = 0; kind < kKinds; ++kind) {
+    if (!needed[kind]) continue;
+    const bool covered = std::any_of(std::begin(kStandIns[kind]), std::end(kStandIns[kind]),
+                                     [&](int other) { return other != kNoKind && coming(other); });
+    if (!covered) programFor_[kind] = build(kind);
+  }
+  int waiting = kNoKind;  // the first kind drawn by a stand-in
+  for (int kind = 0; kind < kKinds; ++kind) {
+    if (!needed[kind] || programFor_[kind]) continue;
+    if (built(kind)) {
+      programFor_[kind] = &programs_[kind];
+      continue;
+    }
+    for (int other : kStandIns[kind])
+      if (other != kNoKind && built(other)) {
+        programFor_[kind] = &programs_[other];
+        break;
+      }
+    if (!programFor_[kind]) {
+      programFor_[kind] = build(kind);  // its stand-ins did not build
+    } else if (waiting == kNoKind && !programTried_[kind]) {
+      waiting = kind;
+    }
+  }
+  // One program a frame: a frame that built none builds one that waits.
+  if (!buildsNow && waiting != kNoKind)
+    if (const GlProgram* own = ProgramFor(waiting)) programFor_[waiting] = own;
 }
 
 bool GlUiRenderer::EnsureFont() {
@@ -289,10 +352,12 @@ void GlUiRenderer::UploadAtlas() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const bool resized = atlas_->Width() != textureWidth_ || atlas_->Height() != textureHeight_;
   if (!resized && !atlas_->Dirty()) return;
-  // The rim reaches two texels past the ink, so the area around the change goes up again too.
-  int x0 = 0, y0 = 0, x1 = atlas_->Width(), y1 = atlas_->Height();
-  if (!resized) {
-    const GlyphAtlas::DirtyRect& d = atlas_->DirtyArea();
+  // The rim reaches two texels past the ink, so the area around the change goes up again too. A
+  // new texture gets only the changed area (after a growth, all of it): the rest is never sampled,
+  // since a glyph goes up with two texels round it, and a start's first words fill a corner of 1024².
+  const GlyphAtlas::DirtyRect& d = atlas_->DirtyArea();
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (atlas_->Dirty()) {
     x0 = std::max(0, d.x - kRimReach), y0 = std::max(0, d.y - kRimReach);
     x1 = std::min(atlas_->Width(), d.x + d.width + kRimReach);
     y1 = std::min(atlas_->Height(), d.y + d.height + kRimReach);
@@ -322,10 +387,10 @@ void GlUiRenderer::UploadAtlas() {
     textureWidth_ = width;
     textureHeight_ = height;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, textureWidth_, textureHeight_, 0, GL_RG, GL_UNSIGNED_BYTE,
-                 rimPixels_.data());
-  } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RG, GL_UNSIGNED_BYTE, rimPixels_.data());
+                 nullptr);
   }
+  if (w > 0 && h > 0)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RG, GL_UNSIGNED_BYTE, rimPixels_.data());
   if (rimPixels_.capacity() > 65536)
     std::vector<uint8_t>().swap(rimPixels_);  // a whole texture's worth: 2 MB
   atlas_->ClearDirty();
@@ -473,8 +538,9 @@ void GlUiRenderer::AddRoundedImage(const Rect& rect, const Color& color, const f
       }
     }
     if (!rim && hole && holeColor) {
+      // Placed within the plate, as the other parts are, so a stand-in program reads it right.
       SetKind(kUiPlain);
-      AddQuad(*hole, {0, 0}, {1, 1}, *holeColor, shape, fill);
+      AddQuad(*hole, (hole->min - rect.min) / size, (hole->max - rect.min) / size, *holeColor, shape, fill);
     }
   }
 }
@@ -665,13 +731,14 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glBindVertexArray(vao_);
-  bool used[kKinds] = {};
+  ChoosePrograms();
+  const GlProgram* used[kKinds] = {};
   for (const Run& run : runs_) {
-    const GlProgram* program = ProgramFor(run.kind);
+    const GlProgram* program = programFor_[run.kind];
     if (!program) continue;
     glUseProgram(program->Id());
-    if (!used[run.kind]) {
-      used[run.kind] = true;
+    if (std::find(std::begin(used), std::end(used), program) == std::end(used)) {
+      *std::find(std::begin(used), std::end(used), nullptr) = program;
       glUniform2f(program->Uniform("uScreenSize"), screenSize.x, screenSize.y);
       glUniform1i(program->Uniform("uAtlas"), 0);
       glUniform1i(program->Uniform("uSprites"), 1);

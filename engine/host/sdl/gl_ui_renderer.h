@@ -17,7 +17,13 @@
 //
 // Each frame: the text layout's frame starts, every label is laid out (again, when the atlas grew
 // or dropped a shelf meanwhile, since earlier quads would then be stale), the atlas's dirty area is
-// uploaded (the whole texture after a resize), then the quads are built and drawn.
+// uploaded (after a resize, the texture is made anew and the area the glyphs use goes up), then the
+// quads are built and drawn.
+//
+// Each program costs the software rasteriser a compile at its first draw (7-11 ms), so a kind
+// whose program is not built yet is drawn by one whose extra work leaves its quads as they are
+// (a rounded plate's program draws square ones too), and its own program is built on a later
+// frame that builds no other: the first frames show at once, the next ones get their speed back.
 //
 // The font is the system font (Font::FindSystemFont) unless SetFontPath names one first; without
 // a usable font labels are skipped and that is logged once.
@@ -68,6 +74,9 @@ class GlUiRenderer {
   // by kind: image, filled image, sprite, filled sprite, text, outlined text, rounded image
   static constexpr int kKinds = 7;
   int KindQuads(int kind) const { return kindQuads_[kind]; }
+  // The kinds' programs built so far: a kind whose own is not built yet is drawn by one that
+  // covers it (ChoosePrograms), so a start's first frame builds two programs, not four.
+  int ProgramsBuilt() const;
   double KindPixels(int kind) const { return kindPixels_[kind]; }  // the quads' areas on screen
 
   static const char* VertexSource();
@@ -110,6 +119,9 @@ class GlUiRenderer {
   GlProgram programs_[kKinds];
   bool programTried_[kKinds] = {};
   const GlProgram* ProgramFor(int kind);  // null when its program does not build (logged once)
+  // Which program draws each kind this frame, in programFor_ (null: none can).
+  void ChoosePrograms();
+  const GlProgram* programFor_[kKinds] = {};
   struct Run {
     int kind;
     size_t first, count;  // in vertices

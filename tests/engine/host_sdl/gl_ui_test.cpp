@@ -189,8 +189,21 @@ void BuildPlateScene(engine::World& world) {
   }
 }
 
+// Every kind of quad but the sprites': the UI scene and a label without an outline.
+const Box kPlainLabelBox{180, 100, 130, 40};
+void BuildAllKindsScene(engine::World& world) {
+  BuildUiScene(world);
+  engine::Node* canvasNode = world.FindPathOrName("Canvas");
+  auto* label = Widget(world, "Plain", canvasNode, kPlainLabelBox)->AddComponent<engine::Label>();
+  label->text = "abc";
+  label->fontSize = 30;
+  label->outline = false;
+  label->color = kTimer;
+}
+
 [[maybe_unused]] const bool registered =
     (engine::World::RegisterScene("SdlUiScene", BuildUiScene),
+     engine::World::RegisterScene("SdlAllKindsScene", BuildAllKindsScene),
      engine::World::RegisterScene("SdlPlateScene", BuildPlateScene),
      engine::World::RegisterScene("SdlCoverScene", BuildCoverScene),
      engine::World::RegisterScene("SdlSpriteScene", BuildSpriteScene),
@@ -589,6 +602,38 @@ TEST_F(SdlUiTest, CompositionFollowsTheTextDimmedAndUnderlined) {
   world.GetSystem<engine::UISystem>()->ClearFocus();
   host_->Frame(1.0f / 60);
   EXPECT_EQ(Take().Count(after, inked), 0);
+}
+
+// A start's first frame builds only the programs nothing else can stand in for (filled images,
+// outlined text); each later frame builds one more kind's own, and the picture never changes.
+TEST_F(SdlUiTest, KindsWaitingForTheirProgramDrawTheSameMeanwhile) {
+  std::string fontPath;
+  if (!engine::Font::FindSystemFont(fontPath)) GTEST_SKIP() << "no system font installed";
+  std::string error;
+  ASSERT_TRUE(StartHost(error, "SdlAllKindsScene")) << error;
+  engine::GlUiRenderer& ui = host_->Backend()->UiRenderer();
+  std::vector<int> built;
+  Shot first;
+  for (int frame = 0; frame < 5; ++frame) {
+    SCOPED_TRACE(frame);
+    host_->Frame(1.0f / 60);
+    built.push_back(ui.ProgramsBuilt());
+    const Shot shot = Take();
+    if (frame == 0) {
+      first = shot;
+      continue;
+    }
+    ASSERT_EQ(shot.rgba.size(), first.rgba.size());
+    int differ = 0;
+    for (size_t i = 0; i < shot.rgba.size(); ++i) differ += std::abs(shot.rgba[i] - first.rgba[i]) > 1;
+    EXPECT_EQ(differ, 0);
+  }
+  // plain, rounded and plain text wait, one a frame; the sprites' kinds are never built
+  EXPECT_EQ(built, (std::vector<int>{2, 3, 4, 5, 5}));
+  const Shot last = Take();
+  EXPECT_GT(last.Count(kPlainLabelBox, Is(kTimer)), 50);
+  EXPECT_EQ(last.Count(kPlainLabelBox, [](const engine::Color& c) { return c.r < 0.3f && c.g < 0.3f; }), 0)
+      << "a label without an outline got a rim";
 }
 
 TEST_F(SdlUiTest, UiShadersBuild) {
