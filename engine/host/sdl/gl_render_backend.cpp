@@ -453,20 +453,27 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
       std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale_)));
   // Under a full-screen opaque cover the scene cannot show: a start's first frames (the intro's
   // black hold) come up without rasterising it, and its shaders are built while the cover holds.
-  const bool covered = uiSystem_ && uiRenderer_.Prepare(*uiSystem_, frame.screenSize);
+  Color cover;
+  const bool covered = uiSystem_ && uiRenderer_.Prepare(*uiSystem_, frame.screenSize, &cover);
   const bool scaled = !covered && renderScale_ < 1 && EnsureTarget(scene_, sceneWidth, sceneHeight);
   sceneScale_ = scaled ? static_cast<float>(sceneHeight) / static_cast<float>(height) : 1;
   glBindFramebuffer(GL_FRAMEBUFFER, scaled ? scene_.framebuffer : destination);
   glViewport(0, 0, scaled ? sceneWidth : width, scaled ? sceneHeight : height);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
-  const Color clear = frame.cameras.empty() ? Color{0, 0, 0, 1} : frame.cameras.front().clearColor;
+  // A cover is a clear to its colour, a pass over every pixel cheaper than blending it.
+  const Color clear = covered                 ? cover
+                      : frame.cameras.empty() ? Color{0, 0, 0, 1}
+                                              : frame.cameras.front().clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1);
   // The first camera's sky fills every pixel its opaque meshes leave, opaque itself: clearing the
   // colour first would be a pass over every pixel for nothing.
   const bool drawScene = !covered && !frame.cameras.empty() && SceneProgramsReady();
   const bool skyEverywhere = drawScene && frame.cameras.front().drawSky;
-  glClear(skyEverywhere ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Under a cover only the UI draws, and it reads no depth.
+  glClear(skyEverywhere ? GL_DEPTH_BUFFER_BIT
+          : covered     ? GL_COLOR_BUFFER_BIT
+                        : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (drawScene)
     for (const CameraView& view : frame.cameras) DrawCamera(frame, view);
   if (scaled) {

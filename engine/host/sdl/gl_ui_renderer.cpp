@@ -316,14 +316,16 @@ void GlUiRenderer::LayOutLabels(const UISystem& ui) {
   composedBlock_ = nullptr;
   const TextInput* field = ui.FocusedInput();
   const Label* composing = field && !field->Composition().empty() ? field->DisplayLabel() : nullptr;
-  const bool anyLabel = std::any_of(items_.begin(), items_.end(), [](const UIDrawItem& item) {
+  const auto firstShown = items_.begin() + static_cast<std::ptrdiff_t>(firstItem_);
+  const bool anyLabel = std::any_of(firstShown, items_.end(), [](const UIDrawItem& item) {
     return item.kind == UIWidgetKind::LABEL && item.label;
   });
   if (!anyLabel || !EnsureFont()) return;
   layout_->BeginFrame();
   for (int pass = 0; pass < kLayoutPasses; ++pass) {
     const uint64_t generation = atlas_->Generation();
-    for (size_t i = 0; i < items_.size(); ++i) {
+    // Labels under a full-screen cover do not show: the glyphs wait until they do.
+    for (size_t i = firstItem_; i < items_.size(); ++i) {
       const UIDrawItem& item = items_[i];
       if (item.kind != UIWidgetKind::LABEL || !item.label || item.label->fontSize <= 0) continue;
       TextStyle style;
@@ -580,9 +582,10 @@ void GlUiRenderer::AddComposition(const UIDrawItem& item, const float shape[4], 
     underline(quads[q].rect.min.x + pad, quads[q].rect.max.x - pad, quads[q].rect.min.y);
 }
 
-bool GlUiRenderer::Prepare(const UISystem& ui, Vec2 screenSize) {
+bool GlUiRenderer::Prepare(const UISystem& ui, Vec2 screenSize, Color* clearedCover) {
   items_.clear();
   firstItem_ = 0;
+  coverCleared_ = false;
   prepared_ = true;
   if (!ready_ || screenSize.x <= 0 || screenSize.y <= 0) return false;
   ui.BuildDrawList(items_);
@@ -595,6 +598,11 @@ bool GlUiRenderer::Prepare(const UISystem& ui, Vec2 screenSize) {
     if (item.rect.min.x <= 0 && item.rect.min.y <= 0 && item.rect.max.x >= screenSize.x &&
         item.rect.max.y >= screenSize.y) {
       firstItem_ = i;
+      if (clearedCover) {
+        // The caller clears to its colour: the same pixels as blending it opaque over everything.
+        *clearedCover = item.color;
+        coverCleared_ = true;
+      }
       return true;
     }
   }
@@ -660,7 +668,7 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
   LayOutLabels(ui);
   UploadAtlas();
 
-  for (size_t i = firstItem_; i < items_.size(); ++i) {
+  for (size_t i = firstItem_ + (coverCleared_ ? 1 : 0); i < items_.size(); ++i) {
     const UIDrawItem& item = items_[i];
     if (item.color.a <= 0) continue;
     const Vec2 size = item.rect.Size();

@@ -63,8 +63,9 @@ class GlUiRenderer {
 
   // Takes this frame's draw list; true when an opaque plain rectangle covers the whole screen, so
   // nothing drawn before it can show (the intro's black fade over the scene it opens on): the
-  // caller may leave the scene out, and Draw starts at that rectangle.
-  bool Prepare(const UISystem& ui, Vec2 screenSize);
+  // caller may leave the scene out, and Draw starts at that rectangle. Given clearedCover, the
+  // caller clears the frame to the colour put there instead, and Draw starts after it.
+  bool Prepare(const UISystem& ui, Vec2 screenSize, Color* clearedCover = nullptr);
   // Draws the prepared UI into the bound framebuffer, whose size is screenSize pixels.
   void Draw(const UISystem& ui, Vec2 screenSize);
 
@@ -143,7 +144,8 @@ class GlUiRenderer {
 
   // reused every frame
   std::vector<UIDrawItem> items_;
-  size_t firstItem_ = 0;  // the topmost full-screen cover, or 0
+  size_t firstItem_ = 0;       // the topmost full-screen cover, or 0
+  bool coverCleared_ = false;  // the caller cleared to the cover's colour
   bool prepared_ = false;
   std::vector<const TextBlock*> blocks_;  // per item; null for images
   std::vector<Vertex> vertices_;

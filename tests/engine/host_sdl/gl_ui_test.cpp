@@ -339,25 +339,27 @@ TEST_F(SdlUiTest, AnOpaqueFullScreenCoverLeavesTheSceneOut) {
   engine::Image* cover = host_->GetWorld().FindPathOrName("Canvas/Cover")->GetComponent<engine::Image>();
   const Box screen{0, 0, kWidth, kHeight};
   struct Case {
-    float alpha;
+    engine::Color color;
     engine::ImageShape shape;
     int drawCalls;  // the sky, if drawn, then the runs: a rounded cover's rim, the plain images
     bool skyShows;
   };
-  for (const Case& c :
-       {Case{1, engine::ImageShape::RECT, 1, false}, Case{0.5f, engine::ImageShape::RECT, 2, true},
-        Case{1, engine::ImageShape::ROUNDED, 3, true}}) {
-    SCOPED_TRACE(c.alpha);
-    cover->color.a = c.alpha;
+  const engine::Color halfBlack{0, 0, 0, 0.5f};
+  for (const Case& c : {Case{kBlack, engine::ImageShape::RECT, 1, false},
+                        Case{kBar, engine::ImageShape::RECT, 1, false},  // the frame is cleared to it
+                        Case{halfBlack, engine::ImageShape::RECT, 2, true},
+                        Case{kBlack, engine::ImageShape::ROUNDED, 3, true}}) {
+    SCOPED_TRACE(testing::Message() << c.color.r << " " << c.color.a << " " << static_cast<int>(c.shape));
+    cover->color = c.color;
     cover->shape = c.shape;
     cover->cornerRadius = 40;
     host_->Frame(1.0f / 60);
     const Shot shot = Take();
     EXPECT_EQ(host_->Backend()->DrawCalls(), c.drawCalls);
     EXPECT_EQ(shot.Count(kSolidBox, Is(kSolid)), Area(kSolidBox));
-    EXPECT_EQ(Is(kBlack)(shot.At(1, 1)), !c.skyShows);  // the corner: sky through the cover or not
+    EXPECT_EQ(Is(c.color)(shot.At(1, 1)), !c.skyShows);  // the corner: sky through the cover or not
     if (!c.skyShows) {
-      EXPECT_EQ(shot.Count(screen, Is(kBlack)), Area(screen) - Area(kSolidBox));
+      EXPECT_EQ(shot.Count(screen, Is(c.color)), Area(screen) - Area(kSolidBox));
     }
   }
 }
