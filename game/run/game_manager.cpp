@@ -73,6 +73,10 @@ void GameManager::Start() {
     SetCenario(*cenario);
   }
   tempoParaReviver = static_cast<float>(configs->TimerParaReviver());
+  if (!ConfigsGeraisHelper::VerificarNivel(GetWorld(), cenario->id, erro)) {
+    engine::Log::Line("the run cannot be built: " + erro);
+    return;
+  }
   if (!ConstruirCenario(*cenario)) return;
   AplicarVisualDoCenario(*cenario);
   // The level's music is a minute long and synthesised on first use: render it while the menu

@@ -120,8 +120,9 @@ bool ConstruirCenaJogo(engine::World& world, std::string& erro) {
   }
   // Fog is a setting of the scene, not of a level: the level only gives its colour and distances.
   if (auto* look = world.GetSystem<engine::RenderSettings>()) look->fogEnabled = true;
-  // What the scene needs beyond its own template: without these the first frame cannot build a run.
-  if (!ConfigsGeraisHelper::VerificarRecursos(world, erro)) return false;  // logged there
+  // What the scene needs beyond its own template: without these the first frame cannot build a run
+  // (the level it builds is checked as it builds it: GameManager::Start).
+  if (!ConfigsGeraisHelper::VerificarCena(world, erro)) return false;  // logged there
   if (!VerificarAnimalPadrao(world, *templates, erro)) {
     erro = "the game scene cannot start: " + erro;
     engine::Log::Line(erro);

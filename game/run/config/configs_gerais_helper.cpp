@@ -1,5 +1,6 @@
 #include "game/run/config/configs_gerais_helper.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -87,42 +88,64 @@ const ConfiguracoesGeraisScriptabelObject* ConfigsGeraisHelper::ObterConfigs(eng
   return configuracoesGeraisScriptabelObject.get();
 }
 
-bool ConfigsGeraisHelper::VerificarRecursos(engine::World& world, std::string& erro) {
-  const ConfiguracoesGeraisScriptabelObject* configs = ObterConfigs(world, erro);
-  if (!configs) {
+bool ConfigsGeraisHelper::VerificarCena(engine::World& world, std::string& erro) {
+  if (!ObterConfigs(world, erro)) {
     erro = "the game scene cannot start: " + erro;
     return false;
   }
-  auto* templates = world.GetSystem<engine::TemplateLibrary>();
-  if (!templates) {
+  if (!world.GetSystem<engine::TemplateLibrary>()) {
     erro = "the game scene cannot start: no template library";
     engine::Log::Line(erro);
     return false;
   }
-  if (recursosVerificados) return true;
+  return true;
+}
+
+bool ConfigsGeraisHelper::VerificarNivel(engine::World& world, int idNivel, std::string& erro) {
+  if (std::find(niveisVerificados.begin(), niveisVerificados.end(), idNivel) != niveisVerificados.end())
+    return true;
+  const ConfiguracoesGeraisScriptabelObject* configs = ObterConfigs(world, erro);
+  auto* templates = world.GetSystem<engine::TemplateLibrary>();
+  if (!configs || !templates) {
+    if (configs) erro = "no template library";
+    return false;
+  }
   const std::vector<CenarioInfo>& lista = configs->ListaCenarios();
   for (size_t i = 0; i < lista.size(); ++i) {
     const CenarioInfo& c = lista[i];
+    if (c.id != idNivel) continue;
     const std::string nivel = engine::Concat("/listaCenarios/", i, "/");
     if (!VerificarTemplate(world, *templates, "Cenarios/" + c.caminhoPrefab, true, c.id,
                            nivel + "caminhoPrefab", erro) ||
-        !VerificarTemplate(world, *templates, c.blocoInicial, false, c.id, nivel + "blocoInicial", erro)) {
+        !VerificarTemplate(world, *templates, c.blocoInicial, false, c.id, nivel + "blocoInicial", erro))
+      return false;
+    niveisVerificados.push_back(idNivel);
+    return true;
+  }
+  erro = engine::Concat(kNomeAsset, ".json: /listaCenarios: no level ", idNivel);
+  return false;
+}
+
+bool ConfigsGeraisHelper::VerificarRecursos(engine::World& world, std::string& erro) {
+  if (!VerificarCena(world, erro)) return false;
+  for (const CenarioInfo& c : ObterConfigs(world, erro)->ListaCenarios()) {
+    if (!VerificarNivel(world, c.id, erro)) {
       erro = "the game scene cannot start: " + erro;
       engine::Log::Line(erro);
       return false;
     }
   }
-  recursosVerificados = true;
   return true;
 }
 
 namespace {
-[[maybe_unused]] const bool reinicioConfigsGeraisHelper = (RegistrarReinicioDoProcesso([] {
-                                          ConfigsGeraisHelper::configuracoesGeraisScriptabelObject.reset();
-                                          ConfigsGeraisHelper::recursosVerificados = false;
-                                          CenarioManager::instance.reset();
-                                        }),
-                                        true);
+[[maybe_unused]] const bool reinicioConfigsGeraisHelper =
+    (RegistrarReinicioDoProcesso([] {
+       ConfigsGeraisHelper::configuracoesGeraisScriptabelObject.reset();
+       ConfigsGeraisHelper::niveisVerificados.clear();
+       CenarioManager::instance.reset();
+     }),
+     true);
 }  // namespace
 
 }  // namespace game

@@ -279,6 +279,30 @@ TEST_F(ConfiguracaoArquivoTest, ResourceCheckNamesTheMissingTemplate) {
   EXPECT_TRUE(ConfigsGeraisHelper::VerificarRecursos(world, erro)) << erro;
 }
 
+// A level is checked when it is first built: a broken one does not keep the others from playing,
+// and the whole check still finds it.
+TEST_F(ConfiguracaoArquivoTest, EachLevelIsCheckedOnItsOwn) {
+  Json quebrado = Nivel(2);
+  quebrado["caminhoPrefab"] = "seg2";  // no such file
+  Escrever(Json{{"listaCenarios", {Nivel(1), quebrado}}}.dump());
+  testsupport::WriteFile(assets.File("Cenarios/inicio.json"), kBloco.dump());
+  testsupport::WriteFile(assets.File("Cenarios/seg.json"), kSegmento.dump());
+  std::string erro;
+  EXPECT_TRUE(ConfigsGeraisHelper::VerificarNivel(world, 1, erro)) << erro;
+  EXPECT_EQ(ConfigsGeraisHelper::niveisVerificados, std::vector<int>{1});
+  EXPECT_FALSE(ConfigsGeraisHelper::VerificarNivel(world, 2, erro));
+  EXPECT_EQ(erro,
+            "ConfiguracoesGlobais.json: /listaCenarios/1/caminhoPrefab: level 2: segment template "
+            "\"Cenarios/seg2\" cannot be loaded: " +
+                assets.File("Cenarios/seg2.json") + ": no such file");
+  EXPECT_FALSE(ConfigsGeraisHelper::VerificarNivel(world, 3, erro));
+  EXPECT_EQ(erro, "ConfiguracoesGlobais.json: /listaCenarios: no level 3");
+  EXPECT_FALSE(ConfigsGeraisHelper::VerificarRecursos(world, erro));
+  EXPECT_NE(erro.find("the game scene cannot start: ConfiguracoesGlobais.json: /listaCenarios/1/"),
+            std::string::npos)
+      << erro;
+}
+
 // Every way a level's template cannot make a street is refused when the levels load, naming the
 // file and the JSON pointer of the fault, instead of leaving a game whose run never builds.
 TEST_F(ConfiguracaoArquivoTest, TemplatesThatCannotMakeAStreetAreRefusedAtLoad) {

@@ -72,7 +72,9 @@ TEST(CorridaConstrucao, MissingAssetsAreReportedAndNothingRuns) {
   const Caso casos[] = {
       {"no configuration", false, true,
        "the run cannot be built: resource \"ConfiguracoesGlobais\" not found"},
-      {"no segment template", true, false, "the run cannot be built: level 1 segment"},
+      {"no segment template", true, false,
+       "the run cannot be built: ConfiguracoesGlobais.json: /listaCenarios/0/caminhoPrefab: level 1: "
+       "segment template"},
   };
   for (const Caso& caso : casos) {
     MundoCorrida::Opcoes o;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/headless/host_world.h"
 #include "game/common/estado_processo.h"
@@ -73,20 +74,30 @@ TEST(ConstruirCenaJogo, NamesWhatIsMissing) {
   struct Caso {
     std::vector<std::string> sem;
     const char* mensagem;
+    bool cenaConstruida;  // the level's templates are checked as its street is built, on frame 1
   };
   const Caso casos[] = {
-      {{"Cena"}, "Cena/Jogo"},
-      {{"ConfiguracoesGlobais.json"}, "ConfiguracoesGlobais"},
-      {{"Cenarios"}, "segment template"},
-      {{"Animais"}, "Animais/AN001"},
+      {{"Cena"}, "Cena/Jogo", false},
+      {{"ConfiguracoesGlobais.json"}, "ConfiguracoesGlobais", false},
+      {{"Cenarios"},
+       "the run cannot be built: ConfiguracoesGlobais.json: /listaCenarios/0/caminhoPrefab: "
+       "level 1: segment template",
+       true},
+      {{"Animais"}, "Animais/AN001", false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.sem.front());
     Montagem m(c.sem);
     ASSERT_TRUE(m.host.world);
     std::string erro;
-    EXPECT_FALSE(ConstruirCenaJogo(*m.host.world, erro));
-    EXPECT_NE(erro.find(c.mensagem), std::string::npos) << erro;
+    engine::Log::ClearMemory();
+    EXPECT_EQ(ConstruirCenaJogo(*m.host.world, erro), c.cenaConstruida) << erro;
+    if (c.cenaConstruida) {
+      m.host.world->Step(1.0f / 60);
+      EXPECT_TRUE(engine::Log::Contains(c.mensagem));
+    } else {
+      EXPECT_NE(erro.find(c.mensagem), std::string::npos) << erro;
+    }
   }
 }
 
