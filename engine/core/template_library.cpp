@@ -92,7 +92,37 @@ class ErrorRecorder final : public nlohmann::json_sax<Json> {
   std::string message = "invalid JSON";
 };
 
+// Whether no array or object of the text opens `maxDepth` or more containers deep, counted as
+// the parser counts them (strings skipped). Exact for valid JSON, which is all it is trusted with.
+bool NestsWithin(const std::string& text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (depth++ >= maxDepth) return false;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 bool ParseLimited(const std::string& text, int maxDepth, Json& out, std::string& error) {
+  // The plain parser is about twice as quick as the one that calls back for every value; it is
+  // used when a scan shows the cap cannot be reached and the text turns out valid, and the
+  // checking parser gives every other text its exact fault.
+  if (NestsWithin(text, maxDepth)) {
+    out = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!out.is_discarded()) return true;
+  }
   bool tooDeep = false;
   Json::parser_callback_t limit = [&](int depth, Json::parse_event_t event, Json&) {
     if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
@@ -131,7 +161,8 @@ std::mutex sharedParsesMutex;
 std::map<std::string, SharedParse, std::less<>> sharedParses;
 bool sharedParsesOn = false;
 
-bool ParseShared(const std::string& file, const std::string& text, int maxDepth, Json& out, std::string& error) {
+bool ParseShared(const std::string& file, const std::string& text, int maxDepth, Json& out,
+                 std::string& error) {
   std::unique_lock lock(sharedParsesMutex);
   if (!sharedParsesOn) {
     lock.unlock();
