@@ -1,7 +1,6 @@
 #include "engine/host/sdl/gl_ui_renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -121,12 +120,6 @@ void main() {
 #if UI_TEXT
   fragColor = TextColour();
 #else
-#if UI_EITHER
-  if (vShape.x > 2.5) {
-    fragColor = TextColour();
-    return;
-  }
-#endif
   vec4 texel = vec4(1.0);
 #if UI_SPRITE
   // The sprites have mipmaps, which need this pixel's neighbours: sampled outside any branch.
@@ -153,39 +146,29 @@ namespace {
 constexpr int kUiPlain = 0, kUiFilled = 1, kUiSprite = 2, kUiText = 4, kUiOutlined = 5, kUiRounded = 6;
 constexpr int kUiFilledSprite = kUiSprite + kUiFilled;
 
-// The programs that draw a kind's quads exactly as its own does, its own first, then the nearest:
-// their extra steps leave those quads alone (a square shape has no edge distance, no fill method
-// cuts nothing, a label without the outline flag gets no rim). The last program is no kind's own:
-// shapes and outlined text in one, which stands in for the four kinds a start's first frame draws
-// (the intro's black and the logo) so that frame builds one program, not four.
+// The kinds whose programs draw a kind's quads exactly as its own does, nearest first: their
+// extra steps leave those quads alone (a square shape has no edge distance, no fill method cuts
+// nothing, a label without the outline flag gets no rim).
 constexpr int kNoKind = -1;
-constexpr int kUiShapesAndText = GlUiRenderer::kKinds;
-constexpr int kCandidates[][4] = {
-    {kUiPlain, kUiRounded, kUiFilled, kUiShapesAndText}, {kUiFilled, kNoKind, kNoKind, kNoKind},
-    {kUiSprite, kUiFilledSprite, kNoKind, kNoKind},      {kUiFilledSprite, kNoKind, kNoKind, kNoKind},
-    {kUiText, kUiOutlined, kUiShapesAndText, kNoKind},   {kUiOutlined, kUiShapesAndText, kNoKind, kNoKind},
-    {kUiRounded, kUiFilled, kUiShapesAndText, kNoKind},
+constexpr int kStandIns[][2] = {
+    {kUiRounded, kUiFilled},                         // plain
+    {kNoKind, kNoKind},                              // filled
+    {kUiFilledSprite, kNoKind}, {kNoKind, kNoKind},  // filled sprite
+    {kUiOutlined, kNoKind},                          // text
+    {kNoKind, kNoKind},                              // outlined text
+    {kUiFilled, kNoKind},                            // rounded
 };
 
 // The plain kind is square-cornered only: a rounded plate's centre goes there, its rim to the
 // rounded kind (AddRoundedImage).
 const char* const kUiKindDefines[] = {
-    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND "
-    "0\n#define UI_EITHER 0\n",
-    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 1\n#define UI_ROUND "
-    "1\n#define UI_EITHER 0\n",
-    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 1\n#define UI_FILL 0\n#define UI_ROUND "
-    "1\n#define UI_EITHER 0\n",
-    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 1\n#define UI_FILL 1\n#define UI_ROUND "
-    "1\n#define UI_EITHER 0\n",
-    "#define UI_TEXT 1\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND "
-    "0\n#define UI_EITHER 0\n",
-    "#define UI_TEXT 1\n#define UI_OUTLINE 1\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND "
-    "0\n#define UI_EITHER 0\n",
-    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND "
-    "1\n#define UI_EITHER 0\n",
-    "#define UI_TEXT 0\n#define UI_OUTLINE 1\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND "
-    "1\n#define UI_EITHER 1\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND 0\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 1\n#define UI_ROUND 1\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 1\n#define UI_FILL 0\n#define UI_ROUND 1\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 1\n#define UI_FILL 1\n#define UI_ROUND 1\n",
+    "#define UI_TEXT 1\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND 0\n",
+    "#define UI_TEXT 1\n#define UI_OUTLINE 1\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND 0\n",
+    "#define UI_TEXT 0\n#define UI_OUTLINE 0\n#define UI_SPRITE 0\n#define UI_FILL 0\n#define UI_ROUND 1\n",
 };
 
 }  // namespace
@@ -210,7 +193,7 @@ GlUiRenderer::~GlUiRenderer() {
 }
 
 bool GlUiRenderer::Init(std::string& error) {
-  static_assert(std::size(kUiKindDefines) == kPrograms);
+  static_assert(std::size(kUiKindDefines) == kKinds);
   (void)error;  // a kind's program is built when a frame first draws it (ProgramFor)
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertexBuffer_);
@@ -265,53 +248,46 @@ int GlUiRenderer::ProgramsBuilt() const {
 }
 
 void GlUiRenderer::ChoosePrograms() {
-  static_assert(std::size(kCandidates) == kKinds);
+  static_assert(std::size(kStandIns) == kKinds);
   bool needed[kKinds] = {};
   for (const Run& run : runs_) needed[run.kind] = true;
-  // The first of a kind's programs that is built (or, with `plan`, to be built now).
-  const auto drawnBy = [&](int kind, unsigned plan) {
-    for (int p : kCandidates[kind])
-      if (p != kNoKind && (programs_[p].Id() || (plan >> p & 1u))) return p;
-    return kNoKind;
+  const auto built = [&](int kind) { return programs_[kind].Id() != 0; };
+  // A stand-in another kind of this frame will build counts: it is built for that one anyway.
+  const auto coming = [&](int kind) { return built(kind) || (needed[kind] && !programTried_[kind]); };
+  bool buildsNow = false;
+  const auto build = [&](int kind) {
+    buildsNow = buildsNow || !programTried_[kind];
+    return ProgramFor(kind);
   };
-  unsigned untried = 0;
-  for (int p = 0; p < kPrograms; ++p)
-    if (!programTried_[p]) untried |= 1u << p;
-  bool waits = false;
-  for (int kind = 0; kind < kKinds; ++kind) waits = waits || (needed[kind] && !programs_[kind].Id());
-  if (waits) {
-    // The fewest programs to build that give every kind one, then the fewest stand-ins: a few
-    // hundred plans, and only on the frames where some kind lacks its own.
-    unsigned best = 0;
-    int bestCost = -1;
-    for (unsigned plan = 0; plan < (1u << kPrograms); ++plan) {
-      if (plan & ~untried) continue;
-      int cost = std::popcount(plan) * 100;
-      bool covers = true;
-      for (int kind = 0; kind < kKinds; ++kind) {
-        if (!needed[kind]) continue;
-        const int p = drawnBy(kind, plan);
-        covers = covers && (p != kNoKind || drawnBy(kind, untried) == kNoKind);  // else none can
-        cost += p != kind ? 1 : 0;
-      }
-      if (covers && (bestCost < 0 || cost < bestCost)) {
-        bestCost = cost;
-        best = plan;
-      }
-    }
-    for (int p = 0; p < kPrograms; ++p)
-      if (best >> p & 1u) ProgramFor(p);
-    // One program a frame: a frame that builds none builds a waiting kind's own.
-    for (int kind = 0; kind < kKinds && best == 0; ++kind)
-      if (needed[kind] && !programTried_[kind]) {
-        ProgramFor(kind);
-        best = 1u << kind;
-      }
-  }
+  std::fill(std::begin(programFor_), std::end(programFor_), nullptr);
+  // Kinds that nothing of this frame can stand in for are built now, then the rest take theirs.
   for (int kind = 0; kind < kKinds; ++kind) {
-    const int p = needed[kind] ? drawnBy(kind, 0) : kNoKind;
-    programFor_[kind] = p == kNoKind ? nullptr : &programs_[p];
+    if (!needed[kind]) continue;
+    const bool covered = std::any_of(std::begin(kStandIns[kind]), std::end(kStandIns[kind]),
+                                     [&](int other) { return other != kNoKind && coming(other); });
+    if (!covered) programFor_[kind] = build(kind);
   }
+  int waiting = kNoKind;  // the first kind drawn by a stand-in
+  for (int kind = 0; kind < kKinds; ++kind) {
+    if (!needed[kind] || programFor_[kind]) continue;
+    if (built(kind)) {
+      programFor_[kind] = &programs_[kind];
+      continue;
+    }
+    for (int other : kStandIns[kind])
+      if (other != kNoKind && built(other)) {
+        programFor_[kind] = &programs_[other];
+        break;
+      }
+    if (!programFor_[kind]) {
+      programFor_[kind] = build(kind);  // its stand-ins did not build
+    } else if (waiting == kNoKind && !programTried_[kind]) {
+      waiting = kind;
+    }
+  }
+  // One program a frame: a frame that built none builds one that waits.
+  if (!buildsNow && waiting != kNoKind)
+    if (const GlProgram* own = ProgramFor(waiting)) programFor_[waiting] = own;
 }
 
 bool GlUiRenderer::EnsureFont() {
@@ -764,7 +740,7 @@ void GlUiRenderer::Draw(const UISystem& ui, Vec2 screenSize) {
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glBindVertexArray(vao_);
   ChoosePrograms();
-  const GlProgram* used[kPrograms] = {};
+  const GlProgram* used[kKinds] = {};
   for (const Run& run : runs_) {
     const GlProgram* program = programFor_[run.kind];
     if (!program) continue;

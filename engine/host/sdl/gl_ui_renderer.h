@@ -22,8 +22,7 @@
 //
 // Each program costs the software rasteriser a compile at its first draw (7-11 ms), so a kind
 // whose program is not built yet is drawn by one whose extra work leaves its quads as they are
-// (a rounded plate's program draws square ones too, and one program no kind owns draws shapes and
-// outlined text alike: all a start's first frame needs), and its own program is built on a later
+// (a rounded plate's program draws square ones too), and its own program is built on a later
 // frame that builds no other: the first frames show at once, the next ones get their speed back.
 //
 // The font is the system font (Font::FindSystemFont) unless SetFontPath names one first; without
@@ -75,11 +74,9 @@ class GlUiRenderer {
   int QuadCount() const { return static_cast<int>(vertices_.size() / 6); }
   // by kind: image, filled image, sprite, filled sprite, text, outlined text, rounded image
   static constexpr int kKinds = 7;
-  // The kinds' own programs and one that draws shapes and outlined text alike (ChoosePrograms).
-  static constexpr int kPrograms = kKinds + 1;
   int KindQuads(int kind) const { return kindQuads_[kind]; }
-  // The programs built so far: a kind whose own is not built yet is drawn by one that covers it
-  // (ChoosePrograms), so a start's first frame builds one program, not four.
+  // The kinds' programs built so far: a kind whose own is not built yet is drawn by one that
+  // covers it (ChoosePrograms), so a start's first frame builds two programs, not four.
   int ProgramsBuilt() const;
   double KindPixels(int kind) const { return kindPixels_[kind]; }  // the quads' areas on screen
 
@@ -120,12 +117,10 @@ class GlUiRenderer {
   static constexpr float kNoSprite[4] = {0, 0, 0, 0};
 
   bool ready_ = false;
-  GlProgram programs_[kPrograms];
-  bool programTried_[kPrograms] = {};
+  GlProgram programs_[kKinds];
+  bool programTried_[kKinds] = {};
   const GlProgram* ProgramFor(int kind);  // null when its program does not build (logged once)
-  // Which program draws each kind this frame, in programFor_ (null: none can): the kind's own, or
-  // while that is not built one that draws its quads the same. A frame builds the fewest programs
-  // that give every kind one, or, when it needs none, one waiting kind's own.
+  // Which program draws each kind this frame, in programFor_ (null: none can).
   void ChoosePrograms();
   const GlProgram* programFor_[kKinds] = {};
   struct Run {

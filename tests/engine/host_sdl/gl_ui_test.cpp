@@ -201,25 +201,9 @@ void BuildAllKindsScene(engine::World& world) {
   label->color = kTimer;
 }
 
-// What a start's first frame draws: rounded plates over the black, plain and outlined text.
-void BuildLogoScene(engine::World& world) {
-  BuildPlateScene(world);
-  engine::Node* canvasNode = world.FindPathOrName("Canvas");
-  auto* plain = Widget(world, "Plain", canvasNode, kPlainLabelBox)->AddComponent<engine::Label>();
-  plain->text = "abc";
-  plain->fontSize = 30;
-  plain->outline = false;
-  plain->color = kTimer;
-  auto* title = Widget(world, "Title", canvasNode, {20, 180, 200, 50})->AddComponent<engine::Label>();
-  title->text = "Logo";
-  title->fontSize = 40;
-  title->color = kWhite;
-}
-
 [[maybe_unused]] const bool registered =
     (engine::World::RegisterScene("SdlUiScene", BuildUiScene),
      engine::World::RegisterScene("SdlAllKindsScene", BuildAllKindsScene),
-     engine::World::RegisterScene("SdlLogoScene", BuildLogoScene),
      engine::World::RegisterScene("SdlPlateScene", BuildPlateScene),
      engine::World::RegisterScene("SdlCoverScene", BuildCoverScene),
      engine::World::RegisterScene("SdlSpriteScene", BuildSpriteScene),
@@ -622,54 +606,36 @@ TEST_F(SdlUiTest, CompositionFollowsTheTextDimmedAndUnderlined) {
   EXPECT_EQ(Take().Count(after, inked), 0);
 }
 
-// A kind whose own program is not built yet is drawn by one that leaves its quads the same: a
-// frame builds the fewest programs that draw everything it shows, and each frame after that builds
-// one kind's own, the picture never changing.
+// A start's first frame builds only the programs nothing else can stand in for (filled images,
+// outlined text); each later frame builds one more kind's own, and the picture never changes.
 TEST_F(SdlUiTest, KindsWaitingForTheirProgramDrawTheSameMeanwhile) {
   std::string fontPath;
   if (!engine::Font::FindSystemFont(fontPath)) GTEST_SKIP() << "no system font installed";
-  struct Case {
-    const char* scene;
-    std::vector<int> built;  // programs built after each of five frames
-    bool labelOverSky;       // the plain label, where a rim would show
-  };
-  const Case cases[] = {
-      // plain, rounded and both texts: one program for all, then their own one a frame
-      {"SdlLogoScene", {1, 2, 3, 4, 5}, false},
-      // the fill's program also draws plain and rounded images; plain text waits for its own
-      {"SdlAllKindsScene", {2, 3, 4, 5, 5}, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.scene);
-    std::string error;
-    ASSERT_TRUE(StartHost(error, c.scene)) << error;
-    engine::GlUiRenderer& ui = host_->Backend()->UiRenderer();
-    std::vector<int> built;
-    Shot first;
-    for (int frame = 0; frame < 5; ++frame) {
-      SCOPED_TRACE(frame);
-      host_->Frame(1.0f / 60);
-      built.push_back(ui.ProgramsBuilt());
-      const Shot shot = Take();
-      if (frame == 0) {
-        first = shot;
-        continue;
-      }
-      ASSERT_EQ(shot.rgba.size(), first.rgba.size());
-      int differ = 0;
-      for (size_t i = 0; i < shot.rgba.size(); ++i) differ += std::abs(shot.rgba[i] - first.rgba[i]) > 1;
-      EXPECT_EQ(differ, 0);
+  std::string error;
+  ASSERT_TRUE(StartHost(error, "SdlAllKindsScene")) << error;
+  engine::GlUiRenderer& ui = host_->Backend()->UiRenderer();
+  std::vector<int> built;
+  Shot first;
+  for (int frame = 0; frame < 5; ++frame) {
+    SCOPED_TRACE(frame);
+    host_->Frame(1.0f / 60);
+    built.push_back(ui.ProgramsBuilt());
+    const Shot shot = Take();
+    if (frame == 0) {
+      first = shot;
+      continue;
     }
-    EXPECT_EQ(built, c.built);
-    const Shot last = Take();
-    EXPECT_GT(last.Count(kPlainLabelBox, Is(kTimer)), 50);
-    if (c.labelOverSky) {
-      EXPECT_EQ(
-          last.Count(kPlainLabelBox, [](const engine::Color& px) { return px.r < 0.3f && px.g < 0.3f; }), 0)
-          << "a label without an outline got a rim";
-    }
-    host_.reset();
+    ASSERT_EQ(shot.rgba.size(), first.rgba.size());
+    int differ = 0;
+    for (size_t i = 0; i < shot.rgba.size(); ++i) differ += std::abs(shot.rgba[i] - first.rgba[i]) > 1;
+    EXPECT_EQ(differ, 0);
   }
+  // plain, rounded and plain text wait, one a frame; the sprites' kinds are never built
+  EXPECT_EQ(built, (std::vector<int>{2, 3, 4, 5, 5}));
+  const Shot last = Take();
+  EXPECT_GT(last.Count(kPlainLabelBox, Is(kTimer)), 50);
+  EXPECT_EQ(last.Count(kPlainLabelBox, [](const engine::Color& c) { return c.r < 0.3f && c.g < 0.3f; }), 0)
+      << "a label without an outline got a rim";
 }
 
 TEST_F(SdlUiTest, UiShadersBuild) {
