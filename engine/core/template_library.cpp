@@ -92,36 +92,26 @@ class ErrorRecorder final : public nlohmann::json_sax<Json> {
   std::string message = "invalid JSON";
 };
 
-// Whether no array or object of the text opens `maxDepth` or more containers deep, counted as
-// the parser counts them (strings skipped). Exact for valid JSON, which is all it is trusted with.
-bool NestsWithin(const std::string& text, int maxDepth) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (depth++ >= maxDepth) return false;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
+// Whether no array or object of the tree lies `maxDepth` or more containers deep (the root's
+// depth is 0), as the checking parser counts them; the walk stops at that depth.
+bool NestsWithin(const Json& j, int maxDepth, int depth = 0) {
+  if (!j.is_structured()) return true;
+  if (depth >= maxDepth) return false;
+  for (const Json& child : j)
+    if (!NestsWithin(child, maxDepth, depth + 1)) return false;
   return true;
 }
 
 bool ParseLimited(const std::string& text, int maxDepth, Json& out, std::string& error) {
-  // The plain parser is about twice as quick as the one that calls back for every value; it is
-  // used when a scan shows the cap cannot be reached and the text turns out valid, and the
-  // checking parser gives every other text its exact fault.
-  if (NestsWithin(text, maxDepth)) {
-    out = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!out.is_discarded()) return true;
+  // The plain parser is quicker than the one that calls back for every value; it builds
+  // iteratively, so a deep text cannot exhaust the stack, and its tree's depth is checked after.
+  // A text it refuses goes to the checking parser, which names the fault exactly.
+  out = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!out.is_discarded()) {
+    if (NestsWithin(out, maxDepth)) return true;
+    out = Json();
+    error = Concat("nesting deeper than ", maxDepth, " levels");
+    return false;
   }
   bool tooDeep = false;
   Json::parser_callback_t limit = [&](int depth, Json::parse_event_t event, Json&) {
