@@ -20,6 +20,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/log.h"
+#include "engine/core/template_library.h"
 #include "engine/core/world.h"
 #include "engine/host/headless/host_world.h"
 #include "engine/physics/physics_system.h"
@@ -218,5 +219,36 @@ void BM_EventFrames(benchmark::State& state) {
 BENCHMARK(BM_EventFrames)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+// The start's world build is mostly template instances (some 7,000 nodes); a kid (65 nodes: its
+// three looks) is the one made most often, 10 for each segment of the street.
+[[gnu::noinline]] engine::Node* CriancaMedida(engine::World& world, engine::TemplateLibrary& templates,
+                                              engine::Node* pai) {
+  std::string erro;
+  return templates.Instantiate(world, "Criancas/crianca", pai, erro);
+}
+
+void BM_KidInstance(benchmark::State& state) {
+  Corrida corrida(1);
+  if (!corrida.ok) {
+    state.SkipWithError(("the run could not start: " + corrida.erro).c_str());
+    return;
+  }
+  engine::World& world = corrida.World();
+  world.Step(kDt);
+  auto* templates = world.GetSystem<engine::TemplateLibrary>();
+  engine::Node* pai = world.CreateNode("bench");
+  pai->SetActive(false);
+  for (auto _ : state) {
+    engine::Node* kid = CriancaMedida(world, *templates, pai);
+    if (!kid) {
+      state.SkipWithError("no kid");
+      return;
+    }
+    world.Destroy(kid);
+    world.Step(kDt);
+  }
+}
+BENCHMARK(BM_KidInstance)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -267,6 +267,10 @@ void TemplateLibrary::SetShorthand(std::string_view key, std::string_view typeNa
       s.type = typeName;
       return;
     }
+  if (!ENGINE_CHECK(
+          shorthands_.size() < kMaxShorthands,
+          Concat("template shorthand \"", key, "\" refused: there are ", kMaxShorthands, " already")))
+    return;
   shorthands_.push_back({std::string(key), std::string(typeName)});
 }
 

@@ -57,6 +57,7 @@ class TemplateLibrary final : public System {
   static constexpr int kMaxJsonDepth = 64;      // nested objects and lists in one file
   static constexpr int kMaxTemplateDepth = 16;  // templates built inside each other
   static constexpr int kMaxNodeDepth = 64;      // nodes inside each other in one instance
+  static constexpr size_t kMaxShorthands = 32;  // the standard 16 and room for a game's own
 
   // Reads "assets/<name>.json" until the host wires its resources loader.
   TemplateLibrary();

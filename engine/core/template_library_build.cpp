@@ -2,6 +2,7 @@
 // one creation batch that is undone on the first fault.
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
@@ -11,6 +12,8 @@
 
 namespace engine {
 namespace {
+
+using namespace std::string_view_literals;
 
 // One JSON-pointer step: '~' and '/' inside a key are escaped as the pointer syntax asks.
 std::string Step(std::string_view key) {
@@ -122,6 +125,44 @@ class TemplateLibrary::Builder {
     return node;
   }
 
+  // A node object's values by key, read in one pass over its keys: looking each possible key up
+  // by name (nine node keys and every shorthand) was a third of a build's instructions.
+  struct NodeKeys {
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* active = nullptr;
+    const Json* position = nullptr;
+    const Json* rotation = nullptr;
+    const Json* scale = nullptr;
+    const Json* base = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    std::array<const Json*, kMaxShorthands> shorthands{};  // in the library's order; null where absent
+  };
+
+  // False with the fault when a key is neither a node key nor a shorthand.
+  bool ReadKeys(const Json& j, const std::string& pointer, const Doc& doc, NodeKeys& keys) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string_view key = it.key();  // compared by length first
+      const Json* value = &it.value();
+      const Json** slot = key == "name"sv         ? &keys.name
+                          : key == "tag"sv        ? &keys.tag
+                          : key == "active"sv     ? &keys.active
+                          : key == "position"sv   ? &keys.position
+                          : key == "rotation"sv   ? &keys.rotation
+                          : key == "scale"sv      ? &keys.scale
+                          : key == "template"sv   ? &keys.base
+                          : key == "components"sv ? &keys.components
+                          : key == "children"sv   ? &keys.children
+                                                  : nullptr;
+      for (size_t i = 0; !slot && i < library_.shorthands_.size(); ++i)
+        if (library_.shorthands_[i].key == key) slot = &keys.shorthands[i];
+      if (!slot) return Fail(doc, pointer + Step(key), "unknown key \"" + it.key() + "\"");
+      *slot = value;
+    }
+    return true;
+  }
+
   // `docRoot` is the root of the document `j` belongs to, null when `j` is that root.
   Node* BuildNode(const Json& j, const std::string& pointer, Node* parent, const Doc& doc, Node* docRoot,
                   std::string_view defaultName, int depth) {
@@ -133,23 +174,20 @@ class TemplateLibrary::Builder {
       Fail(doc, pointer, "expected a node object, got " + detail::JsonTypeName(j));
       return nullptr;
     }
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (!IsNodeKey(it.key()) && !library_.ShorthandType(it.key())) {
-        Fail(doc, pointer + Step(it.key()), "unknown key \"" + it.key() + "\"");
-        return nullptr;
-      }
+    NodeKeys keys;
+    if (!ReadKeys(j, pointer, doc, keys)) return nullptr;
 
     Node* node = nullptr;
-    if (auto base = j.find("template"); base != j.end())
-      node = BuildBase(*base, pointer + "/template", parent, doc, depth);
+    if (keys.base)
+      node = BuildBase(*keys.base, pointer + "/template", parent, doc, depth);
     else
       node = Create(defaultName, parent);
     if (!node) return nullptr;
     Node* root = docRoot ? docRoot : node;
-    if (!ApplyIdentity(j, pointer, *node, doc) || !ApplyComponents(j, pointer, *node, *root, doc))
+    if (!ApplyIdentity(keys, pointer, *node, doc) || !ApplyComponents(keys, pointer, *node, *root, doc))
       return nullptr;
 
-    if (auto children = j.find("children"); children != j.end()) {
+    if (const Json* children = keys.children) {
       const std::string at = pointer + "/children";
       if (!children->is_array()) {
         Fail(doc, at, "expected a list of nodes, got " + detail::JsonTypeName(*children));
@@ -191,38 +229,38 @@ class TemplateLibrary::Builder {
     return node;
   }
 
-  bool ApplyIdentity(const Json& j, const std::string& pointer, Node& node, const Doc& doc) {
+  bool ApplyIdentity(const NodeKeys& keys, const std::string& pointer, Node& node, const Doc& doc) {
     std::string error;
     const NoRefs none;
-    if (auto it = j.find("name"); it != j.end()) {
+    if (const Json* it = keys.name) {
       std::string name;
       if (!FieldTraits<std::string>::Set(name, *it, none, error)) return Fail(doc, pointer + "/name", error);
       if (name.find('/') != std::string::npos)
         return Fail(doc, pointer + "/name", "a node name cannot hold '/', which separates paths");
       node.SetName(name);
     }
-    if (auto it = j.find("tag"); it != j.end()) {
+    if (const Json* it = keys.tag) {
       std::string tag;
       if (!FieldTraits<std::string>::Set(tag, *it, none, error)) return Fail(doc, pointer + "/tag", error);
       node.SetTag(tag);
     }
     // Before the components, so that those of an inactive node are not queued to wake.
-    if (auto it = j.find("active"); it != j.end()) {
+    if (const Json* it = keys.active) {
       bool active = true;
       if (!FieldTraits<bool>::Set(active, *it, none, error)) return Fail(doc, pointer + "/active", error);
       node.SetActive(active);
     }
-    if (auto it = j.find("position"); it != j.end()) {
+    if (const Json* it = keys.position) {
       Vec3 p;
       if (!FieldTraits<Vec3>::Set(p, *it, none, error)) return Fail(doc, pointer + "/position", error);
       node.SetLocalPosition(p);
     }
-    if (auto it = j.find("rotation"); it != j.end()) {
+    if (const Json* it = keys.rotation) {
       Vec3 euler;
       if (!FieldTraits<Vec3>::Set(euler, *it, none, error)) return Fail(doc, pointer + "/rotation", error);
       node.SetLocalRotation(QuatFromEuler(euler));
     }
-    if (auto it = j.find("scale"); it != j.end()) {
+    if (const Json* it = keys.scale) {
       Vec3 s;
       float uniform = 1;
       if (it->is_number()) {
@@ -257,79 +295,91 @@ class TemplateLibrary::Builder {
     }
   };
 
-  Component* Attach(Node& node, const TypeInfo& type, Matcher& matcher, const std::string& pointer,
-                    const Doc& doc) {
+  // `where` spells out the JSON pointer of what is being read; it is called only for a fault or a
+  // deferred reference, since most of a build sets fine and building every pointer cost a tenth.
+  template <typename Where>
+  Component* Attach(Node& node, const TypeInfo& type, Matcher& matcher, const Where& where, const Doc& doc) {
     if (Component* existing = matcher.FromBase(node, type)) return existing;
     if (!type.add) {
-      Fail(doc, pointer, type.name + " is not a component that can be added to a node");
+      Fail(doc, where(), type.name + " is not a component that can be added to a node");
       return nullptr;
     }
     return type.add(node);
   }
 
-  bool ApplyComponents(const Json& j, const std::string& pointer, Node& node, const Node& root,
+  bool ApplyComponents(const NodeKeys& keys, const std::string& pointer, Node& node, const Node& root,
                        const Doc& doc) {
     Matcher matcher{node.Components().size(), {}};
-    for (const Shorthand& s : library_.shorthands_) {
-      auto it = j.find(s.key);
-      if (it == j.end()) continue;
-      const std::string at = pointer + Step(s.key);
+    for (size_t i = 0; i < library_.shorthands_.size(); ++i) {
+      const Json* it = keys.shorthands[i];
+      if (!it) continue;
+      const Shorthand& s = library_.shorthands_[i];
+      const auto at = [&] { return pointer + Step(s.key); };
       const TypeInfo* type = TypeRegistry::Find(s.type);
-      if (!type) return Fail(doc, at, "component type \"" + s.type + "\" is not registered");
+      if (!type) return Fail(doc, at(), "component type \"" + s.type + "\" is not registered");
       Component* c = Attach(node, *type, matcher, at, doc);
       if (!c || !ApplyFields(*it, at, *c, *type, root, doc)) return false;
     }
 
-    auto list = j.find("components");
-    if (list == j.end()) return true;
-    const std::string at = pointer + "/components";
+    const Json* list = keys.components;
+    if (!list) return true;
+    const auto at = [&] { return pointer + "/components"; };
     if (!list->is_array())
-      return Fail(doc, at, "expected a list of components, got " + detail::JsonTypeName(*list));
+      return Fail(doc, at(), "expected a list of components, got " + detail::JsonTypeName(*list));
     for (size_t i = 0; i < list->size(); ++i) {
       const Json& entry = (*list)[i];
-      const std::string here = at + Step(i);
+      const auto here = [&] { return at() + Step(i); };
       if (!entry.is_object())
-        return Fail(doc, here, "expected a component object, got " + detail::JsonTypeName(entry));
-      for (auto it = entry.begin(); it != entry.end(); ++it)
-        if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
-          return Fail(doc, here + Step(it.key()), "unknown key \"" + it.key() + "\"");
-      auto typeName = entry.find("type");
-      if (typeName == entry.end()) return Fail(doc, here, "missing \"type\"");
+        return Fail(doc, here(), "expected a component object, got " + detail::JsonTypeName(entry));
+      const Json *typeName = nullptr, *fields = nullptr, *enabled = nullptr;
+      for (auto it = entry.begin(); it != entry.end(); ++it) {
+        const std::string_view key = it.key();
+        const Json** slot = key == "type"sv      ? &typeName
+                            : key == "fields"sv  ? &fields
+                            : key == "enabled"sv ? &enabled
+                                                 : nullptr;
+        if (!slot) return Fail(doc, here() + Step(it.key()), "unknown key \"" + it.key() + "\"");
+        *slot = &it.value();
+      }
+      if (!typeName) return Fail(doc, here(), "missing \"type\"");
       if (!typeName->is_string())
-        return Fail(doc, here + "/type", "expected a type name, got " + detail::JsonTypeName(*typeName));
-      const TypeInfo* type = TypeRegistry::Find(typeName->get<std::string>());
-      if (!type)
-        return Fail(doc, here + "/type", "unknown component type \"" + typeName->get<std::string>() + "\"");
-      Component* c = Attach(node, *type, matcher, here + "/type", doc);
+        return Fail(doc, here() + "/type", "expected a type name, got " + detail::JsonTypeName(*typeName));
+      const std::string& name = typeName->get_ref<const std::string&>();
+      const TypeInfo* type = TypeRegistry::Find(name);
+      if (!type) return Fail(doc, here() + "/type", "unknown component type \"" + name + "\"");
+      Component* c = Attach(
+          node, *type, matcher, [&] { return here() + "/type"; }, doc);
       if (!c) return false;
-      if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+      if (enabled) {
         bool on = true;
         std::string error;
         if (!FieldTraits<bool>::Set(on, *enabled, NoRefs(), error))
-          return Fail(doc, here + "/enabled", error);
+          return Fail(doc, here() + "/enabled", error);
         c->SetEnabled(on);
       }
-      if (auto fields = entry.find("fields"); fields != entry.end())
-        if (!ApplyFields(*fields, here + "/fields", *c, *type, root, doc)) return false;
+      if (fields && !ApplyFields(
+                        *fields, [&] { return here() + "/fields"; }, *c, *type, root, doc))
+        return false;
     }
     return true;
   }
 
-  bool ApplyFields(const Json& values, const std::string& pointer, Component& c, const TypeInfo& type,
+  template <typename Where>
+  bool ApplyFields(const Json& values, const Where& where, Component& c, const TypeInfo& type,
                    const Node& root, const Doc& doc) {
     if (!values.is_object())
-      return Fail(doc, pointer,
+      return Fail(doc, where(),
                   "expected an object of " + type.name + " fields, got " + detail::JsonTypeName(values));
     for (auto it = values.begin(); it != values.end(); ++it) {
-      const std::string at = pointer + Step(it.key());
+      const auto at = [&] { return where() + Step(it.key()); };
       const FieldInfo* field = type.FindField(it.key());
-      if (!field) return Fail(doc, at, type.name + " has no field \"" + it.key() + "\"");
+      if (!field) return Fail(doc, at(), type.name + " has no field \"" + it.key() + "\"");
       if (HoldsReferences(*field)) {
-        deferred_.push_back({&c, field, &it.value(), &root, &doc.file, at, doc.includedFrom});
+        deferred_.push_back({&c, field, &it.value(), &root, &doc.file, at(), doc.includedFrom});
         continue;
       }
       std::string error;
-      if (!field->set(&c, it.value(), NoRefs(), error)) return Fail(doc, at, error);
+      if (!field->set(&c, it.value(), NoRefs(), error)) return Fail(doc, at(), error);
     }
     return true;
   }

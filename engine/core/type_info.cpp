@@ -1,5 +1,8 @@
 #include "engine/core/type_info.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -9,6 +12,12 @@ namespace {
 std::vector<const TypeInfo*>& Types() {
   static auto& types = *new std::vector<const TypeInfo*>();
   return types;
+}
+
+// By name, for Find: a template build looks a type up for every component it makes.
+std::unordered_map<std::string_view, const TypeInfo*>& ByName() {
+  static auto& byName = *new std::unordered_map<std::string_view, const TypeInfo*>();
+  return byName;
 }
 
 const FieldInfo* FindIn(const std::vector<FieldInfo>& list, std::string_view name) {
@@ -27,15 +36,16 @@ void TypeRegistry::Add(const TypeInfo* type) {
     if (existing->name == type->name) {
       Log::Line(Concat("type registered twice: ", type->name));
       existing = type;
+      ByName()[type->name] = type;
       return;
     }
   Types().push_back(type);
+  ByName()[type->name] = type;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
-  for (const TypeInfo* t : Types())
-    if (t->name == name) return t;
-  return nullptr;
+  const auto found = ByName().find(name);
+  return found == ByName().end() ? nullptr : found->second;
 }
 
 const std::vector<const TypeInfo*>& TypeRegistry::All() { return Types(); }
