@@ -184,10 +184,8 @@ constexpr float kShadowAlpha = 0.6f;
 constexpr float kShadowLift = 0.01f;  // above the lowest point, clear of the ground it stands on
 
 // One triangle that covers the screen at depth 1, so the depth test keeps it to the pixels the
-// opaque meshes left; drawn band by band under a scissor from each band's floor (SkyFloor: below
-// it the ground covers every pixel) to the top. A rasteriser shades a tile the triangle and scissor
-// wholly cover by its fast path, so the bands are whole tiles wide. The view ray is affine in screen
-// position on one triangle, so it is unprojected at the corners here and only normalised per pixel.
+// opaque meshes left. The view ray is affine in screen position on one triangle, so it is unprojected
+// at the corners here and only normalised per pixel.
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 out vec3 vRay;
@@ -224,15 +222,6 @@ const char* ErrorName(GLenum e) {
     case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
     case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
     default: return "unknown GL error";
-  }
-}
-
-// The street bend's two globals.
-void BendOf(const RenderFrame& frame, float& curve, float& curveHorizontal) {
-  curve = curveHorizontal = 0;
-  for (const GlobalFloat& g : frame.globals) {
-    if (g.name == "_CurveStrength") curve = g.value;
-    if (g.name == "_CurveStrengthHorizontal") curveHorizontal = g.value;
   }
 }
 
@@ -507,7 +496,10 @@ void GlRenderBackend::SetFrameUniforms(const GlProgram& p, const RenderFrame& fr
   glUniform3f(p.Uniform("uCameraPosition"), view.position.x, view.position.y, view.position.z);
   glUniform3f(p.Uniform("uCameraForward"), view.forward.x, view.forward.y, view.forward.z);
   float curve = 0, curveHorizontal = 0;
-  BendOf(frame, curve, curveHorizontal);
+  for (const GlobalFloat& g : frame.globals) {
+    if (g.name == "_CurveStrength") curve = g.value;
+    if (g.name == "_CurveStrengthHorizontal") curveHorizontal = g.value;
+  }
   glUniform1f(p.Uniform("_CurveStrength"), curve);
   glUniform1f(p.Uniform("_CurveStrengthHorizontal"), curveHorizontal);
   const Vec3 d = frame.light.direction;
@@ -531,26 +523,8 @@ void GlRenderBackend::DrawSky(const RenderFrame& frame, const CameraView& view) 
   Rgb(skyProgram_.Uniform("uHorizon"), frame.sky.horizon);
   Rgb(skyProgram_.Uniform("uBottom"), frame.sky.bottom);
   glBindVertexArray(emptyVao_);
-  ++drawCalls_;  // one pass, whatever its bands
-  if (!skyFloorFound_) {
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    return;
-  }
-  // Neighbouring bands with one floor share a draw.
-  glEnable(GL_SCISSOR_TEST);
-  const int bands = skyFloor_.Bands(), bandPixels = skyFloor_.BandPixels();
-  for (int b = 0; b < bands;) {
-    int e = b + 1;
-    while (e < bands && skyFloor_.BandRows(e) == skyFloor_.BandRows(b)) ++e;
-    const int floor = skyFloor_.BandRows(b);
-    if (floor < skyFloor_.Height()) {
-      glScissor(b * bandPixels, floor, std::min(skyFloor_.Width(), e * bandPixels) - b * bandPixels,
-                skyFloor_.Height() - floor);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-    b = e;
-  }
-  glDisable(GL_SCISSOR_TEST);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
 }
 
 void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& view) {
@@ -609,14 +583,10 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   mirrored_.clear();
   ahead_.clear();
   shadows_.clear();
-  groundPlanes_.clear();
   size_t opaque = 0;
   for (const MeshInstance* inst : sorted_) {
-    const int level = detail(inst);
-    const GpuMesh* mesh = MeshFor(*inst, level);
+    const GpuMesh* mesh = MeshFor(*inst, detail(inst));
     if (!mesh) continue;
-    if (view.drawSky && inst->primitive == Primitive::PLANE && !inst->material.transparent)
-      groundPlanes_.push_back({inst, level});
     InstanceData d;
     std::memcpy(d.model, &inst->world[0][0], sizeof d.model);
     const Material& m = inst->material;
@@ -655,7 +625,6 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   DrawOpaqueRuns(opaque);
   // Behind everything opaque, only where nothing was drawn; before anything that blends over it.
   if (view.drawSky) {
-    FindSkyFloor(frame, view);
     DrawSky(frame, view);
     glUseProgram(meshProgram_.Id());
     glDepthMask(GL_TRUE);
@@ -682,67 +651,6 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
   DrawParticles(frame, view);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-}
-
-void GlRenderBackend::FindSkyFloor(const RenderFrame& frame, const CameraView& view) {
-  GLint viewport[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  skyFloorFound_ = !view.orthographic && viewport[2] > 0 && viewport[3] > 0 && skyFloorOn_;
-  if (!skyFloorFound_) return;
-  skyFloor_.Begin(viewport[2], viewport[3]);
-  float curve = 0, curveHorizontal = 0;
-  BendOf(frame, curve, curveHorizontal);
-  // Each plane's grid as the vertex shader bends and projects it: its triangles are the ones drawn.
-  Vec4 clip[(kPlaneCells + 1) * (kPlaneCells + 1)];
-  for (const GroundPlane& g : groundPlanes_) {
-    const bool full = g.detail < 0 || g.detail >= kFullPlaneGrid;
-    const int cellsX = full ? kPlaneCells : kPlaneGrids[g.detail / kPlaneGridCount];
-    const int cellsZ = full ? kPlaneCells : kPlaneGrids[g.detail % kPlaneGridCount];
-    const Mat4& model = g.instance->world;
-    for (int z = 0; z <= cellsZ; ++z)
-      for (int x = 0; x <= cellsX; ++x) {
-        const Vec4 local{-5.0f + 10.0f * static_cast<float>(x) / static_cast<float>(cellsX), 0,
-                         -5.0f + 10.0f * static_cast<float>(z) / static_cast<float>(cellsZ), 1};
-        Vec4 world = model * local;
-        const Vec3 offset = Vec3(world) - view.position;
-        const float ahead = glm::dot(offset, view.forward);
-        world.y -= curve * ahead * ahead;
-        world.x += curveHorizontal * ahead * ahead;
-        clip[z * (cellsX + 1) + x] = view.viewProjection * world;
-      }
-    // The rows of vertices wholly between the near and far planes, in runs: a run's cells go in
-    // as the loop round them, the cells cut by a plane as triangles.
-    const auto rowInside = [&](int z) {
-      for (int x = 0; x <= cellsX; ++x)
-        if (!SkyFloor::InsideClip(clip[z * (cellsX + 1) + x])) return false;
-      return true;
-    };
-    bool inside[kPlaneCells + 1];
-    for (int z = 0; z <= cellsZ; ++z) inside[z] = rowInside(z);
-    for (int z = 0; z < cellsZ;) {
-      if (inside[z] && inside[z + 1]) {
-        int top = z + 1;
-        while (top < cellsZ && inside[top + 1]) ++top;
-        Vec4 loop[SkyFloor::kMaxLoop];
-        int n = 0;
-        for (int x = 0; x <= cellsX; ++x) loop[n++] = clip[z * (cellsX + 1) + x];
-        for (int r = z + 1; r <= top; ++r) loop[n++] = clip[r * (cellsX + 1) + cellsX];
-        for (int x = cellsX - 1; x >= 0; --x) loop[n++] = clip[top * (cellsX + 1) + x];
-        for (int r = top - 1; r > z; --r) loop[n++] = clip[r * (cellsX + 1)];
-        skyFloor_.AddLoop(loop, n);
-        z = top;
-        continue;
-      }
-      for (int x = 0; x < cellsX; ++x) {
-        // The cell's two triangles as primitive_mesh.h builds them.
-        const int a = z * (cellsX + 1) + x, b = a + cellsX + 1, c = a + cellsX + 2, d = a + 1;
-        skyFloor_.AddTriangle(clip[a], clip[b], clip[c]);
-        skyFloor_.AddTriangle(clip[a], clip[c], clip[d]);
-      }
-      ++z;
-    }
-  }
-  skyFloor_.Finish();
 }
 
 void GlRenderBackend::PushShadow(const ShadowDisc& disc) {

@@ -8,9 +8,8 @@
 // into a smaller target, scaled up to the frame before the UI is drawn at full resolution.
 //
 // Per camera, lowest depth first: the first one draws the sky (a gradient on the view direction's
-// height, at depth 1 after the opaque meshes, so it shades only the pixels they left, and only above
-// the rows the opaque planes surely cover, found per band of columns by SkyFloor), later ones only
-// clear depth. Meshes go in instanced batches:
+// height, one full-screen triangle at depth 1 after the opaque meshes, so it shades only the pixels
+// they left), later ones only clear depth. Meshes go in instanced batches:
 // opaque instances by shape (a round one under 28 pixels across with a coarse mesh of its own),
 // near to far in each and the batches by their nearest, transparent ones
 // far to near in runs of one shape, alpha blended without depth writes. Colour, emission and the
@@ -40,7 +39,6 @@
 #include "engine/host/sdl/gl_ui_renderer.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_frame.h"
-#include "engine/render/sky_floor.h"
 
 namespace engine {
 
@@ -71,16 +69,12 @@ class GlRenderBackend final : public RenderBackend {
     windowWidth_ = width;
     windowHeight_ = height;
   }
-  // Off, the sky is depth tested over the whole screen (the pictures are the same; for checks).
-  void SetSkyFloor(bool on) { skyFloorOn_ = on; }
-  // The last sky's floor, or null when it was tested everywhere.
-  const SkyFloor* LastSkyFloor() const { return skyFloorFound_ ? &skyFloor_ : nullptr; }
   // Before the swap: copies the last frame to the default framebuffer of this size (the window's
   // drawable) unless it was drawn there, and writes a screenshot waiting for it.
   void Present(int drawableWidth, int drawableHeight);
 
   // stats of the last frame
-  int DrawCalls() const { return drawCalls_; }  // the sky's bands count as one
+  int DrawCalls() const { return drawCalls_; }
   // The last frame's triangles of meshes, shadows and particles (before back faces are culled).
   long long SceneTriangles() const { return sceneTriangles_; }
   int FramesDrawn() const { return framesDrawn_; }
@@ -116,8 +110,6 @@ class GlRenderBackend final : public RenderBackend {
   const GpuMesh* MeshFor(const MeshInstance& instance, int detail);
   void DrawCamera(const RenderFrame& frame, const CameraView& view);
   void DrawSky(const RenderFrame& frame, const CameraView& view);
-  // How far up the opaque planes (the ground) surely cover the screen, band by band, for DrawSky.
-  void FindSkyFloor(const RenderFrame& frame, const CameraView& view);
   void DrawRuns(size_t first, size_t count);  // runs of one mesh inside order_
   void DrawOpaqueRuns(size_t count);          // the first count entries, the nearest runs first
   void DrawParticles(const RenderFrame& frame, const CameraView& view);
@@ -174,14 +166,6 @@ class GlRenderBackend final : public RenderBackend {
   };
   std::vector<Run> runs_;
   std::vector<InstanceData> shadows_;
-  struct GroundPlane {
-    const MeshInstance* instance;
-    int detail;  // its grid (PlaneGrid)
-  };
-  std::vector<GroundPlane> groundPlanes_;  // the opaque planes of a camera that draws the sky
-  SkyFloor skyFloor_;
-  bool skyFloorOn_ = true;
-  bool skyFloorFound_ = false;  // this camera's, for DrawSky
   std::vector<const MeshInstance*> sorted_;
   std::vector<const MeshInstance*> transparent_;
   int drawCalls_ = 0;

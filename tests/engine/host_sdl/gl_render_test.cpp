@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -255,46 +254,6 @@ TEST_F(SdlHostTest, StreetBendGlobalsMoveGeometryDownAndSideways) {
       sideways.Count(sideways.width / 2, 0, sideways.width, sideways.height,
                      [](const engine::Color& c) { return c.r > 0.6f && c.g < 0.25f && c.b < 0.25f; });
   EXPECT_GT(rightRed, 2 * leftRed);
-}
-
-// The sky left out below the rows the ground surely covers: the same picture as a sky tested over
-// every pixel (to the sky gradient's rounding), bent or not, and no pixel left from an earlier frame
-// (which the colour clear, skipped under a sky, would have wiped): the frame before is drawn with a
-// magenta sky over every pixel.
-TEST_F(SdlHostTest, TheSkyLeftOutUnderTheGroundChangesNoPixel) {
-  std::string error;
-  ASSERT_TRUE(StartHost("SdlLitScene", error)) << error;
-  auto* look = host_->GetWorld().GetSystem<engine::RenderSettings>();
-  const struct {
-    float curve, curveHorizontal;
-  } cases[] = {{0, 0}, {0.004f, 0}, {0.002f, 0.004f}};
-  for (const auto& c : cases) {
-    look->SetGlobalFloat("_CurveStrength", c.curve);
-    look->SetGlobalFloat("_CurveStrengthHorizontal", c.curveHorizontal);
-    host_->Backend()->SetSkyFloor(false);
-    host_->Frame(1.0f / 60);
-    const Image everywhere = Shoot();
-    const engine::SkyMaterial sky = look->Sky();
-    look->SetSky({{1, 0, 1, 1}, {1, 0, 1, 1}, {1, 0, 1, 1}});
-    host_->Frame(1.0f / 60);
-    look->SetSky(sky);
-    host_->Backend()->SetSkyFloor(true);
-    host_->Frame(1.0f / 60);
-    const Image banded = Shoot();
-    // The ground does hold the sky off rows at the bottom (the box's columns stop it lower).
-    const engine::SkyFloor* floor = host_->Backend()->LastSkyFloor();
-    ASSERT_NE(floor, nullptr);
-    int highest = 0;
-    for (int b = 0; b < floor->Bands(); ++b) highest = std::max(highest, floor->BandRows(b));
-    EXPECT_GT(highest, banded.height / 4);
-    ASSERT_EQ(banded.rgba.size(), everywhere.rgba.size());
-    int differ = 0;
-    // The scissored sky may round its gradient differently (by 1/255); a pixel left over differs
-    // by the whole of magenta.
-    for (size_t i = 0; i < banded.rgba.size(); ++i) differ += std::abs(banded.rgba[i] - everywhere.rgba[i]) > 2 ? 1 : 0;
-    EXPECT_EQ(differ, 0) << "bend " << c.curve << ", " << c.curveHorizontal;
-    EXPECT_EQ(host_->Backend()->DrawCalls(), 4);
-  }
 }
 
 TEST_F(SdlHostTest, BatchesInstancesByShape) {
