@@ -369,12 +369,20 @@ void BM_GlRunningFrame(benchmark::State& state) {
   }
   state.SetLabel(gm->prefabCenario);
 }
-BENCHMARK(BM_GlRunningFrame)
-    ->ArgsProduct({{1, 2, 3, 4}, {1, 0}})
-    ->Args({1, 2})
-    ->ArgNames({"level", "hud"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// PAWBOLT_BENCH_GL_FRAMES=N measures exactly N running frames: the run then reaches the same
+// place in every build, so two builds' frames (and perf's counts over them) compare like for like.
+benchmark::internal::Benchmark* FixedFrames(benchmark::internal::Benchmark* b) {
+  const char* env = std::getenv("PAWBOLT_BENCH_GL_FRAMES");
+  const long frames = env ? std::strtol(env, nullptr, 10) : 0;
+  return frames > 0 ? b->Iterations(frames) : b;
+}
+[[maybe_unused]] benchmark::internal::Benchmark* const runningFrames =
+    FixedFrames(benchmark::RegisterBenchmark("BM_GlRunningFrame", BM_GlRunningFrame)
+                    ->ArgsProduct({{1, 2, 3, 4}, {1, 0}})
+                    ->Args({1, 2})
+                    ->ArgNames({"level", "hud"})
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime());
 
 }  // namespace
 
