@@ -161,6 +161,11 @@ void Input::QueueComposition(std::string_view utf8) {
   if (listener_) listener_->OnQueuedComposition(utf8);
 }
 
+void Input::QueueGamepadGone() {
+  gamepadGone_ = true;
+  if (listener_) listener_->OnQueuedGamepadGone();
+}
+
 void Input::SetAxis(std::string_view name, float value) {
   const int i = AxisIndex(name);
   if (i < 0) {
@@ -181,8 +186,13 @@ void Input::OnInput(World&) {
     acceleration_ = pendingAcceleration_;
     accelerationQueued_ = false;
   }
+  if (gamepadGone_) {
+    gamepadGone_ = false;
+    lastDevice_ = InputDevice::KEYBOARD;
+  }
   for (size_t i = 0; i < axes_.size(); ++i)
-    if (pendingAxes_[i] != axes_[i] && std::abs(pendingAxes_[i]) >= kStickInUse && std::abs(axes_[i]) < kStickInUse)
+    if (pendingAxes_[i] != axes_[i] && std::abs(pendingAxes_[i]) >= kStickInUse &&
+        std::abs(axes_[i]) < kStickInUse)
       lastDevice_ = InputDevice::GAMEPAD;
   axes_ = pendingAxes_;
   typedText_.swap(pendingText_);

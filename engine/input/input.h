@@ -183,6 +183,9 @@ class Input : public System {
   void QueueText(std::string_view utf8);
   // The whole composition so far (each update replaces the last); "" when it ends or is committed.
   void QueueComposition(std::string_view utf8);
+  // The gamepad was unplugged, none other taking over: from the next frame the last device used is
+  // the keyboard again if it was the pad, so what names the pad's buttons gives way.
+  void QueueGamepadGone();
   // "Horizontal" or "Vertical"; the value is clamped to -1..1. Other names are logged and ignored.
   void SetAxis(std::string_view name, float value);
   // For the rest of this frame the game's queries see nothing pressed, touched, tilted or typed, as
@@ -204,7 +207,7 @@ class Input : public System {
   enum class EventKind : uint8_t { KEY, TOUCH, POINTER };
   struct QueuedEvent {
     EventKind kind;
-    uint8_t code;  // key, touch phase or pointer action
+    uint8_t code;   // key, touch phase or pointer action
     int8_t button;  // a pointer's button; a key's InputDevice
     bool down;
     int fingerId;
@@ -242,6 +245,7 @@ class Input : public System {
   Vec3 acceleration_{0, 0, -1};
   Vec3 pendingAcceleration_{0, 0, -1};
   bool accelerationQueued_ = false;
+  bool gamepadGone_ = false;  // QueueGamepadGone, for the next frame
 
   std::array<float, 2> axes_{};
   std::array<float, 2> pendingAxes_{};

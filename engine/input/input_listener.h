@@ -24,6 +24,7 @@ class InputListener {
   virtual void OnQueuedAcceleration(Vec3 acceleration) = 0;
   virtual void OnQueuedText(std::string_view utf8) = 0;
   virtual void OnQueuedComposition(std::string_view utf8) = 0;
+  virtual void OnQueuedGamepadGone() = 0;
   // "Horizontal" or "Vertical".
   virtual void OnAxisSet(std::string_view name, float value) = 0;
 };

@@ -152,6 +152,17 @@ void AutomationDriver::AddReplayCommands() {
         return AutomationReply::Ok();
       });
 
+  AddCommand("queue unplug",
+             "queue unplug: the gamepad is unplugged, none other taking over; the keyboard is the last "
+             "device used again from the next frame (0 frames)",
+             [](AutomationDriver& d, CommandArgs& args) {
+               std::string error;
+               Input* input = d.Need<Input>("Input system", error);
+               if (!input || !args.Done(error)) return AutomationReply::Error(error);
+               input->QueueGamepadGone();
+               return AutomationReply::Ok();
+             });
+
   AddCommand("queue text",
              "queue text TEXT: queues typed text (the rest of the line, or one JSON string), as the keyboard "
              "sends it to the focused field (0 frames)",

@@ -230,6 +230,8 @@ void RunRecorder::OnQueuedPointer(Vec2 position, PointerAction action, int butto
               RecordedAction(action), " ", button));
 }
 
+void RunRecorder::OnQueuedGamepadGone() { Line("queue unplug"); }
+
 void RunRecorder::OnQueuedAcceleration(Vec3 a) {
   Line(Concat("queue tilt ", RecordedFloat(a.x), " ", RecordedFloat(a.y), " ", RecordedFloat(a.z)));
 }

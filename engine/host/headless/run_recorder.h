@@ -72,6 +72,7 @@ class RunRecorder : public InputListener {
   void OnQueuedAcceleration(Vec3 acceleration) override;
   void OnQueuedText(std::string_view utf8) override;
   void OnQueuedComposition(std::string_view utf8) override;
+  void OnQueuedGamepadGone() override;
   void OnAxisSet(std::string_view name, float value) override;
 
   // The window's focus and the app's pause, raised between frames by the host.

@@ -255,6 +255,7 @@ bool SdlHost::HandleEvent(const SDL_Event& e) {
           if (input && (controllerKeys_ >> k & 1)) input->QueueKey(static_cast<Key>(k), false);
         controllerKeys_ = 0;
         for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) OpenController(i);
+        if (!controller_ && input) input->QueueGamepadGone();  // the pad's hints give way
       }
       break;
     case SDL_CONTROLLERAXISMOTION:

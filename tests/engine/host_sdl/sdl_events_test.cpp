@@ -315,6 +315,7 @@ TEST_F(SdlEventsTest, APadUnpluggedAndPluggedAgainKeepsSteering) {
   EXPECT_EQ(input_->GetAxis("Horizontal"), 0.0f);
   EXPECT_TRUE(engine::Log::Contains("window: game controller removed"));
   EXPECT_EQ(engine::Log::Lines().size(), 2u) << "the other pad takes over at once";
+  EXPECT_EQ(input_->LastDevice(), engine::InputDevice::GAMEPAD) << "a pad is still the one in use";
 
   // The second pad steers; then it is unplugged too and the first comes back.
   Send(Stick(30000));
@@ -324,6 +325,7 @@ TEST_F(SdlEventsTest, APadUnpluggedAndPluggedAgainKeepsSteering) {
   ASSERT_EQ(SDL_JoystickDetachVirtual(secondIndex), 0) << SDL_GetError();
   Send(Device(SDL_CONTROLLERDEVICEREMOVED, secondId));
   EXPECT_EQ(input_->GetAxis("Horizontal"), 0.0f);
+  EXPECT_EQ(input_->LastDevice(), engine::InputDevice::KEYBOARD) << "no pad left: the hints name the keys";
   const int again = PlugPad();
   ASSERT_GE(again, 0) << SDL_GetError();
   engine::Log::ClearMemory();

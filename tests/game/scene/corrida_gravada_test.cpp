@@ -196,10 +196,10 @@ const Ritmo kRitmos[] = {
      {"until GameManager.inicializado == true 10", "dt 0.05", "frames 30", "key Space tap", "dt 0.3",
       "frames 1", "dt 0.0123", "queue axis Horizontal 0.6", "frames 20", "queue axis Horizontal 0",
       "queue pointer 300 200 move", "set sdk ads.loadLatency 0.75", "dt 0.0166666675", "frames 40",
-      "queue key Up down gamepad", "frames 1", "queue key Up up gamepad", "key Space tap"},
+      "queue key Up down gamepad", "frames 1", "queue key Up up gamepad", "queue unplug", "key Space tap"},
      {"dt 0.300000012", "dt 0.0122999996", "queue axis Horizontal 0.600000024",
       "queue pointer 300 200 move 0", "set sdk ads.loadLatency 0.75", "dt 0.0166666675",
-      "queue key Up down gamepad", "queue key Up up gamepad", "queue key Left down"}},
+      "queue key Up down gamepad", "queue key Up up gamepad", "queue unplug", "queue key Left down"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ritmos, CorridaGravada, testing::ValuesIn(kRitmos),

@@ -60,6 +60,8 @@ void Usar(CenaHeadless& cena, const std::string& uso) {
     Ok(cena, "queue axis Vertical 1");
     cena.Frames(1);
     Ok(cena, "queue axis Vertical 0");
+  } else if (uso == "unplug") {
+    Ok(cena, "queue unplug");
   } else if (uso == "dpad") {
     Ok(cena, "queue key Up down gamepad");
     cena.Frames(1);
@@ -83,7 +85,8 @@ TEST(DicaTeclas, TheHintsFollowTheDeviceUsedLastInEitherLanguage) {
   };
   // Each use, then whose hints show.
   const std::pair<const char*, bool> usos[] = {
-      {"stick", true}, {"Up", false}, {"dpad", true}, {"Down", false}, {"GamepadB", true}, {"Up", false},
+      {"stick", true}, {"Up", false},  {"dpad", true},    {"Down", false}, {"GamepadB", true},
+      {"Up", false},   {"dpad", true}, {"unplug", false},  // the pad gone: its buttons are no use now
   };
   for (const Idioma& idioma : idiomas) {
     SCOPED_TRACE(idioma.codigo);
