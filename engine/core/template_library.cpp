@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/check.h"
@@ -41,9 +43,9 @@ constexpr struct {
     {"audio", "AudioSource"},
 };
 
-// Keys a node object has besides the shorthands; a shorthand may not take one of these.
-constexpr const char* kReservedKeys[] = {"name",  "tag",      "active",     "position", "rotation",
-                                         "scale", "template", "components", "children"};
+// Keys a node object has besides the shorthands, in NodeKey's order; a shorthand may not take one.
+constexpr std::string_view kNodeKeys[] = {"name",  "tag",      "active",     "position", "rotation",
+                                          "scale", "template", "components", "children"};
 
 bool CheckName(const std::string& name, std::string& error) {
   auto refuse = [&](const char* why) {
@@ -242,20 +244,16 @@ const TemplateLibrary::Loaded* TemplateLibrary::Load(std::string_view name, std:
   return &cache_.emplace(key, std::move(loaded)).first->second;
 }
 
-const std::string* TemplateLibrary::ShorthandType(std::string_view key) const {
-  for (const Shorthand& s : shorthands_)
-    if (s.key == key) return &s.type;
-  return nullptr;
-}
-
-bool TemplateLibrary::IsNodeKey(std::string_view key) {
-  for (const char* reserved : kReservedKeys)
-    if (key == reserved) return true;
-  return false;
+int TemplateLibrary::NodeKeyIndex(std::string_view key) {
+  static_assert(std::size(kNodeKeys) == NODE_KEYS);
+  for (size_t i = 0; i < std::size(kNodeKeys); ++i)
+    if (key == kNodeKeys[i]) return static_cast<int>(i);
+  return -1;
 }
 
 void TemplateLibrary::SetShorthand(std::string_view key, std::string_view typeName) {
-  if (!ENGINE_CHECK(!IsNodeKey(key), Concat("template shorthand \"", key, "\" refused: it is a node key")))
+  if (!ENGINE_CHECK(NodeKeyIndex(key) < 0,
+                    Concat("template shorthand \"", key, "\" refused: it is a node key")))
     return;
   // Types register before main, so naming one nobody registered is a mistake in code, not in data;
   // where checks do not stop, the shorthand is kept and a template using it fails to load, named.

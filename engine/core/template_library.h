@@ -28,6 +28,7 @@
 // A fault inside an included template also says where it was included from.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -76,8 +77,6 @@ class TemplateLibrary final : public System {
   const Loaded* Load(std::string_view name, std::string& error);
   void ClearCache() { cache_.clear(); }
 
-  // The component type a shorthand key stands for ("mesh" -> "MeshRenderer"), or null.
-  const std::string* ShorthandType(std::string_view key) const;
   // Adds or remaps a shorthand key; new keys are applied after the standard ones. A node key, or a
   // type nobody registered, is a programmer error (engine/core/check.h).
   void SetShorthand(std::string_view key, std::string_view typeName);
@@ -97,7 +96,20 @@ class TemplateLibrary final : public System {
     std::string type;
   };
 
-  static bool IsNodeKey(std::string_view key);
+  // The keys a node object has besides the shorthands, numbered as NodeKeyIndex numbers them.
+  enum NodeKey : uint8_t {
+    NAME,
+    TAG,
+    ACTIVE,
+    POSITION,
+    ROTATION,
+    SCALE,
+    TEMPLATE,
+    COMPONENTS,
+    CHILDREN,
+    NODE_KEYS
+  };
+  static int NodeKeyIndex(std::string_view key);  // -1 when `key` is no node key
   Node* Build(World& world, const Json& tree, const std::string& file, std::string_view rootName,
               std::string_view templateName, Node* parent, std::string& error);
 

@@ -128,37 +128,20 @@ class TemplateLibrary::Builder {
   // A node object's values by key, read in one pass over its keys: looking each possible key up
   // by name (nine node keys and every shorthand) was a third of a build's instructions.
   struct NodeKeys {
-    const Json* name = nullptr;
-    const Json* tag = nullptr;
-    const Json* active = nullptr;
-    const Json* position = nullptr;
-    const Json* rotation = nullptr;
-    const Json* scale = nullptr;
-    const Json* base = nullptr;
-    const Json* components = nullptr;
-    const Json* children = nullptr;
+    std::array<const Json*, NODE_KEYS> node{};             // by NodeKey; null where absent
     std::array<const Json*, kMaxShorthands> shorthands{};  // in the library's order; null where absent
   };
 
   // False with the fault when a key is neither a node key nor a shorthand.
   bool ReadKeys(const Json& j, const std::string& pointer, const Doc& doc, NodeKeys& keys) {
     for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string_view key = it.key();  // compared by length first
-      const Json* value = &it.value();
-      const Json** slot = key == "name"sv         ? &keys.name
-                          : key == "tag"sv        ? &keys.tag
-                          : key == "active"sv     ? &keys.active
-                          : key == "position"sv   ? &keys.position
-                          : key == "rotation"sv   ? &keys.rotation
-                          : key == "scale"sv      ? &keys.scale
-                          : key == "template"sv   ? &keys.base
-                          : key == "components"sv ? &keys.components
-                          : key == "children"sv   ? &keys.children
-                                                  : nullptr;
+      const std::string_view key = it.key();
+      const int index = NodeKeyIndex(key);
+      const Json** slot = index >= 0 ? &keys.node[static_cast<size_t>(index)] : nullptr;
       for (size_t i = 0; !slot && i < library_.shorthands_.size(); ++i)
         if (library_.shorthands_[i].key == key) slot = &keys.shorthands[i];
       if (!slot) return Fail(doc, pointer + Step(key), "unknown key \"" + it.key() + "\"");
-      *slot = value;
+      *slot = &it.value();
     }
     return true;
   }
@@ -178,8 +161,8 @@ class TemplateLibrary::Builder {
     if (!ReadKeys(j, pointer, doc, keys)) return nullptr;
 
     Node* node = nullptr;
-    if (keys.base)
-      node = BuildBase(*keys.base, pointer + "/template", parent, doc, depth);
+    if (keys.node[TEMPLATE])
+      node = BuildBase(*keys.node[TEMPLATE], pointer + "/template", parent, doc, depth);
     else
       node = Create(defaultName, parent);
     if (!node) return nullptr;
@@ -187,7 +170,7 @@ class TemplateLibrary::Builder {
     if (!ApplyIdentity(keys, pointer, *node, doc) || !ApplyComponents(keys, pointer, *node, *root, doc))
       return nullptr;
 
-    if (const Json* children = keys.children) {
+    if (const Json* children = keys.node[CHILDREN]) {
       const std::string at = pointer + "/children";
       if (!children->is_array()) {
         Fail(doc, at, "expected a list of nodes, got " + detail::JsonTypeName(*children));
@@ -232,35 +215,35 @@ class TemplateLibrary::Builder {
   bool ApplyIdentity(const NodeKeys& keys, const std::string& pointer, Node& node, const Doc& doc) {
     std::string error;
     const NoRefs none;
-    if (const Json* it = keys.name) {
+    if (const Json* it = keys.node[NAME]) {
       std::string name;
       if (!FieldTraits<std::string>::Set(name, *it, none, error)) return Fail(doc, pointer + "/name", error);
       if (name.find('/') != std::string::npos)
         return Fail(doc, pointer + "/name", "a node name cannot hold '/', which separates paths");
       node.SetName(name);
     }
-    if (const Json* it = keys.tag) {
+    if (const Json* it = keys.node[TAG]) {
       std::string tag;
       if (!FieldTraits<std::string>::Set(tag, *it, none, error)) return Fail(doc, pointer + "/tag", error);
       node.SetTag(tag);
     }
     // Before the components, so that those of an inactive node are not queued to wake.
-    if (const Json* it = keys.active) {
+    if (const Json* it = keys.node[ACTIVE]) {
       bool active = true;
       if (!FieldTraits<bool>::Set(active, *it, none, error)) return Fail(doc, pointer + "/active", error);
       node.SetActive(active);
     }
-    if (const Json* it = keys.position) {
+    if (const Json* it = keys.node[POSITION]) {
       Vec3 p;
       if (!FieldTraits<Vec3>::Set(p, *it, none, error)) return Fail(doc, pointer + "/position", error);
       node.SetLocalPosition(p);
     }
-    if (const Json* it = keys.rotation) {
+    if (const Json* it = keys.node[ROTATION]) {
       Vec3 euler;
       if (!FieldTraits<Vec3>::Set(euler, *it, none, error)) return Fail(doc, pointer + "/rotation", error);
       node.SetLocalRotation(QuatFromEuler(euler));
     }
-    if (const Json* it = keys.scale) {
+    if (const Json* it = keys.node[SCALE]) {
       Vec3 s;
       float uniform = 1;
       if (it->is_number()) {
@@ -321,7 +304,7 @@ class TemplateLibrary::Builder {
       if (!c || !ApplyFields(*it, at, *c, *type, root, doc)) return false;
     }
 
-    const Json* list = keys.components;
+    const Json* list = keys.node[COMPONENTS];
     if (!list) return true;
     const auto at = [&] { return pointer + "/components"; };
     if (!list->is_array())
