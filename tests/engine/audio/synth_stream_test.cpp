@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,18 +11,14 @@
 #include "engine/audio/synth_recipe.h"
 #include "engine/audio/synth_stream.h"
 #include "engine/audio/synthesizer.h"
+#include "tests/engine/audio/recipe_from_text.h"
 
 namespace engine {
 namespace {
 
 constexpr int kStreamRate = 22050;
 
-SynthRecipe StreamRecipe(const char* text) {
-  SynthRecipe recipe;
-  std::string error;
-  EXPECT_TRUE(ReadSynthRecipe(nlohmann::json::parse(text), "test", recipe, error)) << error;
-  return recipe;
-}
+SynthRecipe StreamRecipe(const char* text) { return testsupport::RecipeFromText(text); }
 
 // Reads `count` samples in pieces of `piece`.
 std::vector<float> ReadAll(ClipStream::Reader& reader, size_t count, size_t piece, bool loop) {

@@ -13,18 +13,14 @@
 #include "engine/audio/synthesizer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "tests/engine/audio/recipe_from_text.h"
 
 namespace engine {
 namespace {
 
 constexpr int kRate = 22050;
 
-SynthRecipe Parse(const char* text) {
-  SynthRecipe recipe;
-  std::string error;
-  EXPECT_TRUE(ReadSynthRecipe(nlohmann::json::parse(text), "test", recipe, error)) << error;
-  return recipe;
-}
+SynthRecipe Parse(const char* text) { return testsupport::RecipeFromText(text); }
 
 AudioClip Make(const char* text, int rate = kRate) { return Synthesize(Parse(text), rate); }
 

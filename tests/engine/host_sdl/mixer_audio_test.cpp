@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include <unistd.h>
 
 #include "engine/audio/audio_library.h"
@@ -33,6 +31,7 @@
 #include "engine/host/sdl/sdl_host.h"
 #include "engine/render/camera.h"
 #include "support/test_support.h"
+#include "tests/engine/audio/recipe_from_text.h"
 
 namespace {
 
@@ -184,16 +183,10 @@ TEST(MixerAudioTest, AClipInTheMixersFormatPlaysFromItsOwnSamples) {
 
 // A short loop whose last note rings on past its end, made at the device's rate.
 engine::SynthRecipe StreamedLoop() {
-  engine::SynthRecipe recipe;
-  std::string error;
-  EXPECT_TRUE(
-      engine::ReadSynthRecipe(nlohmann::json::parse(R"({"loop":true,"length":0.12,"peak":0.5,"voices":[
+  return testsupport::RecipeFromText(R"({"loop":true,"length":0.12,"peak":0.5,"voices":[
     {"wave":"saw","duration":0.03,"freq":523,"lowpass":3000},
     {"wave":"saw","start":0.04,"duration":0.03,"freq":659,"lowpass":3000},
-    {"wave":"saw","start":0.08,"duration":0.03,"release":0.05,"freq":784,"lowpass":3000}]})"),
-                              "loop", recipe, error))
-      << error;
-  return recipe;
+    {"wave":"saw","start":0.08,"duration":0.03,"release":0.05,"freq":784,"lowpass":3000}]})");
 }
 
 TEST(MixerAudioTest, AStreamedClipComesOutAsItsWholeClipDoes) {
